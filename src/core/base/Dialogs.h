@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+namespace keo {
+
+inline const QString kApplicationTitle = QStringLiteral("KEO-Keoscope");
+
+enum class DialogIcon { None, Information, Warning, Question, Critical };
+enum class DialogButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore, RetryCancel };
+enum class DialogAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+
+// One box as the person sees it: a box without a title of its own carries the application
+// title. Texts keep their CR LF line ends.
+struct MessageBox
+{
+    QString title;
+    QString text;
+    DialogIcon icon = DialogIcon::None;
+    DialogButtons buttons = DialogButtons::Ok;
+    DialogAnswer defaultAnswer = DialogAnswer::Ok;
+};
+
+struct InputBox
+{
+    QString title;
+    QString prompt;
+    QString defaultText;
+};
+
+// How core speaks to the person: the windows, the terminal of keo-admin and the scripted
+// fake of the tests each implement it.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    DialogAnswer message(MessageBox box);
+
+    // Shortcuts for the common boxes.
+    DialogAnswer information(const QString& text, const QString& title = QString());
+    DialogAnswer okBox(const QString& text, const QString& title = QString());
+    DialogAnswer warning(const QString& text, const QString& title = QString());
+    DialogAnswer question(const QString& text, DialogButtons buttons, DialogAnswer defaultAnswer,
+                          const QString& title = QString());
+
+    // The typed answer; an empty text when the person cancels.
+    QString input(InputBox box);
+
+    virtual void beep() = 0;
+
+protected:
+    virtual DialogAnswer showMessage(const MessageBox& box) = 0;
+    virtual QString askInput(const InputBox& box) = 0;
+};
+
+} // namespace keo

@@ -1,0 +1,90 @@
+#include "TextFile.h"
+
+#include "KeoError.h"
+#include "Windows1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace keo::textfile {
+
+QString read(const QString& path)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        throw KeoError::fromFile(file, errno);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw KeoError::fromFile(file, errno);
+    return decodeWindows1252(bytes);
+}
+
+std::optional<QString> tryRead(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return decodeWindows1252(file.readAll());
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QString joinLines(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines) {
+        text += line;
+        text += kCrLf;
+    }
+    return text;
+}
+
+void appendLine(const QString& path, const QString& line)
+{
+    appendLines(path, QStringList{line});
+}
+
+void appendLines(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw KeoError::fromFile(file, errno);
+    const QByteArray bytes = encodeWindows1252(joinLines(lines));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw KeoError::fromFile(file, errno);
+    file.close();
+}
+
+void writeWhole(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        throw KeoError::fromFile(file, errno);
+    const QByteArray bytes = encodeWindows1252(text);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw KeoError::fromFile(file, errno);
+}
+
+} // namespace keo::textfile

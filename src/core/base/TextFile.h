@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace keo {
+
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+// KEO's text files: Windows-1252, CR LF line ends, opened and closed around each operation.
+// Failures throw KeoError with the number the messages show.
+namespace textfile {
+
+// The whole file, decoded. Throws KeoError (53 when it does not exist).
+QString read(const QString& path);
+
+// The whole file, or nothing when it cannot be opened; for readers that expect a missing file.
+std::optional<QString> tryRead(const QString& path);
+
+// The lines of a text; CR LF, LF and a lone CR all end a line. A line end at the very end
+// does not add an empty line.
+QStringList splitLines(const QString& text);
+
+// Each line followed by CR LF.
+QString joinLines(const QStringList& lines);
+
+// Appends one line and its CR LF: open, append, close. Creates the file when missing.
+void appendLine(const QString& path, const QString& line);
+void appendLines(const QString& path, const QStringList& lines);
+
+// Replaces the file whole through a temporary file in the same folder and a rename, so
+// that a crash never leaves a half-written file.
+void writeWhole(const QString& path, const QString& text);
+
+} // namespace textfile
+} // namespace keo

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace keo {
+
+// KEO's text files are in the ANSI code page of a French Windows system, so that user
+// folders written by the earlier program open here unchanged.
+QString decodeWindows1252(const QByteArray& bytes);
+
+// Characters without a Windows-1252 byte are written as "?".
+QByteArray encodeWindows1252(const QString& text);
+
+} // namespace keo

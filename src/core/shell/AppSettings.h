@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace keo {
+
+// The settings read from KEO.ini at start-up; every other part reads them here.
+struct AppSettings
+{
+    QString UsersFolder;
+    QString PubFolder;
+    QString BaseFolder;
+    QString TemplatesFolder;
+    QString StartingURL;
+    bool SavePage = true;
+    bool ReloadPage = false;
+    bool AutoArchive = false;
+    // Clear text in upper case, or a salted hash "pbkdf2$..." that KEO wrote itself.
+    QString AdminCode;
+    QString TraceModeDefault;
+    QString TraceMode;
+    QString TemplateFile;
+    QString TemplateDescription;
+    QString TemplateExtraitFile;
+    QString TemplateFragmentFile;
+    QString TemplatePicture;
+};
+
+} // namespace keo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "ErrorHandler.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace keo {
+
+class Clock;
+class Dialogs;
+
+// Program-wide state, one instance owned by the shell and passed by reference, so that a
+// test builds its own around a temporary program folder.
+class AppState
+{
+public:
+    AppState(QString appFolder, Dialogs& dialogs, const Clock& clock,
+             std::function<void()> endProgram);
+
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    // The folder of the program file: KEO.ini, KEO_ERR.LOG and the delivered files.
+    const QString& appFolder() const { return m_appFolder; }
+    QString inAppFolder(const QString& relative) const;
+
+    Dialogs& dialogs() { return m_dialogs; }
+    const Clock& clock() const { return m_clock; }
+    ErrorHandler& errors() { return m_errors; }
+
+    AppSettings settings;
+    bool AdminMode = false;
+    bool ModeProf = false;
+    QString CurrentUserName;
+    QString HelpFile;
+
+private:
+    QString m_appFolder;
+    Dialogs& m_dialogs;
+    const Clock& m_clock;
+    ErrorHandler m_errors;
+};
+
+} // namespace keo

@@ -1,0 +1,115 @@
+#include "ErrorHandler.h"
+
+#include "core/base/Clock.h"
+#include "core/base/Dialogs.h"
+#include "core/base/FrenchDate.h"
+#include "core/base/TextFile.h"
+
+#include <utility>
+
+namespace keo {
+namespace {
+
+const QString kStackHeader = QStringLiteral("==================Pile des appels=================");
+constexpr int kPrintZone = 14;
+
+// The box is titled with the label, without an accessor prefix.
+QString withoutAccessor(const QString& label)
+{
+    for (const char* prefix : {"(Get)", "(Let)", "(Set)"}) {
+        if (label.startsWith(QLatin1String(prefix)))
+            return label.mid(5);
+    }
+    return label;
+}
+
+} // namespace
+
+ErrorHandler::ErrorHandler(Dialogs& dialogs, const Clock& clock, QString logPath,
+                           std::function<void()> endProgram)
+    : m_dialogs(dialogs), m_clock(clock), m_logPath(std::move(logPath)),
+      m_endProgram(std::move(endProgram))
+{
+}
+
+QString ErrorHandler::reportText(const QString& qualifiedName, int number, int step,
+                                 const QString& description)
+{
+    return QStringLiteral("Erreur %1 dans (%2) à la ligne %3 : %4")
+        .arg(number)
+        .arg(qualifiedName)
+        .arg(step)
+        .arg(description);
+}
+
+QString ErrorHandler::boxText(int number, int step, const QString& description)
+{
+    return QStringLiteral("Erreur %1 à la ligne %2.").arg(number).arg(step) + kCrLf + description;
+}
+
+void ErrorHandler::log(const QStringList& lines)
+{
+    // A log that cannot be written is not reported again: the box still comes.
+    try {
+        textfile::appendLines(m_logPath, lines);
+    } catch (const KeoError&) {
+    }
+}
+
+void ErrorHandler::dumpStack(const QString& report)
+{
+    QString stamp = frenchdate::dateTime(m_clock.now());
+    const int padded = (static_cast<int>(stamp.size()) / kPrintZone + 1) * kPrintZone;
+    stamp = stamp.leftJustified(padded, u' ');
+
+    QStringList lines{stamp + report, kStackHeader};
+    lines += m_stack.newestFirst();
+    log(lines);
+    m_stack.clear();
+}
+
+ErrorHandler::Decision ErrorHandler::handle(const QString& label, const QString& qualifiedName,
+                                            const KeoError& error, int step)
+{
+    dumpStack(reportText(qualifiedName, error.number(), step, error.description()));
+
+    const DialogAnswer answer =
+        m_dialogs.message({withoutAccessor(label), boxText(error.number(), step, error.description()),
+                           DialogIcon::Question, DialogButtons::AbortRetryIgnore,
+                           DialogAnswer::Abort});
+    switch (answer) {
+    case DialogAnswer::Ignore:
+        log({QStringLiteral("+++ IGNORER +++")});
+        return Decision::Ignore;
+    case DialogAnswer::Abort: {
+        const DialogAnswer confirm = m_dialogs.message(
+            {QStringLiteral("Attention"),
+             QStringLiteral(
+                 "Ceci va interrompre le programme. Etes-vous sûr de vouloir poursuivre ?"),
+             DialogIcon::Critical, DialogButtons::OkCancel, DialogAnswer::Ok});
+        if (confirm == DialogAnswer::Ok) {
+            log({QStringLiteral("+++ FERMETURE +++")});
+            m_endProgram();
+            return Decision::Ignore; // only reached when ending was not possible
+        }
+        log({QStringLiteral("+++ REESSAYER après refus de fermeture +++")});
+        return Decision::Retry;
+    }
+    default:
+        log({QStringLiteral("+++ REESSAYER +++")});
+        return Decision::Retry;
+    }
+}
+
+Procedure::Procedure(ErrorHandler& handler, const char* module, const char* name,
+                     const QStringList& arguments, Accessor accessor)
+    : m_handler(handler),
+      m_qualifiedName(QLatin1String(module) + u'.' + QString::fromUtf8(name))
+{
+    static const char* const prefixes[] = {"", "(Get)", "(Let)", "(Set)"};
+    m_label = QLatin1String(prefixes[static_cast<int>(accessor)]) + m_qualifiedName + u'(' +
+              arguments.join(QStringLiteral(", ")) + u')';
+    m_handler.callStack().push(m_label);
+}
+
+} // namespace keo

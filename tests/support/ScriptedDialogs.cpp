@@ -1,0 +1,45 @@
+#include "ScriptedDialogs.h"
+
+namespace keo::test {
+
+QList<MessageBox> ScriptedDialogs::messages() const
+{
+    QList<MessageBox> result;
+    for (const Shown& s : m_shown) {
+        if (s.kind == Shown::Message)
+            result.append(s.message);
+    }
+    return result;
+}
+
+QList<InputBox> ScriptedDialogs::inputs() const
+{
+    QList<InputBox> result;
+    for (const Shown& s : m_shown) {
+        if (s.kind == Shown::Input)
+            result.append(s.input);
+    }
+    return result;
+}
+
+void ScriptedDialogs::clear()
+{
+    m_shown.clear();
+    m_answers.clear();
+    m_inputs.clear();
+    m_beeps = 0;
+}
+
+DialogAnswer ScriptedDialogs::showMessage(const MessageBox& box)
+{
+    m_shown.append({Shown::Message, box, {}});
+    return m_answers.isEmpty() ? box.defaultAnswer : m_answers.dequeue();
+}
+
+QString ScriptedDialogs::askInput(const InputBox& box)
+{
+    m_shown.append({Shown::Input, {}, box});
+    return m_inputs.isEmpty() ? QString() : m_inputs.dequeue();
+}
+
+} // namespace keo::test
