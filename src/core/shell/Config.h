@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace keo {
+
+class AppState;
+
+// KEO.ini: read once at start-up into AppSettings, normalised, each section dispatched to
+// its reader. Folders use "/"; a "\" written in the file is read as "/".
+class Config
+{
+public:
+    explicit Config(AppState& app);
+
+    // The whole start-up read. False when KEO must end at once (no [PASSWORD] section, or
+    // the start-up code was refused).
+    bool GetPrivateIniString();
+
+    void Init_Default();
+
+    // The normalised text, lines joined by CR LF with a final CR LF; writes the default file
+    // when KEO.ini cannot be opened.
+    QString ReadPrivateIniString();
+
+    // Writes the 29-line default file from the current settings.
+    void Make_ConfigFile();
+
+    // Validates and resolves a folder against `baseFolder`; empty when it is invalid.
+    static QString Nom_de_Dossier(const QString& folder, const QString& modeLine,
+                                  const QString& baseFolder);
+
+    // Makes sure the users folder exists, creating it level by level.
+    void AssurePresenceDuDossier(const QString& folder);
+
+    void MessageALert();
+
+    QString iniPath() const;
+
+private:
+    AppState& m_app;
+};
+
+} // namespace keo
