@@ -21,8 +21,8 @@ QString day(const QDate& date)
 
 QString time(const QTime& t)
 {
-    return QStringLiteral("%1:%2:%3").arg(twoDigits(t.hour()), twoDigits(t.minute()),
-                                         twoDigits(t.second()));
+    return QStringLiteral("%1:%2:%3")
+        .arg(twoDigits(t.hour()), twoDigits(t.minute()), twoDigits(t.second()));
 }
 
 QString dateTime(const QDateTime& dt)
@@ -32,9 +32,9 @@ QString dateTime(const QDateTime& dt)
 
 QString monthAbbreviation(int month)
 {
-    static const std::array<const char16_t*, 12> names = {
-        u"janv.", u"févr.", u"mars", u"avr.",  u"mai",  u"juin",
-        u"juil.", u"août",  u"sept.", u"oct.", u"nov.", u"déc."};
+    static const std::array<const char16_t*, 12> names = {u"janv.", u"févr.", u"mars",  u"avr.",
+                                                          u"mai",   u"juin",  u"juil.", u"août",
+                                                          u"sept.", u"oct.",  u"nov.",  u"déc."};
     if (month < 1 || month > 12)
         return QString();
     return QString::fromUtf16(names[static_cast<std::size_t>(month - 1)]);

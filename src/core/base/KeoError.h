@@ -2,7 +2,6 @@
 
 #include <QFileDevice>
 #include <QString>
-
 #include <stdexcept>
 
 namespace keo {

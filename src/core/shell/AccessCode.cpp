@@ -60,8 +60,7 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
 QString hash(const QString& code)
 {
     QByteArray salt(kSaltBytes, 0);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()),
-                                          kSaltBytes / 4);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), kSaltBytes / 4);
     const QByteArray digest = pbkdf2Sha256(canonical(code), salt, kIterations, kHashBytes);
     return kPrefix + QString::number(kIterations) + u'$' + QString::fromLatin1(salt.toHex()) +
            u'$' + QString::fromLatin1(digest.toHex());

@@ -4,7 +4,6 @@
 #include "ErrorHandler.h"
 
 #include <QString>
-
 #include <functional>
 
 namespace keo {

@@ -73,10 +73,9 @@ ErrorHandler::Decision ErrorHandler::handle(const QString& label, const QString&
 {
     dumpStack(reportText(qualifiedName, error.number(), step, error.description()));
 
-    const DialogAnswer answer =
-        m_dialogs.message({withoutAccessor(label), boxText(error.number(), step, error.description()),
-                           DialogIcon::Question, DialogButtons::AbortRetryIgnore,
-                           DialogAnswer::Abort});
+    const DialogAnswer answer = m_dialogs.message(
+        {withoutAccessor(label), boxText(error.number(), step, error.description()),
+         DialogIcon::Question, DialogButtons::AbortRetryIgnore, DialogAnswer::Abort});
     switch (answer) {
     case DialogAnswer::Ignore:
         log({QStringLiteral("+++ IGNORER +++")});
@@ -103,8 +102,7 @@ ErrorHandler::Decision ErrorHandler::handle(const QString& label, const QString&
 
 Procedure::Procedure(ErrorHandler& handler, const char* module, const char* name,
                      const QStringList& arguments, Accessor accessor)
-    : m_handler(handler),
-      m_qualifiedName(QLatin1String(module) + u'.' + QString::fromUtf8(name))
+    : m_handler(handler), m_qualifiedName(QLatin1String(module) + u'.' + QString::fromUtf8(name))
 {
     static const char* const prefixes[] = {"", "(Get)", "(Let)", "(Set)"};
     m_label = QLatin1String(prefixes[static_cast<int>(accessor)]) + m_qualifiedName + u'(' +
