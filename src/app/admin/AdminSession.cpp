@@ -1,0 +1,33 @@
+#include "AdminSession.h"
+
+#include "core/shell/Config.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace keo::admin {
+
+AdminSession::AdminSession(const CommandLine& line)
+    : m_line(line), m_dialogs(line.yes, line.code),
+      m_app(line.appFolder, m_dialogs, m_clock, [] { std::exit(1); }), m_out(stdout)
+{
+    m_out.setEncoding(QStringConverter::Utf8);
+}
+
+bool AdminSession::readConfiguration()
+{
+    if (!Config(m_app).GetPrivateIniString())
+        return false;
+    if (!m_line.usersFolder.isEmpty())
+        m_app.settings.UsersFolder = m_line.usersFolder;
+    m_app.ModeProf = false;
+    return true;
+}
+
+int AdminSession::finish(bool succeeded)
+{
+    m_out.flush();
+    return succeeded && !m_dialogs.errorReported() ? 0 : 1;
+}
+
+} // namespace keo::admin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CommandLine.h"
+#include "TerminalDialogs.h"
+#include "core/base/Clock.h"
+#include "core/shell/AppState.h"
+
+#include <QTextStream>
+
+namespace keo::admin {
+
+// What a command works with: KEO's program-wide state over the chosen program folder, with
+// the program's voice on the terminal.
+class AdminSession
+{
+public:
+    explicit AdminSession(const CommandLine& line);
+
+    AppState& app() { return m_app; }
+    TerminalDialogs& dialogs() { return m_dialogs; }
+    const CommandLine& line() const { return m_line; }
+
+    // Reads the configuration as KEO's start-up does; false when KEO would end there.
+    bool readConfiguration();
+
+    // Standard output, UTF-8.
+    QTextStream& out() { return m_out; }
+
+    // 0 when the work was done, 1 when an error was reported along the way.
+    int finish(bool succeeded);
+
+private:
+    CommandLine m_line;
+    TerminalDialogs m_dialogs;
+    SystemClock m_clock;
+    AppState m_app;
+    QTextStream m_out;
+};
+
+} // namespace keo::admin

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace keo::admin {
+
+class AdminSession;
+
+enum ExitStatus { Done = 0, Refused = 1, Usage = 2 };
+
+struct Command
+{
+    QString name;
+    QString synopsis; // arguments, as the usage text shows them
+    QString summary;  // one line, French
+    int minArguments;
+    int maxArguments; // -1: no limit
+    std::function<int(AdminSession&)> run;
+};
+
+// Every command keo-admin knows, in the order the usage text lists them.
+const std::vector<Command>& commands();
+
+int runConfig(AdminSession& session);
+
+} // namespace keo::admin

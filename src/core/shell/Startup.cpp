@@ -1,0 +1,44 @@
+#include "Startup.h"
+
+#include "core/base/TextFile.h"
+#include "core/shell/AppState.h"
+#include "core/shell/Config.h"
+
+#include <QStringList>
+
+namespace keo::startup {
+
+QString alreadyRunningTitle()
+{
+    return QStringLiteral("KEO");
+}
+
+QString alreadyRunningText()
+{
+    return QStringList{
+        QStringLiteral("KEO est déjà en fonctionnement."),
+        QString(),
+        QStringLiteral("Pour réactiver l'application, recherchez :"),
+        QString(),
+        QStringLiteral("- soit la barre de navigation d'KEO en haut de l'écran"),
+        QStringLiteral("  (si elle est masquée, placez le pointeur de souris en haut"),
+        QStringLiteral("   de l'écran pour la faire apparaître)"),
+        QString(),
+        QStringLiteral("- soit la présence dans la barre des tâches en bas de l'écran"),
+        QStringLiteral("  d'un bouton associé à KEO"),
+    }
+        .join(kCrLf);
+}
+
+bool prepare(AppState& app)
+{
+    Procedure proc(app.errors(), "General", "Main");
+    if (!Config(app).GetPrivateIniString())
+        return false;
+    // The advertising list and the search-engine definitions are read here once they exist.
+    app.ModeProf = false;
+    app.HelpFile = app.inAppFolder(QStringLiteral("aide/KEO.chm"));
+    return true;
+}
+
+} // namespace keo::startup
