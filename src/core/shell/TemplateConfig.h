@@ -29,6 +29,10 @@ public:
     QString ReadDescriptionModele() const;
 
 private:
+    QString templatesFolder() const;
+    // Whether `name` is a file of the templates folder, and not a path leading elsewhere.
+    bool isTemplateFile(const QString& name) const;
+
     AppState& m_app;
 };
 
