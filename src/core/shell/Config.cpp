@@ -1,37 +1,500 @@
 #include "Config.h"
 
+#include "core/base/Dialogs.h"
+#include "core/base/ItemReader.h"
+#include "core/base/KeoError.h"
+#include "core/base/TextFile.h"
+#include "core/shell/AccessCode.h"
 #include "core/shell/AppState.h"
+#include "core/shell/TemplateConfig.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <optional>
+#include <sys/stat.h>
 
 namespace keo {
+namespace {
+
+const QStringList kHeaders{
+    QStringLiteral("[SAVE_PATH_USERS]"), QStringLiteral("[STARTING_URL]"),
+    QStringLiteral("[MODELE]"),          QStringLiteral("[ARCHIVAGE_SEANCE]"),
+    QStringLiteral("[PASSWORD]"),        QStringLiteral("[ACCES_GESTION]"),
+    QStringLiteral("[PUB_PATH]"),        QStringLiteral("[TRACE_MODE]"),
+    QStringLiteral("[SAVEPAGE]"),        QStringLiteral("[RELOADPAGE]")};
+
+const QStringList kWholeItems{QStringLiteral("VALUE=TRUE"), QStringLiteral("VALUE=FALSE"),
+                              QStringLiteral("MODE=ABSOLUTE"), QStringLiteral("MODE=RELATIVE")};
+
+const QStringList kKeys{QStringLiteral("CODE="), QStringLiteral("REPERTOIRE="),
+                        QStringLiteral("URL="), QStringLiteral("MODE="), QStringLiteral("NOM=")};
+
+const QString kAbsolute = QStringLiteral("MODE=ABSOLUTE");
+const QString kRelative = QStringLiteral("MODE=RELATIVE");
+const QString kFolderKey = QStringLiteral("REPERTOIRE=");
+const QString kUsersBoxTitle = QStringLiteral("Dossier des utilisateurs");
+
+bool isHeader(const QString& line)
+{
+    return kHeaders.contains(line);
+}
+
+// The item up to and including its first "=", or empty.
+QString keyOf(const QString& item)
+{
+    const qsizetype eq = item.indexOf(u'=');
+    return eq < 0 ? QString() : item.left(eq + 1);
+}
+
+// Only recognised headers and keys survive; of two consecutive items with the same key the
+// first wins.
+QStringList normalise(const QString& content)
+{
+    QStringList kept;
+    QString lastKey;
+    ItemReader reader(content);
+    while (!reader.atEnd()) {
+        const QString item = reader.next().trimmed();
+        if (isHeader(item)) {
+            if (item != lastKey) {
+                kept.append(item);
+                lastKey = item;
+            }
+            continue;
+        }
+        if (kept.isEmpty())
+            continue;
+        const QString key = keyOf(item);
+        if (!kWholeItems.contains(item) && !kKeys.contains(key))
+            continue;
+        if (key == lastKey)
+            continue;
+        kept.append(item);
+        lastKey = key;
+    }
+    return kept;
+}
+
+QString lineAt(const QStringList& lines, qsizetype pos)
+{
+    return pos < lines.size() ? lines.at(pos) : QString();
+}
+
+QString rest(const QString& line, const QString& key)
+{
+    return line.mid(key.size());
+}
+
+// VALUE=TRUE or VALUE=FALSE; anything else, even nothing, means true.
+bool readValue(const QStringList& lines, qsizetype& pos)
+{
+    const QString line = lineAt(lines, pos);
+    const bool value = !line.startsWith(QLatin1String("VALUE=FALSE"));
+    if (line.startsWith(QLatin1String("VALUE=")))
+        ++pos;
+    return value;
+}
+
+} // namespace
 
 Config::Config(AppState& app) : m_app(app) {}
-
-bool Config::GetPrivateIniString()
-{
-    return true;
-}
-
-void Config::Init_Default() {}
-
-QString Config::ReadPrivateIniString()
-{
-    return QString();
-}
-
-void Config::Make_ConfigFile() {}
-
-QString Config::Nom_de_Dossier(const QString&, const QString&, const QString&)
-{
-    return QString();
-}
-
-void Config::AssurePresenceDuDossier(const QString&) {}
-
-void Config::MessageALert() {}
 
 QString Config::iniPath() const
 {
     return m_app.inAppFolder(QStringLiteral("KEO.ini"));
+}
+
+bool Config::GetPrivateIniString()
+{
+    Procedure proc(m_app.errors(), "Config", "GetPrivateIniString");
+    AppSettings& s = m_app.settings;
+
+    Init_Default();
+    const QString text = ReadPrivateIniString();
+    if (text.isEmpty()) {
+        m_app.dialogs().okBox(QStringLiteral("Difficulté rencontré à la lecture du fichier") +
+                              kCrLf + QStringLiteral("de configuration KEO.ini."));
+        AssurePresenceDuDossier(s.UsersFolder);
+        return true;
+    }
+
+    const QStringList lines = textfile::splitLines(text);
+    bool passwordMet = false;
+    qsizetype pos = 0;
+    while (pos < lines.size()) {
+        const QString line = lines.at(pos++);
+        if (line == QLatin1String("[SAVE_PATH_USERS]")) {
+            const QString folder = Read_Path(lines, pos);
+            if (!folder.isEmpty())
+                s.UsersFolder = folder;
+            AssurePresenceDuDossier(s.UsersFolder);
+        } else if (line == QLatin1String("[PUB_PATH]")) {
+            const QString folder = Read_Path(lines, pos);
+            if (!folder.isEmpty())
+                s.PubFolder = folder;
+        } else if (line == QLatin1String("[STARTING_URL]")) {
+            Read_Starting_URL(lines, pos);
+        } else if (line == QLatin1String("[MODELE]")) {
+            Read_Modele(lines, pos);
+        } else if (line == QLatin1String("[ARCHIVAGE_SEANCE]")) {
+            Read_ArchivageAuto(lines, pos);
+        } else if (line == QLatin1String("[PASSWORD]")) {
+            passwordMet = true;
+            // Nothing more is read, created or asked once the person has been refused.
+            if (!Read_Password(lines, pos))
+                return false;
+        } else if (line == QLatin1String("[ACCES_GESTION]")) {
+            Read_AccesGestion(lines, pos);
+        } else if (line == QLatin1String("[TRACE_MODE]")) {
+            Read_List_Mode(lines, pos);
+        } else if (line == QLatin1String("[SAVEPAGE]")) {
+            s.SavePage = Read_Save_page(lines, pos);
+        } else if (line == QLatin1String("[RELOADPAGE]")) {
+            s.ReloadPage = Read_Reload_page(lines, pos);
+        }
+    }
+    return passwordMet;
+}
+
+void Config::Init_Default()
+{
+    Procedure proc(m_app.errors(), "Config", "Init_Default");
+    AppSettings& s = m_app.settings;
+    s.UsersFolder = m_app.inAppFolder(QStringLiteral("Users"));
+    s.PubFolder = m_app.appFolder();
+    s.BaseFolder = m_app.appFolder();
+    s.TemplatesFolder = m_app.inAppFolder(QStringLiteral("modeles"));
+    s.StartingURL.clear();
+    s.SavePage = true;
+    s.ReloadPage = false;
+    s.AutoArchive = false;
+    s.AdminCode.clear();
+    s.TraceModeDefault = QStringLiteral("Intermédiaire");
+    s.TraceMode.clear();
+    s.TemplateFile.clear();
+    s.TemplateDescription = QStringLiteral("Modèle par défaut");
+    s.TemplateExtraitFile = QStringLiteral("extrait_defaut.htm");
+    s.TemplateFragmentFile = QStringLiteral("fragment_defaut.htm");
+    s.TemplatePicture = QStringLiteral("modele_defaut.gif");
+    m_app.AdminMode = false;
+
+    TemplateConfig(m_app).ModeleDefault();
+}
+
+QString Config::ReadPrivateIniString()
+{
+    Procedure proc(m_app.errors(), "Config", "ReadPrivateIniString");
+    const QString path = iniPath();
+
+    std::optional<QString> content = textfile::tryRead(path);
+    if (!content) {
+        m_app.dialogs().okBox(QStringLiteral("Difficulté rencontré à la lecture du fichier") +
+                              kCrLf + QStringLiteral("de configuration KEO.ini.") + kCrLf + kCrLf +
+                              QStringLiteral("Les initialisations seront prises par défaut."));
+        writeDefaultFileQuietly();
+        content = textfile::tryRead(path);
+        // Nothing at all could be read: the caller goes on with the defaults.
+        if (!content)
+            return QString();
+    }
+
+    QStringList lines = normalise(*content);
+    QStringList appended;
+    if (!textfile::joinLines(lines).contains(QLatin1String("[MODELE]"), Qt::CaseInsensitive)) {
+        const QStringList section{QStringLiteral("[MODELE]"),
+                                  QStringLiteral("NOM=modele_defaut.txt")};
+        lines += section;
+        appended << QString() << section;
+    }
+    if (!textfile::joinLines(lines).contains(QLatin1String("[ARCHIVAGE_SEANCE]"),
+                                             Qt::CaseInsensitive)) {
+        const QStringList section{QStringLiteral("[ARCHIVAGE_SEANCE]"), QStringLiteral("MODE=NON")};
+        lines += section;
+        appended << QString() << section;
+    }
+    if (!appended.isEmpty())
+        proc.step(10, [&] { textfile::appendLines(path, appended); });
+
+    return textfile::joinLines(lines);
+}
+
+QStringList Config::defaultFileLines() const
+{
+    const AppSettings& s = m_app.settings;
+    return {QStringLiteral("'KEO - fichier de configuration par défaut"),
+            QString(),
+            QStringLiteral("[SAVE_PATH_USERS]"),
+            QStringLiteral("MODE=ABSOLUTE"),
+            QStringLiteral("REPERTOIRE=") + s.UsersFolder,
+            QString(),
+            QStringLiteral("[STARTING_URL]"),
+            QStringLiteral("URL=") + s.StartingURL,
+            QString(),
+            QStringLiteral("[MODELE]"),
+            QStringLiteral("NOM=modele_defaut.txt"),
+            QString(),
+            QStringLiteral("[ARCHIVAGE_SEANCE]"),
+            QStringLiteral("MODE=NON"),
+            QString(),
+            QStringLiteral("[PASSWORD]"),
+            QStringLiteral("' CODE="),
+            QString(),
+            QStringLiteral("[ACCES_GESTION]"),
+            QStringLiteral("CODE="),
+            QString(),
+            QStringLiteral("[PUB_PATH]"),
+            QStringLiteral("REPERTOIRE=") + s.PubFolder,
+            QString(),
+            QStringLiteral("[TRACE_MODE]"),
+            QStringLiteral("MODE=") + s.TraceModeDefault,
+            QStringLiteral("' MODE=Complet"),
+            QStringLiteral("' MODE=Intermédiaire"),
+            QStringLiteral("' MODE=Minimum")};
+}
+
+void Config::Make_ConfigFile()
+{
+    Procedure proc(m_app.errors(), "Config", "Make_ConfigFile");
+    proc.step(10,
+              [&] { textfile::writeWhole(iniPath(), textfile::joinLines(defaultFileLines())); });
+}
+
+// At start-up a default file that cannot be written is not reported: the reader goes on.
+bool Config::writeDefaultFileQuietly()
+{
+    Procedure proc(m_app.errors(), "Config", "Make_ConfigFile");
+    try {
+        textfile::writeWhole(iniPath(), textfile::joinLines(defaultFileLines()));
+        return true;
+    } catch (const KeoError&) {
+        return false;
+    }
+}
+
+bool Config::Read_Password(const QStringList& lines, qsizetype& pos)
+{
+    // No arguments in the label: the call stack goes to the error log, the code must not.
+    Procedure proc(m_app.errors(), "Config", "Read_Password");
+    const QString line = lineAt(lines, pos);
+    if (!line.startsWith(QLatin1String("CODE=")))
+        return true;
+    ++pos;
+    const QString code = accesscode::normalizeStored(rest(line, QStringLiteral("CODE=")));
+    if (code.isEmpty())
+        return true;
+
+    QString error;
+    QString previous = QStringLiteral(" ");
+    for (;;) {
+        const QString answer = m_app.dialogs().input(
+            {kApplicationTitle, error + kCrLf + kCrLf + QStringLiteral("Tapez le code d'accès :"),
+             previous});
+        if (answer.isEmpty())
+            return false;
+        if (accesscode::matches(code, answer))
+            return true;
+        error = QStringLiteral("Code d'accès NON VALIDE !!!");
+        m_app.dialogs().beep();
+        previous = answer;
+    }
+}
+
+void Config::Read_AccesGestion(const QStringList& lines, qsizetype& pos)
+{
+    Procedure proc(m_app.errors(), "Config", "Read_AccesGestion");
+    const QString line = lineAt(lines, pos);
+    if (!line.startsWith(QLatin1String("CODE="))) {
+        m_app.settings.AdminCode.clear();
+        return;
+    }
+    ++pos;
+    m_app.settings.AdminCode = accesscode::normalizeStored(rest(line, QStringLiteral("CODE=")));
+}
+
+bool Config::Read_Save_page(const QStringList& lines, qsizetype& pos)
+{
+    Procedure proc(m_app.errors(), "Config", "Read_Save_page");
+    return readValue(lines, pos);
+}
+
+bool Config::Read_Reload_page(const QStringList& lines, qsizetype& pos)
+{
+    Procedure proc(m_app.errors(), "Config", "Read_Reload_page");
+    return readValue(lines, pos);
+}
+
+void Config::Read_Starting_URL(const QStringList& lines, qsizetype& pos)
+{
+    Procedure proc(m_app.errors(), "Config", "Read_Starting_URL");
+    const QString line = lineAt(lines, pos);
+    if (!line.startsWith(QLatin1String("URL=")))
+        return;
+    ++pos;
+    m_app.settings.StartingURL = rest(line, QStringLiteral("URL="));
+}
+
+void Config::Read_List_Mode(const QStringList& lines, qsizetype& pos)
+{
+    Procedure proc(m_app.errors(), "Config", "Read_List_Mode");
+    const QString line = lineAt(lines, pos);
+    if (!line.startsWith(QLatin1String("MODE=")))
+        return;
+    ++pos;
+    m_app.settings.TraceModeDefault = rest(line, QStringLiteral("MODE="));
+}
+
+void Config::Read_ArchivageAuto(const QStringList& lines, qsizetype& pos)
+{
+    Procedure proc(m_app.errors(), "Config", "Read_ArchivageAuto");
+    const QString line = lineAt(lines, pos);
+    if (!line.startsWith(QLatin1String("MODE=")))
+        return;
+    ++pos;
+    m_app.settings.AutoArchive = rest(line, QStringLiteral("MODE=")) == QLatin1String("OUI");
+}
+
+void Config::Read_Modele(const QStringList& lines, qsizetype& pos)
+{
+    // The template reader only looks at the section's own lines.
+    qsizetype end = pos;
+    while (end < lines.size() && !isHeader(lines.at(end)))
+        ++end;
+    const QString section = textfile::joinLines(lines.mid(pos, end - pos));
+    if (TemplateConfig(m_app).Read_Modele(section) && pos < end)
+        ++pos;
+}
+
+QString Config::Read_Path(const QStringList& lines, qsizetype& pos)
+{
+    Procedure proc(m_app.errors(), "Config", "Read_Path");
+    const QString mode = lineAt(lines, pos);
+    if (mode != kAbsolute && mode != kRelative)
+        return QString();
+    ++pos;
+    const QString line = lineAt(lines, pos);
+    if (!line.startsWith(kFolderKey))
+        return QString();
+    ++pos;
+
+    QString folder = rest(line, kFolderKey);
+    folder.replace(u'\\', u'/');
+    if (folder.endsWith(u'/'))
+        folder.chop(1);
+    const QString result = Nom_de_Dossier(folder, mode, m_app.settings.BaseFolder);
+    m_app.settings.BaseFolder = result;
+    return result;
+}
+
+QString Config::Nom_de_Dossier(const QString& folderAsWritten, const QString& modeLine,
+                               const QString& baseFolder)
+{
+    QString folder = folderAsWritten;
+    folder.replace(u'\\', u'/');
+
+    if (folder.indexOf(QLatin1String("//"), 1) >= 0)
+        return QString();
+    for (const QChar c : {u'"', u'|', u'*', u'?', u'<', u'>'}) {
+        if (folder.contains(c))
+            return QString();
+    }
+    if (folder.endsWith(u'/'))
+        return QString();
+
+    if (modeLine == kAbsolute) {
+        if (folder.indexOf(u':', 2) >= 0 || folder.contains(QLatin1String("..")))
+            return QString();
+        if (folder.startsWith(QLatin1String("//"))) {
+            if (folder.contains(QLatin1String("/.")) || folder.contains(QLatin1String("./")))
+                return QString();
+            return folder;
+        }
+        return folder.startsWith(u'/') ? folder : QString();
+    }
+
+    if (modeLine != kRelative)
+        return QString();
+    if (folder.contains(u':') || folder.contains(QLatin1String("//")))
+        return QString();
+    if (!folder.startsWith(QLatin1String("../")) && !folder.startsWith(u'/'))
+        return QString();
+    if (folder.startsWith(u'/') &&
+        !(folder.contains(QLatin1String("..")) && folder.contains(QLatin1String("./")) &&
+          folder.contains(QLatin1String("/."))))
+        return baseFolder + folder;
+
+    QString base = baseFolder;
+    while (folder.contains(QLatin1String("../")) && base.contains(u'/')) {
+        folder = folder.mid(folder.indexOf(QLatin1String("../")) + 3);
+        base = base.left(base.lastIndexOf(u'/'));
+    }
+    if (folder.contains(QLatin1String("../")))
+        return QString();
+    return base + u'/' + folder;
+}
+
+void Config::AssurePresenceDuDossier(const QString& folder)
+{
+    Procedure proc(m_app.errors(), "Config", "AssurePresenceDuDossier", {folder});
+
+    // The root is not checked: nothing before the first "/" of a local folder, the server
+    // of a network folder.
+    const qsizetype rootEnd =
+        folder.startsWith(QLatin1String("//")) ? folder.indexOf(u'/', 2) : folder.indexOf(u'/');
+    if (rootEnd < 0)
+        return;
+
+    QString current = folder.left(rootEnd);
+    const QStringList components = folder.mid(rootEnd + 1).split(u'/', Qt::SkipEmptyParts);
+    bool created = false;
+    bool failed = false;
+    for (const QString& component : components) {
+        current += u'/' + component;
+        if (QFileInfo(current).isDir()) {
+            created = false;
+            continue;
+        }
+        if (::mkdir(QFile::encodeName(current).constData(), 0777) != 0) {
+            failed = true;
+            break;
+        }
+        created = true;
+    }
+
+    if (!failed) {
+        if (created)
+            m_app.dialogs().information(QStringLiteral("Le dossier des utilisateurs : ") + folder +
+                                            kCrLf + QStringLiteral("a été créé"),
+                                        kUsersBoxTitle);
+        return;
+    }
+
+    MessageALert();
+    const QString fallback = m_app.inAppFolder(QStringLiteral("Users"));
+    m_app.settings.UsersFolder = fallback;
+    if (QFileInfo(fallback).isDir())
+        return;
+    const bool made = proc.step(20, [&] {
+        errno = 0;
+        if (::mkdir(QFile::encodeName(fallback).constData(), 0777) != 0)
+            throw KeoError::fromErrno(errno, fallback);
+    });
+    if (made)
+        m_app.dialogs().information(QStringLiteral("Le dossier des utilisateurs par défaut : ") +
+                                        fallback + kCrLf + QStringLiteral("a été créé"),
+                                    kUsersBoxTitle);
+}
+
+void Config::MessageALert()
+{
+    Procedure proc(m_app.errors(), "Config", "MessageALert");
+    m_app.dialogs().beep();
+    m_app.dialogs().okBox(
+        QStringLiteral("Le disque de sauvegarde des utilisateurs (précisé dans Trace.ini)") +
+        kCrLf +
+        QStringLiteral("n'existe pas ou n'est pas spécifié. Les traces des utilisateurs seront") +
+        kCrLf + QStringLiteral("donc sauvegardées dans le répertoire par défaut :") + kCrLf +
+        kCrLf + QStringLiteral("Répertoire_de_l'application\\Users"));
 }
 
 } // namespace keo

@@ -39,6 +39,21 @@ public:
     QString iniPath() const;
 
 private:
+    // The section readers get the normalised lines and the position of the line after their
+    // header; they move `pos` past the key lines they consume.
+    bool Read_Password(const QStringList& lines, qsizetype& pos);
+    void Read_AccesGestion(const QStringList& lines, qsizetype& pos);
+    bool Read_Save_page(const QStringList& lines, qsizetype& pos);
+    bool Read_Reload_page(const QStringList& lines, qsizetype& pos);
+    QString Read_Path(const QStringList& lines, qsizetype& pos);
+    void Read_Starting_URL(const QStringList& lines, qsizetype& pos);
+    void Read_List_Mode(const QStringList& lines, qsizetype& pos);
+    void Read_ArchivageAuto(const QStringList& lines, qsizetype& pos);
+    void Read_Modele(const QStringList& lines, qsizetype& pos);
+
+    QStringList defaultFileLines() const;
+    bool writeDefaultFileQuietly();
+
     AppState& m_app;
 };
 
