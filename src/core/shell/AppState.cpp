@@ -1,5 +1,10 @@
 #include "AppState.h"
 
+#include "core/capture/AdvertisingFilter.h"
+#include "core/capture/SameActionTable.h"
+#include "core/capture/TraceEvents.h"
+#include "core/users/User.h"
+
 #include <utility>
 
 namespace keo {
@@ -7,9 +12,13 @@ namespace keo {
 AppState::AppState(QString appFolder, Dialogs& dialogs, const Clock& clock,
                    std::function<void()> endProgram)
     : m_appFolder(std::move(appFolder)), m_dialogs(dialogs), m_clock(clock),
-      m_errors(dialogs, clock, m_appFolder + QStringLiteral("/KEO_ERR.LOG"), std::move(endProgram))
+      m_errors(dialogs, clock, m_appFolder + QStringLiteral("/KEO_ERR.LOG"), std::move(endProgram)),
+      m_pub(std::make_unique<AdvertisingFilter>()),
+      m_sameActions(std::make_unique<SameActionTable>())
 {
 }
+
+AppState::~AppState() = default;
 
 QString AppState::inAppFolder(const QString& relative) const
 {

@@ -5,11 +5,16 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace keo {
 
+class AdvertisingFilter;
 class Clock;
 class Dialogs;
+class SameActionTable;
+class TraceEvents;
+class User;
 
 // Program-wide state, one instance owned by the shell and passed by reference, so that a
 // test builds its own around a temporary program folder.
@@ -18,6 +23,7 @@ class AppState
 public:
     AppState(QString appFolder, Dialogs& dialogs, const Clock& clock,
              std::function<void()> endProgram);
+    ~AppState();
 
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
@@ -34,13 +40,21 @@ public:
     bool AdminMode = false;
     bool ModeProf = false;
     QString CurrentUserName;
+    std::unique_ptr<User> CurrentUser;
+    std::unique_ptr<TraceEvents> CurrentTrace;
     QString HelpFile;
+
+    // Read once at start-up; the filter chain of the trace uses them for the whole run.
+    AdvertisingFilter& Pub() { return *m_pub; }
+    SameActionTable& SameActions() { return *m_sameActions; }
 
 private:
     QString m_appFolder;
     Dialogs& m_dialogs;
     const Clock& m_clock;
     ErrorHandler m_errors;
+    std::unique_ptr<AdvertisingFilter> m_pub;
+    std::unique_ptr<SameActionTable> m_sameActions;
 };
 
 } // namespace keo

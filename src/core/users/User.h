@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+namespace keo {
+
+class AppState;
+
+// One registered user (pupil or group) and every file name of his folder.
+class User
+{
+public:
+    explicit User(AppState& app);
+
+    QString Name;
+    bool SessionOpen = false;
+
+    // Writing the folder derives every other path from it and from `Name`: set `Name` first.
+    void setSavePath(const QString& folder);
+    const QString& SavePath() const { return m_savePath; }
+    const QString& GetRootPath() const { return m_savePath; }
+    const QString& SavePathHtml() const { return m_savePathHtml; }
+    const QString& FileTraceName() const { return m_fileTraceName; }
+    const QString& FileHistoName() const { return m_fileHistoName; }
+    const QString& FileTraceNameAncien() const { return m_fileTraceNameAncien; }
+    const QString& FileHistoNameAncien() const { return m_fileHistoNameAncien; }
+    const QString& FileListMarksName() const { return m_fileListMarksName; }
+    const QString& FileListDelName() const { return m_fileListDelName; }
+    const QString& FileExtraitHtmlName() const { return m_fileExtraitHtmlName; }
+    const QString& FileFragmentHtmlName() const { return m_fileFragmentHtmlName; }
+    const QString& FileDigestHtmlName() const { return m_fileDigestHtmlName; }
+
+    bool estunGroupe = false;
+    bool estdansunGroupe = false;
+    QString strGroupeName;
+    int idxGroupeInGroupes = 0;
+
+    // Creates the folder and the first files of a new user.
+    void Create(const QString& name);
+    // Creates or resets the trace and history files with their two header lines.
+    void CreateFilesTraceAndHisto(const QString& name);
+
+    bool HistoCompatible();
+    bool TraceCompatible();
+    // Whether a trace or history file belongs to this user and to the current version;
+    // shows why not when `showMessage` is set.
+    bool FichierCompatible(const QString& path, bool showMessage);
+
+    // The full path of a local page copy of the application's current user, or empty when it
+    // cannot be read.
+    QString NomFichierCompletHTMLlocal(const QString& fileName) const;
+
+private:
+    AppState& m_app;
+    QString m_savePath;
+    QString m_savePathHtml;
+    QString m_fileTraceName;
+    QString m_fileHistoName;
+    QString m_fileTraceNameAncien;
+    QString m_fileHistoNameAncien;
+    QString m_fileListMarksName;
+    QString m_fileListDelName;
+    QString m_fileExtraitHtmlName;
+    QString m_fileFragmentHtmlName;
+    QString m_fileDigestHtmlName;
+};
+
+} // namespace keo
