@@ -1,9 +1,31 @@
 #include "Users.h"
 
+#include "core/base/Dialogs.h"
+#include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
+#include "core/base/Windows1252.h"
 #include "core/shell/AppState.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
 namespace keo {
+namespace {
+
+// The error number a failed opening of the registry stands for.
+int openingError(const QString& path, int savedErrno)
+{
+    if (!QFileInfo(QFileInfo(path).path()).isDir())
+        return ErrorNumber::PathNotFound;
+    if (QFileInfo(path).isDir())
+        return ErrorNumber::PathFileAccess;
+    if (!QFileInfo::exists(path))
+        return ErrorNumber::FileNotFound;
+    return KeoError::fromErrno(savedErrno, QString()).number();
+}
+
+} // namespace
 
 Users::Users(AppState& app) : m_app(app) {}
 
@@ -12,18 +34,79 @@ QString Users::registryPath() const
     return m_app.settings.UsersFolder + QStringLiteral("/Users.txt");
 }
 
+QStringList Users::names() const
+{
+    return textfile::splitLines(NamesList);
+}
+
 QStringList Users::ReadUsers()
 {
-    QStringList names;
-    const auto text = textfile::tryRead(registryPath());
-    if (!text)
-        return names;
-    for (const QString& line : textfile::splitLines(*text)) {
-        const QString name = line.trimmed();
-        if (!name.isEmpty())
-            names.append(name);
+    Procedure proc(m_app.errors(), "Users", "ReadUsers");
+    NamesList.clear();
+    const QString path = registryPath();
+    QFile file(path);
+    errno = 0;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QString& line : textfile::splitLines(decodeWindows1252(file.readAll())))
+            NamesList += line + kCrLf;
+        m_readFailureReported = false;
+        return names();
     }
-    return names;
+
+    const int number = openingError(path, errno);
+    if (number == ErrorNumber::FileNotFound || m_readFailureReported)
+        return names();
+    m_readFailureReported = true;
+    const QString title = QStringLiteral("Lecture du fichier des utilisateurs");
+    const QString first = QStringLiteral("Erreur lors de la lecture du fichier des utilisateurs :");
+    switch (number) {
+    case ErrorNumber::DiskNotReady:
+        m_app.dialogs().warning(first + kCrLf +
+                                    QStringLiteral("le disque de sauvegarde du dossier des "
+                                                   "utilisateurs n'est pas prêt"),
+                                title);
+        break;
+    case ErrorNumber::PathFileAccess:
+    case ErrorNumber::PathNotFound:
+        m_app.dialogs().warning(first + kCrLf +
+                                    QStringLiteral("l'accès au dossier des utilisateurs est "
+                                                   "introuvable ou incomplet"),
+                                title);
+        break;
+    default:
+        m_app.dialogs().okBox(QStringLiteral("Users (ReadUsers) - Erreur : %1").arg(number) +
+                              kCrLf +
+                              QStringLiteral("Problème rencontré lors de la lecture du fichier "
+                                             "des utilisateurs Users.txt."));
+        break;
+    }
+    return names();
+}
+
+void Users::WriteUsersNames()
+{
+    Procedure proc(m_app.errors(), "Users", "WriteUsersNames");
+    proc.step(2, [&] { textfile::writeWhole(registryPath(), NamesList); });
+}
+
+void Users::AddUserName(const QString& name)
+{
+    Procedure proc(m_app.errors(), "Users", "AddUserName", {name});
+    NamesList += name + kCrLf;
+    WriteUsersNames();
+}
+
+void Users::DeleteUser(const QString& name)
+{
+    Procedure proc(m_app.errors(), "Users", "DeleteUser", {name});
+    ReadUsers();
+    QString kept;
+    for (const QString& line : names()) {
+        if (line != name)
+            kept += line + kCrLf;
+    }
+    NamesList = kept;
+    WriteUsersNames();
 }
 
 } // namespace keo

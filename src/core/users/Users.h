@@ -1,24 +1,35 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace keo {
 
 class AppState;
 
-// The registry of users, Users.txt in the users folder.
+// The registry of users, Users.txt in the users folder: one name a line, in registration
+// order, never sorted.
 class Users
 {
 public:
     explicit Users(AppState& app);
 
-    // The registered names, in the order of the file.
+    // Fills the list from the file and returns its names; a missing file means nobody is
+    // registered. A failure is reported once, until a read succeeds again.
     QStringList ReadUsers();
+    void WriteUsersNames();
+    void AddUserName(const QString& name);
+    void DeleteUser(const QString& name);
 
+    // Every registered name, each followed by CR LF, in file order.
+    QString NamesList;
+
+    QStringList names() const;
     QString registryPath() const;
 
 private:
     AppState& m_app;
+    bool m_readFailureReported = false;
 };
 
 } // namespace keo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace keo {
+
+class AppState;
+class Users;
+
+// A valid user (or group) name from a candidate: asks for one while the candidate is empty or
+// too long; empty when refused or cancelled.
+QString ReturnValideNameUser(AppState& app, const QString& candidate);
+
+// Registers a new user: a valid name, not listed, without a folder; the folder and its files
+// are created before the registry line is written. Returns the name, or empty when refused.
+// `listed` are the names the list shows (the registry's names when there is no list).
+QString NewUser(AppState& app, Users& registry, const QStringList& listed,
+                const QString& candidate = QString());
+
+} // namespace keo

@@ -1,0 +1,272 @@
+#include "core/users/Users.h"
+
+#include "ScriptedDialogs.h"
+#include "TempProgramFolder.h"
+#include "core/base/Clock.h"
+#include "core/shell/AppState.h"
+#include "core/users/User.h"
+#include "core/users/UserNames.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace keo;
+using namespace keo::test;
+
+namespace {
+
+class UsersTest : public ::testing::Test
+{
+protected:
+    UsersTest()
+    {
+        app.settings.UsersFolder = folder.file("Users");
+        QDir().mkpath(app.settings.UsersFolder);
+    }
+
+    QString users(const QString& relative = QString()) const
+    {
+        return relative.isEmpty() ? app.settings.UsersFolder
+                                  : app.settings.UsersFolder + u'/' + relative;
+    }
+    void writeUsers(const QString& relative, const QByteArray& bytes)
+    {
+        folder.write(QStringLiteral("Users/") + relative, bytes);
+    }
+    QByteArray readUsers(const QString& relative) const
+    {
+        return folder.read(QStringLiteral("Users/") + relative);
+    }
+
+    std::unique_ptr<User> openUser(const QString& name)
+    {
+        auto user = std::make_unique<User>(app);
+        user->Name = name;
+        user->setSavePath(users(name));
+        return user;
+    }
+
+    TempProgramFolder folder;
+    ScriptedDialogs dialogs;
+    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(16, 45, 11))};
+    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
+};
+
+const QString kForbiddenMessage =
+    QStringLiteral("Les caractères suivants sont interdits dans le nom d'un utilisateur : \r\n\r\n"
+                   "\\/:*?<>|\"\r\n\r\nCet utilisateur n'est donc pas inscrit.");
+
+} // namespace
+
+TEST_F(UsersTest, PathsDeriveFromTheFolderAndTheName)
+{
+    const auto user = openUser(QStringLiteral("anne"));
+    const QString f = users(QStringLiteral("anne"));
+    EXPECT_EQ(user->SavePath(), f);
+    EXPECT_EQ(user->GetRootPath(), f);
+    EXPECT_EQ(user->SavePathHtml(), f + "/html");
+    EXPECT_EQ(user->FileTraceName(), f + "/anne.csv");
+    EXPECT_EQ(user->FileHistoName(), f + "/anne_Histo.csv");
+    EXPECT_EQ(user->FileTraceNameAncien(), f + "/anne.csv_Old");
+    EXPECT_EQ(user->FileHistoNameAncien(), f + "/anne_Histo.csv_Old");
+    EXPECT_EQ(user->FileListMarksName(), f + "/anne_Histo_M.txt");
+    EXPECT_EQ(user->FileListDelName(), f + "/anne_Histo_S.txt");
+    EXPECT_EQ(user->FileExtraitHtmlName(), f + "/html/extrait.htm");
+    EXPECT_EQ(user->FileFragmentHtmlName(), f + "/html/fragment.htm");
+    EXPECT_EQ(user->FileDigestHtmlName(), f + "/html/digest.htm");
+}
+
+struct NameCase
+{
+    QString candidate;
+    QStringList typed; // answers to the question, in order
+    QString result;
+    int questions;
+    bool forbiddenMessage;
+};
+
+TEST_F(UsersTest, NameRules)
+{
+    const NameCase cases[] = {
+        {"Anne", {}, "anne", 0, false},
+        {"abcdefghijklmn", {}, "abcdefghijklmn", 0, false}, // 14: accepted
+        {"abcdefghijklmno", {"court"}, "court", 1, false},  // 15: asked again
+        {"", {"Jean  Paul "}, "jean_paul", 1, false},
+        {"", {"   ", " _ _ ", "ok"}, "ok", 3, false}, // blank asked again
+        {"", {}, "", 1, false},                       // Cancel
+        {"", {"qui?"}, "", 1, true},
+        {"a/b", {}, "", 0, true},
+        {"a\\b", {}, "", 0, true},
+        {"\"x\"", {}, "", 0, true},
+        {".", {}, "", 0, true},
+        {"..", {}, "", 0, true},
+        {" ", {}, "", 0, false}, // "_" alone
+        {"Élève", {}, "élève", 0, false},
+    };
+    for (const NameCase& c : cases) {
+        dialogs.clear();
+        for (const QString& t : c.typed)
+            dialogs.queueInput(t);
+        EXPECT_EQ(ReturnValideNameUser(app, c.candidate), c.result) << c.candidate.toStdString();
+        EXPECT_EQ(dialogs.inputs().size(), c.questions) << c.candidate.toStdString();
+        EXPECT_EQ(dialogs.beeps(), c.questions) << c.candidate.toStdString();
+        const bool shown =
+            !dialogs.messages().isEmpty() && dialogs.messages().last().text == kForbiddenMessage;
+        EXPECT_EQ(shown, c.forbiddenMessage) << c.candidate.toStdString();
+    }
+}
+
+TEST_F(UsersTest, TheNameQuestionReadsAsKeoAsksIt)
+{
+    dialogs.queueInput(QStringLiteral("paul"));
+    ReturnValideNameUser(app, QString());
+    ASSERT_EQ(dialogs.inputs().size(), 1);
+    const InputBox box = dialogs.inputs().at(0);
+    EXPECT_EQ(box.title, QStringLiteral("Inscription sans espace et en minuscules"));
+    EXPECT_EQ(box.prompt, QStringLiteral("Entrez un nom :\r\n(Maximum 14 caractères)"));
+    EXPECT_EQ(box.defaultText, QString());
+}
+
+TEST_F(UsersTest, RegistrationCreatesTheFolderThenAppendsTheName)
+{
+    writeUsers("Users.txt", "anne\r\n");
+    Users registry(app);
+    const QStringList listed = registry.ReadUsers();
+
+    EXPECT_EQ(NewUser(app, registry, listed, QStringLiteral("Jean Paul")),
+              QStringLiteral("jean_paul"));
+    EXPECT_EQ(readUsers("Users.txt"), QByteArray("anne\r\njean_paul\r\n"));
+    EXPECT_EQ(readUsers("jean_paul/jean_paul.csv"), QByteArray("version 4.3\r\njean_paul\r\n"));
+    EXPECT_EQ(readUsers("jean_paul/jean_paul_Histo.csv"),
+              QByteArray("version 4.3\r\njean_paul\r\n"));
+    EXPECT_TRUE(QDir(users("jean_paul/html")).isEmpty());
+    EXPECT_TRUE(QDir(users("jean_paul/html")).exists());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(UsersTest, RegistrationRefusesAListedNameOrAnExistingFolder)
+{
+    writeUsers("Users.txt", "anne\r\n");
+    QDir().mkpath(users("paul"));
+    Users registry(app);
+    const QStringList listed = registry.ReadUsers();
+
+    EXPECT_EQ(NewUser(app, registry, listed, QStringLiteral("Anne")), QString());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().at(0).text,
+              QStringLiteral("Cet utilisateur existe déjà !! \t\nInscrivez-le sous un autre nom"));
+    EXPECT_FALSE(QDir(users("anne")).exists());
+
+    EXPECT_EQ(NewUser(app, registry, listed, QStringLiteral("paul")), QString());
+    EXPECT_EQ(dialogs.messages().at(1).text,
+              QStringLiteral("Cet utilisateur ne peut-être inscrit car\t\nil existe déjà un "
+                             "dossier de même nom !! \t\n\nSupprimez ce dossier ou renommez le "
+                             "ou\t\ninscrivez l'utilisateur sous un autre nom."));
+
+    EXPECT_EQ(NewUser(app, registry, listed, QStringLiteral("qui?")), QString());
+    EXPECT_EQ(readUsers("Users.txt"), QByteArray("anne\r\n"));
+    EXPECT_EQ(QDir(users()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"paul"});
+}
+
+TEST_F(UsersTest, TheRegistryReadsEveryKindOfLineEnd)
+{
+    writeUsers("Users.txt", "anne\r\npaul\nzo\xE9\r\n");
+    Users registry(app);
+    EXPECT_EQ(registry.ReadUsers(), (QStringList{"anne", "paul", QStringLiteral("zo\u00e9")}));
+    EXPECT_EQ(registry.NamesList, QStringLiteral("anne\r\npaul\r\nzo\u00e9\r\n"));
+}
+
+TEST_F(UsersTest, DeletingANameLeavesTheOthersIntact)
+{
+    writeUsers("Users.txt", "cab\r\nab\r\nabc\r\n");
+    Users registry(app);
+    registry.DeleteUser(QStringLiteral("ab"));
+    EXPECT_EQ(readUsers("Users.txt"), QByteArray("cab\r\nabc\r\n"));
+}
+
+TEST_F(UsersTest, AMissingRegistryIsEmptyAndAnUnreachableFolderIsReportedOnce)
+{
+    Users registry(app);
+    EXPECT_TRUE(registry.ReadUsers().isEmpty());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    app.settings.UsersFolder = folder.file("absent");
+    registry.ReadUsers();
+    registry.ReadUsers();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().at(0).title,
+              QStringLiteral("Lecture du fichier des utilisateurs"));
+    EXPECT_EQ(dialogs.messages().at(0).text,
+              QStringLiteral("Erreur lors de la lecture du fichier des utilisateurs :\r\n"
+                             "l'accès au dossier des utilisateurs est introuvable ou incomplet"));
+
+    // A successful read clears the flag: the next failure is reported again.
+    app.settings.UsersFolder = folder.file("Users");
+    writeUsers("Users.txt", "anne\r\n");
+    registry.ReadUsers();
+    app.settings.UsersFolder = folder.file("absent");
+    registry.ReadUsers();
+    EXPECT_EQ(dialogs.messages().size(), 2);
+}
+
+TEST_F(UsersTest, FileCheckMessages)
+{
+    writeUsers("anne/anne.csv", "version 4.3\r\nanne\r\n");
+    writeUsers("anne/anne_Histo.csv", "version 4.3\r\npaul\r\n");
+    auto anne = openUser(QStringLiteral("anne"));
+    EXPECT_TRUE(anne->TraceCompatible());
+    EXPECT_FALSE(anne->HistoCompatible());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().at(0).icon, DialogIcon::Warning);
+    EXPECT_EQ(dialogs.messages().at(0).title, QStringLiteral("KEO-Keoscope"));
+    EXPECT_EQ(dialogs.messages().at(0).text, "Le fichier des HISTORIQUES " + anne->FileHistoName() +
+                                                 "\r\nn'est pas compatible avec cette version.");
+
+    dialogs.clear();
+    QFile::remove(anne->FileTraceName());
+    EXPECT_FALSE(anne->TraceCompatible());
+    EXPECT_EQ(dialogs.messages().at(0).text,
+              "Le fichier des TRACES " + anne->FileTraceName() + "\r\nest absent.");
+
+    dialogs.clear();
+    auto ghost = openUser(QStringLiteral("ghost"));
+    EXPECT_FALSE(ghost->HistoCompatible());
+    EXPECT_FALSE(ghost->TraceCompatible());
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages().at(1).text,
+              "Le chemin d'accès au fichier TRACES " + ghost->FileTraceName() +
+                  "\r\nn'existe pas. L'utilisateur est inscrit mais son dossier est inexistant. "
+                  "\r\nSupprimez cet utilisateur et réinscrivez le.");
+}
+
+TEST_F(UsersTest, APreviousVersionFileIsConvertedSilently)
+{
+    writeUsers("anne/anne.csv",
+               "version 4.2\r\nanne\r\n\"11/12/2026\",\"16:45:11\",1,\"OSess\",0,\"\"\r\n");
+    writeUsers("anne/anne_Histo.csv", "version 4.2\r\nanne\r\n");
+    auto anne = openUser(QStringLiteral("anne"));
+    EXPECT_TRUE(anne->TraceCompatible());
+    EXPECT_TRUE(anne->HistoCompatible());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(
+        readUsers("anne/anne.csv"),
+        QByteArray("version 4.3\r\nanne\r\n\"11/12/2026\",\"16:45:11\",1,\"OSess\",0,\"\"\r\n"));
+    EXPECT_EQ(
+        readUsers("anne/anne.csv_Old"),
+        QByteArray("version 4.2\r\nanne\r\n\"11/12/2026\",\"16:45:11\",1,\"OSess\",0,\"\"\r\n"));
+    EXPECT_EQ(readUsers("anne/anne_Histo.csv"), QByteArray("version 4.3\r\nanne\r\n"));
+
+    writeUsers("paul/paul.csv", "version 4.2\r\nanne\r\n");
+    auto paul = openUser(QStringLiteral("paul"));
+    EXPECT_FALSE(paul->TraceCompatible());
+}
+
+TEST_F(UsersTest, ALocalCopyIsFoundOnlyWhenItExists)
+{
+    writeUsers("anne/html/260101_101010.htm", "<html></html>");
+    app.CurrentUser = openUser(QStringLiteral("anne"));
+    EXPECT_EQ(app.CurrentUser->NomFichierCompletHTMLlocal(QStringLiteral("260101_101010.htm")),
+              users("anne/html/260101_101010.htm"));
+    EXPECT_EQ(app.CurrentUser->NomFichierCompletHTMLlocal(QStringLiteral("absent.htm")), QString());
+}
