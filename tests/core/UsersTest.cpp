@@ -134,7 +134,7 @@ TEST_F(UsersTest, RegistrationCreatesTheFolderThenAppendsTheName)
     Users registry(app);
     const QStringList listed = registry.ReadUsers();
 
-    EXPECT_EQ(NewUser(app, registry, listed, QStringLiteral("Jean Paul")),
+    EXPECT_EQ(NewUser(app, registry, listed, QStringLiteral(" Jean  Paul")),
               QStringLiteral("jean_paul"));
     EXPECT_EQ(readUsers("Users.txt"), QByteArray("anne\r\njean_paul\r\n"));
     EXPECT_EQ(readUsers("jean_paul/jean_paul.csv"), QByteArray("version 4.3\r\njean_paul\r\n"));

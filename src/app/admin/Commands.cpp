@@ -7,6 +7,9 @@ const std::vector<Command>& commands()
     static const std::vector<Command> all{
         {QStringLiteral("config"), QString(),
          QStringLiteral("lit KEO.ini comme au démarrage et affiche les réglages"), 0, 0, runConfig},
+        {QStringLiteral("register"), QStringLiteral("NOM"),
+         QStringLiteral("inscrit un utilisateur (dossier, fichiers, puis Users.txt)"), 1, 1,
+         runRegister},
     };
     return all;
 }

@@ -24,5 +24,6 @@ struct Command
 const std::vector<Command>& commands();
 
 int runConfig(AdminSession& session);
+int runRegister(AdminSession& session);
 
 } // namespace keo::admin

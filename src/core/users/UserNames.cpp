@@ -29,17 +29,25 @@ QString simplifySpaces(const QString& text)
 
 } // namespace
 
-QString ReturnValideNameUser(AppState& app, const QString& candidateIn)
+QString ReturnValideNameUser(AppState& app, const QString& candidateIn,
+                             const std::optional<QString>& firstAnswer)
 {
     Procedure proc(app.errors(), "Config", "ReturnValideNameUser", {candidateIn});
     QString candidate = candidateIn;
+    std::optional<QString> given = firstAnswer;
     while (candidate.isEmpty() || candidate.size() > kMaxLength) {
-        app.dialogs().beep();
-        const QString answer =
-            app.dialogs().input({QStringLiteral("Inscription sans espace et en minuscules"),
-                                 QStringLiteral("Entrez un nom :") + kCrLf +
-                                     QStringLiteral("(Maximum %1 caractères)").arg(kMaxLength),
-                                 QString()});
+        QString answer;
+        if (given) {
+            answer = *given;
+            given.reset();
+        } else {
+            app.dialogs().beep();
+            answer =
+                app.dialogs().input({QStringLiteral("Inscription sans espace et en minuscules"),
+                                     QStringLiteral("Entrez un nom :") + kCrLf +
+                                         QStringLiteral("(Maximum %1 caractères)").arg(kMaxLength),
+                                     QString()});
+        }
         if (answer.isEmpty())
             return QString();
         candidate = simplifySpaces(answer);
@@ -66,10 +74,11 @@ QString ReturnValideNameUser(AppState& app, const QString& candidateIn)
     return candidate.toLower();
 }
 
-QString NewUser(AppState& app, Users& registry, const QStringList& listed, const QString& candidate)
+QString NewUser(AppState& app, Users& registry, const QStringList& listed,
+                const std::optional<QString>& typedName)
 {
     Procedure proc(app.errors(), "UsersListCtl", "NewUser");
-    const QString name = ReturnValideNameUser(app, candidate);
+    const QString name = ReturnValideNameUser(app, QString(), typedName);
     if (name.isEmpty())
         return QString();
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace keo {
 
@@ -8,13 +10,15 @@ class AppState;
 class Users;
 
 // A valid user (or group) name from a candidate: asks for one while the candidate is empty or
-// too long; empty when refused or cancelled.
-QString ReturnValideNameUser(AppState& app, const QString& candidate);
+// too long; empty when refused or cancelled. `firstAnswer`, when given, is taken as typed at
+// the first question instead of asking it (keo-admin passes the name it was given).
+QString ReturnValideNameUser(AppState& app, const QString& candidate,
+                             const std::optional<QString>& firstAnswer = std::nullopt);
 
 // Registers a new user: a valid name, not listed, without a folder; the folder and its files
 // are created before the registry line is written. Returns the name, or empty when refused.
 // `listed` are the names the list shows (the registry's names when there is no list).
 QString NewUser(AppState& app, Users& registry, const QStringList& listed,
-                const QString& candidate = QString());
+                const std::optional<QString>& typedName = std::nullopt);
 
 } // namespace keo
