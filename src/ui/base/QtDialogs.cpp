@@ -1,0 +1,126 @@
+#include "QtDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <vector>
+
+namespace keo {
+namespace {
+
+struct ButtonSpec
+{
+    DialogAnswer answer;
+    QMessageBox::StandardButton button;
+    const char* caption;
+};
+
+const ButtonSpec kOk{DialogAnswer::Ok, QMessageBox::Ok, "OK"};
+const ButtonSpec kCancel{DialogAnswer::Cancel, QMessageBox::Cancel, "Annuler"};
+const ButtonSpec kYes{DialogAnswer::Yes, QMessageBox::Yes, "Oui"};
+const ButtonSpec kNo{DialogAnswer::No, QMessageBox::No, "Non"};
+const ButtonSpec kAbort{DialogAnswer::Abort, QMessageBox::Abort, "Abandonner"};
+const ButtonSpec kRetry{DialogAnswer::Retry, QMessageBox::Retry, "Recommencer"};
+const ButtonSpec kIgnore{DialogAnswer::Ignore, QMessageBox::Ignore, "Ignorer"};
+
+std::vector<ButtonSpec> buttonsOf(DialogButtons buttons)
+{
+    switch (buttons) {
+    case DialogButtons::Ok:
+        return {kOk};
+    case DialogButtons::OkCancel:
+        return {kOk, kCancel};
+    case DialogButtons::YesNo:
+        return {kYes, kNo};
+    case DialogButtons::YesNoCancel:
+        return {kYes, kNo, kCancel};
+    case DialogButtons::AbortRetryIgnore:
+        return {kAbort, kRetry, kIgnore};
+    case DialogButtons::RetryCancel:
+        return {kRetry, kCancel};
+    }
+    return {kOk};
+}
+
+QMessageBox::Icon iconOf(DialogIcon icon)
+{
+    switch (icon) {
+    case DialogIcon::None:
+        return QMessageBox::NoIcon;
+    case DialogIcon::Information:
+        return QMessageBox::Information;
+    case DialogIcon::Warning:
+        return QMessageBox::Warning;
+    case DialogIcon::Question:
+        return QMessageBox::Question;
+    case DialogIcon::Critical:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Texts keep CR LF for the files; a label wants plain line feeds.
+QString forDisplay(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+} // namespace
+
+void QtDialogs::beep()
+{
+    QApplication::beep();
+}
+
+DialogAnswer QtDialogs::showMessage(const MessageBox& box)
+{
+    QMessageBox dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(box.title);
+    // Names and paths come from files: never read them as markup.
+    dialog.setTextFormat(Qt::PlainText);
+    dialog.setText(forDisplay(box.text));
+    dialog.setIcon(iconOf(box.icon));
+
+    const std::vector<ButtonSpec> specs = buttonsOf(box.buttons);
+    QMessageBox::StandardButtons standard;
+    for (const ButtonSpec& spec : specs)
+        standard |= spec.button;
+    dialog.setStandardButtons(standard);
+    for (const ButtonSpec& spec : specs) {
+        dialog.button(spec.button)->setText(QString::fromUtf8(spec.caption));
+        if (spec.answer == box.defaultAnswer)
+            dialog.setDefaultButton(spec.button);
+    }
+
+    // Escape and the close button answer Cancel, or OK on a lone OK; otherwise a button must
+    // be pressed.
+    dialog.exec();
+    const QMessageBox::StandardButton pressed = dialog.standardButton(dialog.clickedButton());
+    for (const ButtonSpec& spec : specs) {
+        if (spec.button == pressed)
+            return spec.answer;
+    }
+    return box.defaultAnswer;
+}
+
+QString QtDialogs::askInput(const InputBox& box)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(box.title);
+    dialog.setLabelText(forDisplay(box.prompt));
+    if (auto* label = dialog.findChild<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    dialog.setTextValue(box.defaultText);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue();
+}
+
+} // namespace keo

@@ -1,0 +1,34 @@
+#include "ImageStrip.h"
+
+#include <QString>
+
+// The resources live in a static library: the program must register them itself.
+static void initKeoUiResources()
+{
+    Q_INIT_RESOURCE(keo_ui);
+}
+
+namespace keo {
+namespace {
+
+QIcon fromResource(const char* name)
+{
+    static const bool registered = (initKeoUiResources(), true);
+    Q_UNUSED(registered);
+    return QIcon(QStringLiteral(":/keo/icons/") + QLatin1String(name) + QStringLiteral(".svg"));
+}
+
+} // namespace
+
+QList<QIcon> toolbarImageStrip()
+{
+    return {fromResource("quitter"), fromResource("gerer"), fromResource("naviguer"),
+            fromResource("notes"), fromResource("apropos")};
+}
+
+QIcon programIcon()
+{
+    return fromResource("keo");
+}
+
+} // namespace keo

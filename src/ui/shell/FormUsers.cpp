@@ -1,0 +1,355 @@
+#include "FormUsers.h"
+
+#include "core/base/Dialogs.h"
+#include "core/base/TextFile.h"
+#include "core/shell/AccessCode.h"
+#include "core/shell/AppState.h"
+#include "core/shell/TemplateConfig.h"
+#include "ui/base/ElidedLabel.h"
+#include "ui/base/KeyCodes.h"
+#include "ui/resources/ImageStrip.h"
+#include "ui/shell/FrmSplash.h"
+#include "ui/shell/RebarBand.h"
+#include "ui/shell/UserInfoPanel.h"
+#include "ui/shell/UsersCtl.h"
+#include "ui/shell/UsersToolbar.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace keo {
+namespace {
+
+// 8000 x 5500 twips.
+constexpr int kWidth = 533;
+constexpr int kHeight = 367;
+constexpr int kKeyF1 = 112;
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+FormUsers::FormUsers(AppState& app, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_app(app)
+{
+    setObjectName(QStringLiteral("FormUsers"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("KEO - Keoscope"));
+    setWindowIcon(programIcon());
+    Form_Load();
+}
+
+FormUsers::~FormUsers()
+{
+    delete m_splash.data();
+}
+
+void FormUsers::Form_Load()
+{
+    Procedure proc(m_app.errors(), "FormUsers", "Form_Load");
+    Init();
+
+    m_panel->clear();
+    m_panel->hide();
+    setFixedSize(kWidth, kHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_farewell = true;
+
+    m_mode->setText(m_app.AdminMode ? QStringLiteral("Administrateur")
+                                    : QStringLiteral("Utilisateur"));
+    m_usersCtl->ReadUsers();
+}
+
+void FormUsers::Init()
+{
+    Procedure proc(m_app.errors(), "FormUsers", "Init");
+
+    m_toolbar = new UsersToolbar(this);
+    connect(m_toolbar, &UsersToolbar::ButtonClick, this, &FormUsers::Toolbar1_ButtonClick);
+
+    // Band 2: the user chooser and the mode.
+    auto* chooser = new QWidget(this);
+    m_usersCtl = new UsersCtl(
+        m_app, [this] { return m_userOpen; }, chooser);
+    m_usersCtl->setObjectName(QStringLiteral("UsersCtl1"));
+    connect(m_usersCtl, &UsersCtl::NouvelUtilisateur, this, &FormUsers::NouvelUtilisateur);
+    connect(m_usersCtl, &UsersCtl::AbandonnerUtilisateur, this, &FormUsers::AbandonnerUtilisateur);
+    m_mode = plainLabel(QString(), chooser);
+    m_mode->setObjectName(QStringLiteral("LabelMode"));
+    m_mode->setFrameShape(QFrame::Panel);
+    m_mode->setFrameShadow(QFrame::Sunken);
+    m_mode->setAlignment(Qt::AlignCenter);
+    m_mode->setMinimumWidth(
+        m_mode->fontMetrics().horizontalAdvance(QStringLiteral("Administrateur")) + 20);
+    auto* chooserLayout = new QHBoxLayout(chooser);
+    chooserLayout->setContentsMargins(0, 0, 0, 0);
+    chooserLayout->addWidget(m_usersCtl, 1);
+    chooserLayout->addSpacing(16);
+    chooserLayout->addWidget(plainLabel(QStringLiteral("Mode :"), chooser));
+    chooserLayout->addWidget(m_mode);
+
+    // Band 3: where the work is kept and how notes are laid out.
+    auto* places = new QWidget(this);
+    m_usersFolder = new ElidedLabel(places);
+    m_usersFolder->setObjectName(QStringLiteral("LabelUsersFolder"));
+    m_usersFolder->setFullText(m_app.settings.UsersFolder);
+    m_template = new ElidedLabel(places);
+    m_template->setObjectName(QStringLiteral("LabelModele"));
+    m_template->setFullText(ReadDescriptionModele());
+    auto* placesLayout = new QGridLayout(places);
+    placesLayout->setContentsMargins(0, 0, 0, 0);
+    placesLayout->setVerticalSpacing(2);
+    placesLayout->addWidget(plainLabel(QStringLiteral("dossier de sauvegarde :"), places), 0, 0);
+    placesLayout->addWidget(m_usersFolder, 0, 1);
+    placesLayout->addWidget(plainLabel(QStringLiteral("modèle de notes :"), places), 1, 0);
+    placesLayout->addWidget(m_template, 1, 1);
+    placesLayout->setColumnStretch(1, 1);
+
+    // Band 4: the information panel.
+    m_panel = new UserInfoPanel(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addWidget(new RebarBand(QString(), m_toolbar, this));
+    layout->addWidget(new RebarBand(QStringLiteral("Utilisateur : "), chooser, this));
+    layout->addWidget(new RebarBand(QString(), places, this));
+    layout->addWidget(new RebarBand(QString(), m_panel, this), 1);
+}
+
+QString FormUsers::ReadDescriptionModele() const
+{
+    return TemplateConfig(m_app).ReadDescriptionModele();
+}
+
+void FormUsers::Toolbar1_ButtonClick(int index)
+{
+    Procedure proc(m_app.errors(), "FormUsers", "Toolbar1_ButtonClick", {QString::number(index)});
+    switch (index) {
+    case UsersToolbar::Quitter:
+        Quitter();
+        break;
+    case UsersToolbar::Naviguer:
+        Naviguer();
+        break;
+    case UsersToolbar::PrendreDesNotes:
+        PrendreDesNotes();
+        break;
+    case UsersToolbar::Gerer:
+        Gerer();
+        break;
+    case UsersToolbar::APropos:
+        APropos();
+        break;
+    default:
+        break;
+    }
+}
+
+void FormUsers::NouvelUtilisateur(const QString& name)
+{
+    Procedure proc(m_app.errors(), "FormUsers", "UsersCtl1_NouvelUtilisateur", {name});
+    m_app.CurrentUserName = name;
+    m_userOpen = true;
+    InfosUtilisateur();
+}
+
+void FormUsers::AbandonnerUtilisateur()
+{
+    Procedure proc(m_app.errors(), "FormUsers", "UsersCtl1_AbandonnerUtilisateur");
+    FermerUtilisateur();
+}
+
+void FormUsers::InfosUtilisateur()
+{
+    Procedure proc(m_app.errors(), "FormUsers", "InfosUtilisateur");
+    m_panel->show();
+    m_panel->setGroups(QString());
+    m_panel->setUserLabel(m_app.CurrentUserName);
+    m_panel->setSessions({});
+}
+
+void FormUsers::FermerUtilisateur()
+{
+    Procedure proc(m_app.errors(), "FormUsers", "FermerUtilisateur");
+    m_userOpen = false;
+}
+
+bool FormUsers::Acces_Gestion()
+{
+    Procedure proc(m_app.errors(), "FormUsers", "Acces_Gestion");
+    if (m_app.ModeProf || m_app.settings.AdminCode.isEmpty())
+        return true;
+
+    QString error;
+    QString answer = QStringLiteral(" ");
+    for (;;) {
+        answer = m_app.dialogs().input(
+            {QString(),
+             error + kCrLf + kCrLf + QStringLiteral("Tapez le code d'accès administrateur :"),
+             answer});
+        if (answer.isEmpty())
+            return false;
+        if (accesscode::matches(m_app.settings.AdminCode, answer))
+            return true;
+        error = QStringLiteral("Code d'accès NON VALIDE !!!");
+        m_app.dialogs().beep();
+    }
+}
+
+void FormUsers::msgNoUserSelect()
+{
+    Procedure proc(m_app.errors(), "FormUsers", "msgNoUserSelect");
+    m_app.dialogs().beep();
+    m_app.dialogs().okBox(
+        QStringLiteral("Naviguer et prendre des notes ne sont opérationnels que si") + kCrLf +
+        QStringLiteral("un utilisateur a été sélectionné."));
+}
+
+void FormUsers::notYetAvailable()
+{
+    m_app.dialogs().information(
+        QStringLiteral("Cette fonction n'est pas encore disponible dans cette version de KEO."));
+}
+
+FrmSplash* FormUsers::splash() const
+{
+    return m_splash;
+}
+
+FrmSplash* FormUsers::loadSplash()
+{
+    if (!m_splash)
+        m_splash = new FrmSplash;
+    return m_splash;
+}
+
+void FormUsers::Quitter()
+{
+    if (m_userOpen)
+        FermerUtilisateur();
+    close();
+}
+
+void FormUsers::Naviguer()
+{
+    if (!m_userOpen) {
+        msgNoUserSelect();
+        return;
+    }
+    if (!hasReceiver(&FormUsers::navigateRequested)) {
+        notYetAvailable();
+        return;
+    }
+    Q_EMIT closeHelpRequested();
+    hide();
+    Q_EMIT navigateRequested();
+}
+
+void FormUsers::PrendreDesNotes()
+{
+    if (!m_userOpen) {
+        msgNoUserSelect();
+        return;
+    }
+    if (!hasReceiver(&FormUsers::takeNotesRequested)) {
+        notYetAvailable();
+        return;
+    }
+    FrmSplash* splash = loadSplash();
+    splash->SetMode(0, false);
+    splash->SetTitle(QString());
+    splash->SetMsg(QStringLiteral("Chargement en cours ..."));
+    hide();
+    QCoreApplication::processEvents();
+    Q_EMIT closeHelpRequested();
+    Q_EMIT takeNotesRequested();
+    if (m_splash)
+        m_splash->QuitMode(0);
+}
+
+void FormUsers::Gerer()
+{
+    if (m_userOpen)
+        FermerUtilisateur();
+    if (!Acces_Gestion())
+        return;
+    if (!hasReceiver(&FormUsers::administrationRequested)) {
+        notYetAvailable();
+        return;
+    }
+    hide();
+    m_farewell = false;
+    Q_EMIT administrationRequested();
+    close();
+}
+
+void FormUsers::APropos()
+{
+    // Modal: the window is gone when this returns.
+    loadSplash()->SetMode(3, true);
+}
+
+void FormUsers::Form_KeyDown(int keyCode, int shift, bool& handled)
+{
+    Procedure proc(m_app.errors(), "FormUsers", "Form_KeyDown",
+                   {QString::number(keyCode), QString::number(shift)});
+    if (keyCode == kKeyF1) {
+        Q_EMIT helpRequested(kHelpTopic);
+        handled = true;
+    }
+}
+
+bool FormUsers::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window sees every key before the control that has the focus.
+    if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        bool handled = false;
+        Form_KeyDown(classicKeyCode(key->key()), classicShiftState(key->modifiers()), handled);
+        return handled;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormUsers::showEvent(QShowEvent* event)
+{
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+void FormUsers::closeEvent(QCloseEvent* event)
+{
+    Procedure proc(m_app.errors(), "FormUsers", "Form_Unload");
+    // Closed from its title bar with a user open: his session must still be closed.
+    if (m_userOpen)
+        FermerUtilisateur();
+    if (m_farewell) {
+        hide();
+        loadSplash()->SetMode(2, false);
+        Q_EMIT closeHelpRequested();
+        QCoreApplication::processEvents();
+        if (m_splash)
+            m_splash->QuitMode(2);
+    }
+    event->accept();
+}
+
+} // namespace keo

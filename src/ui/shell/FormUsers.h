@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QMetaMethod>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+
+namespace keo {
+
+class AppState;
+class ElidedLabel;
+class FrmSplash;
+class UserInfoPanel;
+class UsersCtl;
+class UsersToolbar;
+
+// The main window: the pupil picks his name, then navigates, takes notes or quits; the
+// administrator enters the administration panel from here. It deletes itself when closed
+// (unloaded): create it with new.
+class FormUsers : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHelpTopic = 11000;
+
+    explicit FormUsers(AppState& app, QWidget* parent = nullptr);
+    ~FormUsers() override;
+
+    QString ReadDescriptionModele() const;
+
+    // Opening and closing a user. For now they only keep the name and whether a user is open;
+    // loading the user's files, his trace and his history comes here.
+    bool userOpen() const { return m_userOpen; }
+    void InfosUtilisateur();
+    void FermerUtilisateur();
+
+    // Asks for the administrator code when one is set; whether access is granted.
+    bool Acces_Gestion();
+    void msgNoUserSelect();
+
+    // Cleared when the window is left for the administration panel: no farewell screen then.
+    bool farewell() const { return m_farewell; }
+    // The about/farewell window while it is loaded.
+    FrmSplash* splash() const;
+    UsersCtl* usersCtl() const { return m_usersCtl; }
+
+public Q_SLOTS:
+    void Toolbar1_ButtonClick(int index);
+    void NouvelUtilisateur(const QString& name);
+    void AbandonnerUtilisateur();
+
+Q_SIGNALS:
+    void helpRequested(int topic);
+    void closeHelpRequested();
+    // The windows that take the main window's place; it is hidden when they are asked for.
+    void navigateRequested();
+    void takeNotesRequested();
+    void administrationRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Load();
+    // Builds the toolbar and the bands, once.
+    void Init();
+    void Form_KeyDown(int keyCode, int shift, bool& handled);
+    void Quitter();
+    void Naviguer();
+    void PrendreDesNotes();
+    void Gerer();
+    void APropos();
+    template <class Signal> bool hasReceiver(Signal signal) const
+    {
+        return isSignalConnected(QMetaMethod::fromSignal(signal));
+    }
+    void notYetAvailable();
+    FrmSplash* loadSplash();
+
+    AppState& m_app;
+    bool m_userOpen = false;
+    bool m_farewell = true;
+    QPointer<FrmSplash> m_splash;
+    UsersToolbar* m_toolbar = nullptr;
+    UsersCtl* m_usersCtl = nullptr;
+    QLabel* m_mode = nullptr;
+    ElidedLabel* m_usersFolder = nullptr;
+    ElidedLabel* m_template = nullptr;
+    UserInfoPanel* m_panel = nullptr;
+};
+
+} // namespace keo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "TempProgramFolder.h"
+#include "UiTestSupport.h"
+#include "core/base/Clock.h"
+#include "core/shell/AppState.h"
+#include "ui/shell/FormUsers.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace keo::test {
+
+// A main window over a temporary program folder and a users folder with four names.
+class FormUsersFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.settings.UsersFolder = usersFolder.path();
+        QFile registry(usersFolder.filePath(QStringLiteral("Users.txt")));
+        ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+        registry.write(ansi(QStringLiteral("bernard\r\nAlice\r\nÉmile\r\ndavid\r\n")));
+    }
+
+    void TearDown() override
+    {
+        delete form.data();
+        flushDeletes();
+    }
+
+    FormUsers* openForm()
+    {
+        form = new FormUsers(app);
+        form->show();
+        return form;
+    }
+
+    TempProgramFolder folder;
+    QTemporaryDir usersFolder;
+    ScriptedDialogs dialogs;
+    FixedClock clock{QDateTime(QDate(2026, 3, 2), QTime(9, 30))};
+    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
+    QPointer<FormUsers> form;
+};
+
+} // namespace keo::test

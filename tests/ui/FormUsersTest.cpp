@@ -1,0 +1,347 @@
+#include "FormUsersFixture.h"
+#include "core/shell/AccessCode.h"
+#include "ui/shell/FrmSplash.h"
+#include "ui/shell/UsersCtl.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+using namespace keo;
+using keo::test::FormUsersFixture;
+
+namespace {
+
+const QString kNoUser = QStringLiteral("Naviguer et prendre des notes ne sont opérationnels que si"
+                                       "\r\nun utilisateur a été sélectionné.");
+const QString kNotYet =
+    QStringLiteral("Cette fonction n'est pas encore disponible dans cette version de KEO.");
+const QString kPrompt = QStringLiteral("\r\n\r\nTapez le code d'accès administrateur :");
+
+enum Button { Quitter = 0, Naviguer = 1, PrendreDesNotes = 2, Gerer = 3, APropos = 4 };
+
+class FormUsersTest : public FormUsersFixture
+{
+protected:
+    QList<QAction*> buttons() const
+    {
+        return form->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->actions();
+    }
+
+    void click(Button index)
+    {
+        auto* toolbar = form->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+        QWidget* button = toolbar->widgetForAction(toolbar->actions().at(index));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QString text(const char* name) const
+    {
+        auto* label = form->findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QStringLiteral("<absent>");
+    }
+
+    QComboBox* userList() const { return form->findChild<QComboBox*>(QStringLiteral("UserList")); }
+
+    void pick(const QString& name) { keo::test::pickInCombo(userList(), name); }
+
+    QStringList stack() { return app.errors().callStack().newestFirst(); }
+};
+
+} // namespace
+
+TEST_F(FormUsersTest, LoadsWithItsCaptionSizeBandsAndSortedNames)
+{
+    openForm();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("KEO - Keoscope"));
+    EXPECT_EQ(form->size(), QSize(533, 367));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    QStringList captions;
+    QStringList tooltips;
+    for (QAction* action : buttons()) {
+        captions << action->text();
+        tooltips << action->toolTip();
+        EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+    }
+    EXPECT_EQ(captions,
+              (QStringList{"Quitter", "Naviguer", "Prendre des notes", "Gérer", "A propos"}));
+    EXPECT_EQ(tooltips, (QStringList{"Quitter le logiciel", "Naviguer", "Prendre des notes",
+                                     "Gérer les utilisateurs", "A propos"}));
+
+    QStringList names;
+    for (int i = 0; i < userList()->count(); ++i)
+        names << userList()->itemText(i);
+    EXPECT_EQ(names, (QStringList{"Alice", "bernard", "david", "Émile"}));
+    EXPECT_FALSE(userList()->isEditable());
+    EXPECT_EQ(userList()->currentIndex(), -1);
+
+    EXPECT_EQ(text("LabelMode"), QStringLiteral("Utilisateur"));
+    EXPECT_EQ(text("LabelUsersFolder"), usersFolder.path());
+    EXPECT_EQ(text("LabelModele"), QString());
+    EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("PanelInfos"))->isVisible());
+    EXPECT_TRUE(form->farewell());
+    EXPECT_FALSE(form->userOpen());
+    EXPECT_TRUE(stack().contains(QStringLiteral("FormUsers.Form_Load()")));
+    EXPECT_TRUE(stack().contains(QStringLiteral("FormUsers.Init()")));
+}
+
+TEST_F(FormUsersTest, ModeLabelReadsAdministrateurInAdministratorMode)
+{
+    app.AdminMode = true;
+    openForm();
+    EXPECT_EQ(text("LabelMode"), QStringLiteral("Administrateur"));
+}
+
+TEST_F(FormUsersTest, NavigateAndTakeNotesWithoutUserBeepAndExplain)
+{
+    for (Button button : {Naviguer, PrendreDesNotes}) {
+        openForm();
+        QSignalSpy navigate(form.data(), &FormUsers::navigateRequested);
+        QSignalSpy notes(form.data(), &FormUsers::takeNotesRequested);
+        dialogs.clear();
+        click(button);
+        EXPECT_EQ(dialogs.beeps(), 1);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        const MessageBox box = dialogs.messages().first();
+        EXPECT_EQ(box.title, QStringLiteral("KEO-Keoscope"));
+        EXPECT_EQ(box.text, kNoUser);
+        EXPECT_EQ(box.icon, DialogIcon::None);
+        EXPECT_EQ(box.buttons, DialogButtons::Ok);
+        EXPECT_TRUE(navigate.isEmpty());
+        EXPECT_TRUE(notes.isEmpty());
+        EXPECT_TRUE(form->isVisible());
+        delete form.data();
+    }
+}
+
+TEST_F(FormUsersTest, PickingANameOpensTheUserAndPickingAnotherClosesHimFirst)
+{
+    openForm();
+    QStringList events;
+    QObject::connect(form->usersCtl(), &UsersCtl::AbandonnerUtilisateur,
+                     [&] { events << "abandon"; });
+    QObject::connect(form->usersCtl(), &UsersCtl::NouvelUtilisateur,
+                     [&](const QString& name) { events << "nouvel " + name; });
+
+    pick(QStringLiteral("david"));
+    EXPECT_TRUE(form->userOpen());
+    EXPECT_EQ(app.CurrentUserName, QStringLiteral("david"));
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("PanelInfos"))->isVisible());
+    EXPECT_EQ(text("LabelUserSelect"), QStringLiteral("david"));
+    EXPECT_EQ(text("LabelNbSessions"), QStringLiteral("sessions de navigation enregistrées : 0"));
+    EXPECT_EQ(form->findChild<QListWidget*>(QStringLiteral("ListSessions"))->count(), 0);
+    EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("FrameGroupes"))->isVisible());
+
+    pick(QStringLiteral("Émile"));
+    EXPECT_EQ(events, (QStringList{"nouvel david", "abandon", "nouvel Émile"}));
+    EXPECT_EQ(text("LabelUserSelect"), QStringLiteral("Émile"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(FormUsersTest, NavigateWithAUserHidesTheWindowForTheBar)
+{
+    openForm();
+    pick(QStringLiteral("Alice"));
+    QStringList events;
+    QObject::connect(form.data(), &FormUsers::closeHelpRequested, [&] { events << "help"; });
+    QObject::connect(form.data(), &FormUsers::navigateRequested,
+                     [&] { events << (form->isVisible() ? "bar, shown" : "bar, hidden"); });
+    click(Naviguer);
+    EXPECT_EQ(events, (QStringList{"help", "bar, hidden"}));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(FormUsersTest, TakeNotesShowsTheLoadingNoticeWhileTheWindowOpens)
+{
+    openForm();
+    pick(QStringLiteral("Alice"));
+    QStringList events;
+    QObject::connect(form.data(), &FormUsers::closeHelpRequested, [&] { events << "help"; });
+    QObject::connect(form.data(), &FormUsers::takeNotesRequested, [&] {
+        FrmSplash* splash = form->splash();
+        ASSERT_NE(splash, nullptr);
+        EXPECT_TRUE(splash->isVisible());
+        EXPECT_EQ(splash->currentMode(), 0);
+        EXPECT_EQ(splash->findChild<QLabel*>(QStringLiteral("LabelInformation"))->text(),
+                  QStringLiteral("Chargement en cours ..."));
+        EXPECT_EQ(splash->findChild<QGroupBox*>(QStringLiteral("FrameInformation"))->title(),
+                  QString());
+        EXPECT_FALSE(form->isVisible());
+        events << "notes";
+    });
+    click(PrendreDesNotes);
+    EXPECT_EQ(events, (QStringList{"help", "notes"}));
+    keo::test::flushDeletes();
+    EXPECT_EQ(form->splash(), nullptr);
+}
+
+TEST_F(FormUsersTest, LaterWindowsNotYetThereKeepTheMainWindow)
+{
+    for (Button button : {Naviguer, PrendreDesNotes, Gerer}) {
+        openForm();
+        pick(QStringLiteral("Alice"));
+        dialogs.clear();
+        click(button);
+        ASSERT_EQ(dialogs.messages().size(), 1) << button;
+        EXPECT_EQ(dialogs.messages().first().text, kNotYet);
+        EXPECT_EQ(dialogs.messages().first().icon, DialogIcon::Information);
+        keo::test::flushDeletes();
+        ASSERT_FALSE(form.isNull());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->farewell());
+        EXPECT_EQ(form->splash(), nullptr);
+        delete form.data();
+    }
+}
+
+TEST_F(FormUsersTest, ManageWithoutCodeOrInTeacherModeOpensThePanelAtOnce)
+{
+    struct Case
+    {
+        QString code;
+        bool modeProf;
+    };
+    for (const Case& c : {Case{QString(), false}, Case{QStringLiteral("ABC"), true}}) {
+        app.settings.AdminCode = c.code;
+        app.ModeProf = c.modeProf;
+        openForm();
+        pick(QStringLiteral("bernard"));
+        dialogs.clear();
+        bool hiddenWhenAsked = false;
+        QObject::connect(form.data(), &FormUsers::administrationRequested, [&] {
+            hiddenWhenAsked = !form->isVisible() && !form->farewell() && !form->userOpen();
+        });
+        click(Gerer);
+        EXPECT_TRUE(hiddenWhenAsked);
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+        keo::test::flushDeletes();
+        EXPECT_TRUE(form.isNull()) << "the main window unloads";
+    }
+}
+
+TEST_F(FormUsersTest, ManageAsksTheCodeAgainAfterAWrongAnswer)
+{
+    for (const QString& stored : {QStringLiteral("ABC"), accesscode::hash(QStringLiteral("abc"))}) {
+        app.settings.AdminCode = stored;
+        openForm();
+        QSignalSpy admin(form.data(), &FormUsers::administrationRequested);
+        dialogs.clear();
+        dialogs.queueInput(QStringLiteral("abd"));
+        dialogs.queueInput(QStringLiteral(" abc "));
+        click(Gerer);
+
+        const QList<InputBox> inputs = dialogs.inputs();
+        ASSERT_EQ(inputs.size(), 2);
+        EXPECT_EQ(inputs[0].title, QStringLiteral("KEO-Keoscope"));
+        EXPECT_EQ(inputs[0].prompt, kPrompt);
+        EXPECT_EQ(inputs[0].defaultText, QStringLiteral(" "));
+        EXPECT_EQ(inputs[1].prompt, QStringLiteral("Code d'accès NON VALIDE !!!") + kPrompt);
+        EXPECT_EQ(inputs[1].defaultText, QStringLiteral("abd"));
+        EXPECT_EQ(dialogs.beeps(), 1);
+        EXPECT_EQ(admin.count(), 1);
+        keo::test::flushDeletes();
+    }
+}
+
+TEST_F(FormUsersTest, ManageRefusedLeavesTheMainWindowWithNoUserOpen)
+{
+    app.settings.AdminCode = QStringLiteral("ABC");
+    openForm();
+    pick(QStringLiteral("Alice"));
+    QSignalSpy admin(form.data(), &FormUsers::administrationRequested);
+    dialogs.clear();
+    dialogs.queueInput(QStringLiteral(" ")); // the default answer, unchanged: not the code
+    click(Gerer);                            // then Annuler
+
+    ASSERT_EQ(dialogs.inputs().size(), 2);
+    EXPECT_EQ(dialogs.inputs()[1].defaultText, QStringLiteral(" "));
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_TRUE(admin.isEmpty());
+    keo::test::flushDeletes();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->userOpen());
+    EXPECT_TRUE(form->farewell());
+}
+
+TEST_F(FormUsersTest, AboutShowsTheAboutBoxModally)
+{
+    openForm();
+    int mode = -1;
+    QString about;
+    const keo::test::ModalWatch watch([&](QWidget* modal) {
+        auto* splash = qobject_cast<FrmSplash*>(modal);
+        ASSERT_NE(splash, nullptr);
+        mode = splash->currentMode();
+        about = splash->findChild<QPlainTextEdit*>(QStringLiteral("TextAbout"))->toPlainText();
+        QTest::mouseClick(splash->findChild<QPushButton*>(QStringLiteral("CommandFermer")),
+                          Qt::LeftButton);
+    });
+    click(APropos);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(about, QString(FrmSplash::aboutText()).replace("\r\n", "\n"));
+    keo::test::flushDeletes();
+    EXPECT_EQ(form->splash(), nullptr);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FormUsersTest, QuitClosesTheUserShowsTheFarewellAndUnloads)
+{
+    for (const bool fromTitleBar : {false, true}) {
+        openForm();
+        pick(QStringLiteral("Alice"));
+        QString seen;
+        QObject::connect(form.data(), &FormUsers::closeHelpRequested, [&] {
+            FrmSplash* splash = form->splash();
+            ASSERT_NE(splash, nullptr);
+            auto* farewell = splash->findChild<QLabel*>(QStringLiteral("LabelFarewell"));
+            seen = QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(splash->currentMode())
+                       .arg(splash->isVisible())
+                       .arg(farewell->isVisible())
+                       .arg(form->isVisible())
+                       .arg(form->userOpen());
+            EXPECT_EQ(farewell->text(), QStringLiteral("KEO - Keoscope - Au revoir !"));
+            EXPECT_TRUE(farewell->font().italic());
+        });
+        if (fromTitleBar)
+            form->close();
+        else
+            click(Quitter);
+        EXPECT_EQ(seen, QStringLiteral("2 1 1 0 0")) << fromTitleBar;
+        QPointer<FrmSplash> splash = form ? form->splash() : nullptr;
+        keo::test::flushDeletes();
+        EXPECT_TRUE(form.isNull());
+        EXPECT_TRUE(splash.isNull());
+    }
+}
+
+TEST_F(FormUsersTest, F1AsksForTheHelpTopicOfTheMainWindow)
+{
+    openForm();
+    QSignalSpy help(form.data(), &FormUsers::helpRequested);
+    userList()->setFocus();
+
+    // Other keys are seen first, then reach the control: a letter picks a name.
+    QTest::keyClick(form->windowHandle(), Qt::Key_A);
+    EXPECT_TRUE(help.isEmpty());
+    EXPECT_TRUE(stack().contains(QStringLiteral("FormUsers.Form_KeyDown(65, 0)")));
+    EXPECT_EQ(app.CurrentUserName, QStringLiteral("Alice"));
+
+    QTest::keyClick(form->windowHandle(), Qt::Key_F1);
+    ASSERT_EQ(help.count(), 1);
+    EXPECT_EQ(help.first().first().toInt(), 11000);
+    EXPECT_EQ(stack().first(), QStringLiteral("FormUsers.Form_KeyDown(112, 0)"));
+}
