@@ -14,8 +14,8 @@ using namespace keo;
 namespace keo {
 static void PrintTo(const TraceEvent& e, std::ostream* os)
 {
-    *os << '[' << e.Jour.toStdString() << ' ' << e.Heure.toStdString() << ' ' << e.CodeAction
-        << ' ' << e.NumFen << ' ' << e.Contenu.toStdString() << ']';
+    *os << '[' << e.Jour.toStdString() << ' ' << e.Heure.toStdString() << ' ' << e.CodeAction << ' '
+        << e.NumFen << ' ' << e.Contenu.toStdString() << ']';
 }
 } // namespace keo
 using keo::test::ScriptedDialogs;
