@@ -1,7 +1,63 @@
+#include "core/base/Clock.h"
+#include "core/base/Dialogs.h"
+#include "core/shell/AppState.h"
+#include "core/shell/Startup.h"
+#include "platform/shell/SingleInstance.h"
+#include "ui/base/QtDialogs.h"
+#include "ui/resources/ImageStrip.h"
+#include "ui/shell/FormUsers.h"
+
 #include <QApplication>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A confirmed abort in the uniform handler ends KEO at once, without any closing step.
+[[noreturn]] void endAtOnce()
+{
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+void bringForward()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+            return;
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("KEO"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("4.3.1"));
+    QApplication::setWindowIcon(keo::programIcon());
+
+    keo::QtDialogs dialogs;
+    keo::SingleInstance instance;
+    if (!instance.acquire()) {
+        dialogs.message({keo::startup::alreadyRunningTitle(), keo::startup::alreadyRunningText(),
+                         keo::DialogIcon::Information, keo::DialogButtons::Ok,
+                         keo::DialogAnswer::Ok});
+        return EXIT_SUCCESS;
+    }
+    QObject::connect(&instance, &keo::SingleInstance::secondStartRefused, &bringForward);
+
+    keo::SystemClock clock;
+    keo::AppState app(QCoreApplication::applicationDirPath(), dialogs, clock, &endAtOnce);
+    if (!keo::startup::prepare(app))
+        return EXIT_SUCCESS;
+
+    auto* main = new keo::FormUsers(app);
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->show();
+    return application.exec();
 }

@@ -10,9 +10,13 @@ namespace {
 
 QString runtimeFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Without a session runtime folder (a root shell, a test), a private one in the temporary
+    // folder serves, without the warning Qt would print.
+    QString folder = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+                         ? QString()
+                         : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
-        folder = QDir::tempPath();
+        folder = QDir::tempPath() + QStringLiteral("/keo-runtime-") + QString::number(::getuid());
     QDir().mkpath(folder);
     return folder;
 }
