@@ -5,8 +5,10 @@
 #include "UiTestSupport.h"
 #include "core/base/Clock.h"
 #include "core/shell/AppState.h"
+#include "core/users/User.h"
 #include "ui/shell/FormUsers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -25,6 +27,18 @@ protected:
         QFile registry(usersFolder.filePath(QStringLiteral("Users.txt")));
         ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
         registry.write(ansi(QStringLiteral("bernard\r\nAlice\r\nÉmile\r\ndavid\r\n")));
+        for (const QString& name : {QStringLiteral("bernard"), QStringLiteral("Alice"),
+                                    QStringLiteral("Émile"), QStringLiteral("david")}) {
+            QDir(usersFolder.path()).mkdir(name);
+            User(app).CreateFilesTraceAndHisto(name);
+        }
+    }
+
+    // The user's trace file, as bytes.
+    QByteArray trace(const QString& name) const
+    {
+        QFile file(usersFolder.filePath(name + u'/' + name + QStringLiteral(".csv")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     void TearDown() override

@@ -1,4 +1,5 @@
 #include "FormUsersFixture.h"
+#include "core/capture/TraceEvents.h"
 #include "core/shell/AccessCode.h"
 #include "ui/shell/FrmSplash.h"
 #include "ui/shell/UsersCtl.h"
@@ -334,14 +335,77 @@ TEST_F(FormUsersTest, F1AsksForTheHelpTopicOfTheMainWindow)
     QSignalSpy help(form.data(), &FormUsers::helpRequested);
     userList()->setFocus();
 
-    // Other keys are seen first, then reach the control: a letter picks a name.
+    // Other keys are seen first, then reach the control: a letter picks a name (and opening
+    // the user pushes more labels than the ring keeps, so the key's label is checked alone).
+    app.errors().callStack().clear();
+    userList()->blockSignals(true);
     QTest::keyClick(form->windowHandle(), Qt::Key_A);
+    userList()->blockSignals(false);
     EXPECT_TRUE(help.isEmpty());
-    EXPECT_TRUE(stack().contains(QStringLiteral("FormUsers.Form_KeyDown(65, 0)")));
-    EXPECT_EQ(app.CurrentUserName, QStringLiteral("Alice"));
+    EXPECT_EQ(stack(), QStringList{QStringLiteral("FormUsers.Form_KeyDown(65, 0)")});
+    EXPECT_EQ(userList()->currentText(), QStringLiteral("Alice"));
 
     QTest::keyClick(form->windowHandle(), Qt::Key_F1);
     ASSERT_EQ(help.count(), 1);
     EXPECT_EQ(help.first().first().toInt(), 11000);
     EXPECT_EQ(stack().first(), QStringLiteral("FormUsers.Form_KeyDown(112, 0)"));
+}
+
+TEST_F(FormUsersTest, OpeningAThenBClosesASessionAndOpensBs)
+{
+    openForm();
+    pick(QStringLiteral("Alice"));
+    pick(QStringLiteral("david"));
+    const QByteArray header = "version 4.3\r\n";
+    EXPECT_EQ(trace("Alice"), header + "Alice\r\n"
+                                       "\"02/03/2026\",\"09:30:00\",1,\"OSess\",0,\"\"\r\n"
+                                       "\"02/03/2026\",\"09:30:00\",2,\"FSess\",0,\"\"\r\n");
+    EXPECT_EQ(trace("david"), header + "david\r\n"
+                                       "\"02/03/2026\",\"09:30:00\",1,\"OSess\",0,\"\"\r\n");
+    ASSERT_TRUE(app.CurrentUser);
+    EXPECT_EQ(app.CurrentUser->Name, QStringLiteral("david"));
+    EXPECT_TRUE(app.CurrentUser->SessionOpen);
+    EXPECT_EQ(app.CurrentTrace->Count(), 1);
+
+    // Quitter closes the last one.
+    click(Quitter);
+    keo::test::flushDeletes();
+    EXPECT_TRUE(trace("david").endsWith("\"02/03/2026\",\"09:30:00\",2,\"FSess\",0,\"\"\r\n"));
+}
+
+TEST_F(FormUsersTest, InAdministratorModeOpeningWritesNothing)
+{
+    app.AdminMode = true;
+    openForm();
+    EXPECT_EQ(text("LabelMode"), QStringLiteral("Administrateur"));
+    pick(QStringLiteral("Alice"));
+    pick(QStringLiteral("david"));
+    EXPECT_TRUE(form->userOpen());
+    EXPECT_EQ(trace("Alice"), QByteArray("version 4.3\r\nAlice\r\n"));
+    EXPECT_EQ(trace("david"), QByteArray("version 4.3\r\ndavid\r\n"));
+}
+
+TEST_F(FormUsersTest, AUserWhoseTraceBelongsToAnotherIsNotOpened)
+{
+    QFile file(usersFolder.filePath(QStringLiteral("bernard/bernard.csv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("version 4.3\r\nanne\r\n");
+    file.close();
+
+    openForm();
+    pick(QStringLiteral("bernard"));
+    EXPECT_FALSE(form->userOpen());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().at(0).text,
+              QStringLiteral("Le fichier des TRACES ") +
+                  usersFolder.filePath("bernard/bernard.csv") +
+                  QStringLiteral("\r\nn'est pas compatible avec cette version."));
+
+    // Naviguer then answers with the no-user message.
+    dialogs.clear();
+    click(Naviguer);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().at(0).text,
+              QStringLiteral("Naviguer et prendre des notes ne sont opérationnels que si\r\nun "
+                             "utilisateur a été sélectionné."));
 }

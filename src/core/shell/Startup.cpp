@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "core/base/TextFile.h"
+#include "core/capture/AdvertisingFilter.h"
 #include "core/shell/AppState.h"
 #include "core/shell/Config.h"
 
@@ -35,7 +36,8 @@ bool prepare(AppState& app)
     Procedure proc(app.errors(), "General", "Main");
     if (!Config(app).GetPrivateIniString())
         return false;
-    // The advertising list and the search-engine definitions are read here once they exist.
+    app.Pub().Read_Pub(app);
+    // The search-engine definitions are read here once they exist.
     app.ModeProf = false;
     app.HelpFile = app.inAppFolder(QStringLiteral("aide/KEO.chm"));
     return true;

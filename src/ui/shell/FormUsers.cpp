@@ -5,6 +5,7 @@
 #include "core/shell/AccessCode.h"
 #include "core/shell/AppState.h"
 #include "core/shell/TemplateConfig.h"
+#include "core/shell/UserOpening.h"
 #include "ui/base/ElidedLabel.h"
 #include "ui/base/KeyCodes.h"
 #include "ui/resources/ImageStrip.h"
@@ -86,7 +87,7 @@ void FormUsers::Init()
     // Band 2: the user chooser and the mode.
     auto* chooser = new QWidget(this);
     m_usersCtl = new UsersCtl(
-        m_app, [this] { return m_userOpen; }, chooser);
+        m_app, [this] { return userOpen(); }, chooser);
     m_usersCtl->setObjectName(QStringLiteral("UsersCtl1"));
     connect(m_usersCtl, &UsersCtl::NouvelUtilisateur, this, &FormUsers::NouvelUtilisateur);
     connect(m_usersCtl, &UsersCtl::AbandonnerUtilisateur, this, &FormUsers::AbandonnerUtilisateur);
@@ -164,10 +165,11 @@ void FormUsers::Toolbar1_ButtonClick(int index)
 
 void FormUsers::NouvelUtilisateur(const QString& name)
 {
-    Procedure proc(m_app.errors(), "FormUsers", "UsersCtl1_NouvelUtilisateur", {name});
-    m_app.CurrentUserName = name;
-    m_userOpen = true;
+    // A user whose files fail the check is not opened; the window stays as it was.
+    if (!OuvrirUtilisateur(m_app, name))
+        return;
     InfosUtilisateur();
+    OuvrirSession(m_app);
 }
 
 void FormUsers::AbandonnerUtilisateur()
@@ -187,8 +189,13 @@ void FormUsers::InfosUtilisateur()
 
 void FormUsers::FermerUtilisateur()
 {
-    Procedure proc(m_app.errors(), "FormUsers", "FermerUtilisateur");
-    m_userOpen = false;
+    keo::FermerUtilisateur(m_app);
+    // KEO's browser windows are closed here once they exist.
+}
+
+bool FormUsers::userOpen() const
+{
+    return m_app.CurrentUser != nullptr;
 }
 
 bool FormUsers::Acces_Gestion()
@@ -242,14 +249,14 @@ FrmSplash* FormUsers::loadSplash()
 
 void FormUsers::Quitter()
 {
-    if (m_userOpen)
+    if (userOpen())
         FermerUtilisateur();
     close();
 }
 
 void FormUsers::Naviguer()
 {
-    if (!m_userOpen) {
+    if (!userOpen()) {
         msgNoUserSelect();
         return;
     }
@@ -264,7 +271,7 @@ void FormUsers::Naviguer()
 
 void FormUsers::PrendreDesNotes()
 {
-    if (!m_userOpen) {
+    if (!userOpen()) {
         msgNoUserSelect();
         return;
     }
@@ -286,7 +293,7 @@ void FormUsers::PrendreDesNotes()
 
 void FormUsers::Gerer()
 {
-    if (m_userOpen)
+    if (userOpen())
         FermerUtilisateur();
     if (!Acces_Gestion())
         return;
@@ -339,7 +346,7 @@ void FormUsers::closeEvent(QCloseEvent* event)
 {
     Procedure proc(m_app.errors(), "FormUsers", "Form_Unload");
     // Closed from its title bar with a user open: his session must still be closed.
-    if (m_userOpen)
+    if (userOpen())
         FermerUtilisateur();
     if (m_farewell) {
         hide();

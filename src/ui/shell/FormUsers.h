@@ -32,7 +32,7 @@ public:
 
     // Opening and closing a user. For now they only keep the name and whether a user is open;
     // loading the user's files, his trace and his history comes here.
-    bool userOpen() const { return m_userOpen; }
+    bool userOpen() const;
     void InfosUtilisateur();
     void FermerUtilisateur();
 
@@ -82,7 +82,6 @@ private:
     FrmSplash* loadSplash();
 
     AppState& m_app;
-    bool m_userOpen = false;
     bool m_farewell = true;
     QPointer<FrmSplash> m_splash;
     UsersToolbar* m_toolbar = nullptr;

@@ -1,0 +1,56 @@
+#include "UserOpening.h"
+
+#include "core/capture/ProcessTrace.h"
+#include "core/capture/TraceEvent.h"
+#include "core/capture/TraceEvents.h"
+#include "core/shell/AppState.h"
+#include "core/users/User.h"
+
+#include <memory>
+
+namespace keo {
+
+bool OuvrirUtilisateur(AppState& app, const QString& name)
+{
+    Procedure proc(app.errors(), "FormUsers", "UsersCtl1_NouvelUtilisateur", {name});
+    auto user = std::make_unique<User>(app);
+    user->Name = name;
+    app.CurrentUserName = name;
+    // Group flags are set here from the groups once they are read.
+    app.CurrentTrace = std::make_unique<TraceEvents>();
+    user->setSavePath(app.settings.UsersFolder + u'/' + name);
+
+    // Both are checked so that each shows its own message.
+    const bool histoOk = user->HistoCompatible();
+    const bool traceOk = user->TraceCompatible();
+    if (!histoOk || !traceOk) {
+        app.CurrentUser.reset();
+        return false;
+    }
+    app.CurrentUser = std::move(user);
+    app.CurrentTrace->LoadTrace(app);
+    return true;
+}
+
+void OuvrirSession(AppState& app)
+{
+    if (app.AdminMode || !app.CurrentUser)
+        return;
+    app.CurrentUser->SessionOpen = true;
+    TraceEvent opening = CreateEventTrace(app, TraceCode::OSess, 0, QString());
+    ProcessTrace(app, opening);
+}
+
+void FermerUtilisateur(AppState& app)
+{
+    Procedure proc(app.errors(), "FormUsers", "FermerUtilisateur");
+    if (app.CurrentUser && app.CurrentUser->SessionOpen) {
+        TraceEvent closing = CreateEventTrace(app, TraceCode::FSess, 0, QString());
+        ProcessTrace(app, closing);
+        app.CurrentUser->SessionOpen = false;
+        // The user is archived here when AutoArchive is set, once archiving exists.
+    }
+    app.CurrentUser.reset();
+}
+
+} // namespace keo
