@@ -10,6 +10,9 @@ const std::vector<Command>& commands()
         {QStringLiteral("register"), QStringLiteral("NOM"),
          QStringLiteral("inscrit un utilisateur (dossier, fichiers, puis Users.txt)"), 1, 1,
          runRegister},
+        {QStringLiteral("trace"), QStringLiteral("NOM"),
+         QStringLiteral("affiche la trace d'un utilisateur, un événement par ligne"), 1, 1,
+         runTrace},
     };
     return all;
 }

@@ -25,5 +25,6 @@ const std::vector<Command>& commands();
 
 int runConfig(AdminSession& session);
 int runRegister(AdminSession& session);
+int runTrace(AdminSession& session);
 
 } // namespace keo::admin

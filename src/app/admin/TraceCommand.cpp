@@ -1,0 +1,25 @@
+#include "AdminSession.h"
+#include "Commands.h"
+#include "core/capture/TraceEvent.h"
+#include "core/capture/TraceEvents.h"
+#include "core/shell/UserOpening.h"
+
+namespace keo::admin {
+
+int runTrace(AdminSession& session)
+{
+    if (!session.readConfiguration())
+        return session.finish(false);
+    AppState& app = session.app();
+    // Opened as KEO opens a user, without a session: nothing is written to his trace.
+    if (!OuvrirUtilisateur(app, session.line().arguments.at(0)))
+        return session.finish(false);
+    for (const TraceEvent& event : *app.CurrentTrace) {
+        session.out() << event.Jour << '|' << event.Heure << '|' << event.CodeAction << '|'
+                      << TraceEvent::evtString(event.CodeAction) << '|' << event.NumFen << '|'
+                      << event.Contenu << '\n';
+    }
+    return session.finish(true);
+}
+
+} // namespace keo::admin
