@@ -4,6 +4,7 @@
 #include "TempProgramFolder.h"
 #include "core/base/Clock.h"
 #include "core/shell/AppState.h"
+#include "core/users/Groupes.h"
 #include "core/users/User.h"
 #include "core/users/UserNames.h"
 
@@ -269,4 +270,28 @@ TEST_F(UsersTest, ALocalCopyIsFoundOnlyWhenItExists)
     EXPECT_EQ(app.CurrentUser->NomFichierCompletHTMLlocal(QStringLiteral("260101_101010.htm")),
               users("anne/html/260101_101010.htm"));
     EXPECT_EQ(app.CurrentUser->NomFichierCompletHTMLlocal(QStringLiteral("absent.htm")), QString());
+}
+
+TEST_F(UsersTest, GroupMembershipFollowsExactNames)
+{
+    Groupes groups;
+    groups.append(
+        {QStringLiteral("g1"), QString(), {QStringLiteral("anne"), QStringLiteral("paul")}});
+    groups.append({QStringLiteral("ann"), QString(), {QStringLiteral("zoe")}});
+    groups.append({QStringLiteral("g3"), QString(), {QStringLiteral("paul")}});
+
+    User ann(app);
+    ann.Name = QStringLiteral("ann");
+    applyGroupMembership(ann, groups);
+    EXPECT_TRUE(ann.estunGroupe);
+    EXPECT_EQ(ann.idxGroupeInGroupes, 2);
+    EXPECT_FALSE(ann.estdansunGroupe);
+    EXPECT_EQ(ann.strGroupeName, QString());
+
+    User paul(app);
+    paul.Name = QStringLiteral("paul");
+    applyGroupMembership(paul, groups);
+    EXPECT_FALSE(paul.estunGroupe);
+    EXPECT_TRUE(paul.estdansunGroupe);
+    EXPECT_EQ(paul.strGroupeName, QStringLiteral("\r\ng1\r\ng3"));
 }

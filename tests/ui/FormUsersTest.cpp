@@ -409,3 +409,17 @@ TEST_F(FormUsersTest, AUserWhoseTraceBelongsToAnotherIsNotOpened)
               QStringLiteral("Naviguer et prendre des notes ne sont opérationnels que si\r\nun "
                              "utilisateur a été sélectionné."));
 }
+
+TEST_F(FormUsersTest, ThePanelShowsGroupsAndGroupUsers)
+{
+    app.Groups.append({QStringLiteral("david"), QString(), {QStringLiteral("Alice")}});
+    app.Groups.append({QStringLiteral("equipe"), QString(), {QStringLiteral("Alice")}});
+    openForm();
+    pick(QStringLiteral("Alice"));
+    EXPECT_TRUE(form->findChild<QGroupBox*>(QStringLiteral("FrameGroupes"))->isVisible());
+    EXPECT_EQ(text("LabelListGrp"), QStringLiteral("david\nequipe"));
+
+    pick(QStringLiteral("david"));
+    EXPECT_EQ(text("LabelUserSelect"), QStringLiteral("david  - est un groupe"));
+    EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("FrameGroupes"))->isVisible());
+}

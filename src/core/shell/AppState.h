@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "ErrorHandler.h"
+#include "core/users/Groupes.h"
 
 #include <QString>
 #include <functional>
@@ -41,6 +42,8 @@ public:
     bool ModeProf = false;
     QString CurrentUserName;
     std::unique_ptr<User> CurrentUser;
+    // Read from Groupes.txt with the list of users.
+    Groupes Groups;
     std::unique_ptr<TraceEvents> CurrentTrace;
     QString HelpFile;
 

@@ -4,6 +4,7 @@
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
 #include "core/shell/AppState.h"
+#include "core/users/Groupes.h"
 #include "core/users/User.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ bool OuvrirUtilisateur(AppState& app, const QString& name)
     auto user = std::make_unique<User>(app);
     user->Name = name;
     app.CurrentUserName = name;
-    // Group flags are set here from the groups once they are read.
+    applyGroupMembership(*user, app.Groups);
     app.CurrentTrace = std::make_unique<TraceEvents>();
     user->setSavePath(app.settings.UsersFolder + u'/' + name);
 

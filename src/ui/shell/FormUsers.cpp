@@ -6,6 +6,7 @@
 #include "core/shell/AppState.h"
 #include "core/shell/TemplateConfig.h"
 #include "core/shell/UserOpening.h"
+#include "core/users/User.h"
 #include "ui/base/ElidedLabel.h"
 #include "ui/base/KeyCodes.h"
 #include "ui/resources/ImageStrip.h"
@@ -181,9 +182,12 @@ void FormUsers::AbandonnerUtilisateur()
 void FormUsers::InfosUtilisateur()
 {
     Procedure proc(m_app.errors(), "FormUsers", "InfosUtilisateur");
+    const User& user = *m_app.CurrentUser;
     m_panel->show();
-    m_panel->setGroups(QString());
-    m_panel->setUserLabel(m_app.CurrentUserName);
+    m_panel->setGroups(user.estdansunGroupe ? user.strGroupeName.mid(kCrLf.size()) : QString());
+    m_panel->setUserLabel(user.estunGroupe ? user.Name + QStringLiteral("  - est un groupe")
+                                           : user.Name);
+    // The recorded sessions are counted from the history once it is read.
     m_panel->setSessions({});
 }
 
