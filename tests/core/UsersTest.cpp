@@ -178,6 +178,21 @@ TEST_F(UsersTest, TheRegistryReadsEveryKindOfLineEnd)
     EXPECT_EQ(registry.NamesList, QStringLiteral("anne\r\npaul\r\nzo\u00e9\r\n"));
 }
 
+TEST_F(UsersTest, BlankLinesAndSpacesAroundNamesAreNotNames)
+{
+    writeUsers("Users.txt", "\r\nanne  \r\n\r\n  paul\n   \n");
+    Users registry(app);
+    EXPECT_EQ(registry.ReadUsers(), (QStringList{"anne", "paul"}));
+
+    QByteArray many;
+    for (int i = 0; i < 10000; ++i)
+        many += "eleve" + QByteArray::number(i) + "\r\n";
+    writeUsers("Users.txt", many);
+    const QStringList names = registry.ReadUsers();
+    ASSERT_EQ(names.size(), 10000);
+    EXPECT_EQ(names.last(), QStringLiteral("eleve9999"));
+}
+
 TEST_F(UsersTest, DeletingANameLeavesTheOthersIntact)
 {
     writeUsers("Users.txt", "cab\r\nab\r\nabc\r\n");

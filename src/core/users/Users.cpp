@@ -47,8 +47,13 @@ QStringList Users::ReadUsers()
     QFile file(path);
     errno = 0;
     if (file.open(QIODevice::ReadOnly)) {
-        for (const QString& line : textfile::splitLines(decodeWindows1252(file.readAll())))
-            NamesList += line + kCrLf;
+        // A registry edited by hand may hold blank lines or spaces around a name: they name
+        // nobody, and the next rewrite leaves them out.
+        for (const QString& line : textfile::splitLines(decodeWindows1252(file.readAll()))) {
+            const QString name = line.trimmed();
+            if (!name.isEmpty())
+                NamesList += name + kCrLf;
+        }
         m_readFailureReported = false;
         return names();
     }
