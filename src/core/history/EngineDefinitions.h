@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace keo {
+
+// The records of the search-engine definition files (folder Moteurs beside the program).
+// Texts are kept as read, without trimming.
+
+// "[URL VALIDE]", "[URL ELIMINE]", "[APPEL SIMPLE]", "[APPEL THEMATIQUE]", "[APPEL AVANCE]".
+struct CarMotUrlIndic
+{
+    QString Nom;
+    QString URL;
+    QString Indic;
+};
+
+// "[APPEL INDIRECT]", "[RECHERCHE SIMPLE]", "[RECHERCHE AVANCE]".
+struct CarMotRech
+{
+    QString Nom;
+    QString URL;
+    QString Indic;
+    QString Sans;
+    QString Equ;
+    QString IdPaquet;
+};
+
+// "[RECHERCHE THEMATIQUE]".
+struct CarMotRechTheme
+{
+    QString Nom;
+    QString URL;
+    QString Indic;
+    QString Equ;
+    QString Theme;
+    QString IdPaquet;
+};
+
+// "[AVANCE COMPLEXE]".
+struct CarMotRechComplexe
+{
+    QString Nom;
+    QString URL;
+    QString Indic;
+    QString Booleen;
+    QString Param;
+    QString Valeur;
+    QString Equ;
+    QString IdPaquet;
+};
+
+// One definition line: its tag and eight fields, missing ones empty.
+using LigneMoteur = std::array<QString, 9>;
+
+// The ten definition lists, each in file order then line order.
+struct DefinitionsMoteurs
+{
+    QList<CarMotUrlIndic> UrlValide;
+    QList<CarMotUrlIndic> UrlElimine;
+    QList<CarMotUrlIndic> AppelSimple;
+    QList<CarMotUrlIndic> AppelThematique;
+    QList<CarMotUrlIndic> AppelAvance;
+    QList<CarMotRech> AppelIndirect;
+    QList<CarMotRech> RechercheSimple;
+    QList<CarMotRechTheme> RechercheThematique;
+    QList<CarMotRech> RechercheAvance;
+    QList<CarMotRechComplexe> AvanceComplexe;
+
+    void clear();
+    // All definitions of the ten lists.
+    qsizetype count() const;
+
+    // Splits a line at its TABs; fields beyond the ninth are dropped.
+    static LigneMoteur DispatchElement(const QString& line);
+    // Appends the line to the list of its tag; false when the tag is none of the ten.
+    bool CreerCollection(const LigneMoteur& ligne);
+    // Every line of a definition file's text.
+    void AjouterTexte(const QString& text);
+
+    // Every file of `folder` whose name begins with "Moteur_" (without regard to case), in
+    // name order.
+    static QStringList FichiersMoteurs(const QString& folder);
+};
+
+} // namespace keo
