@@ -13,6 +13,7 @@ const std::vector<Command>& commands()
         {QStringLiteral("trace"), QStringLiteral("NOM"),
          QStringLiteral("affiche la trace d'un utilisateur, un événement par ligne"), 1, 1,
          runTrace},
+        {QStringLiteral("url"), QStringLiteral("ADRESSE..."), QStringLiteral("analyse des adresses comme l'historique"), 1, -1, runUrl},
     };
     return all;
 }

@@ -26,5 +26,6 @@ const std::vector<Command>& commands();
 int runConfig(AdminSession& session);
 int runRegister(AdminSession& session);
 int runTrace(AdminSession& session);
+int runUrl(AdminSession& session);
 
 } // namespace keo::admin
