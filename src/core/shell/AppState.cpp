@@ -3,6 +3,7 @@
 #include "core/capture/AdvertisingFilter.h"
 #include "core/capture/SameActionTable.h"
 #include "core/capture/TraceEvents.h"
+#include "core/history/Analyse_URL.h"
 #include "core/users/User.h"
 
 #include <utility>
@@ -14,7 +15,7 @@ AppState::AppState(QString appFolder, Dialogs& dialogs, const Clock& clock,
     : m_appFolder(std::move(appFolder)), m_dialogs(dialogs), m_clock(clock),
       m_errors(dialogs, clock, m_appFolder + QStringLiteral("/KEO_ERR.LOG"), std::move(endProgram)),
       m_pub(std::make_unique<AdvertisingFilter>()),
-      m_sameActions(std::make_unique<SameActionTable>())
+      m_sameActions(std::make_unique<SameActionTable>()), m_moteurs(std::make_unique<AnalyseURL>())
 {
 }
 

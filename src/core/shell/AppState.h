@@ -11,6 +11,7 @@
 namespace keo {
 
 class AdvertisingFilter;
+class AnalyseURL;
 class Clock;
 class Dialogs;
 class SameActionTable;
@@ -50,6 +51,8 @@ public:
     // Read once at start-up; the filter chain of the trace uses them for the whole run.
     AdvertisingFilter& Pub() { return *m_pub; }
     SameActionTable& SameActions() { return *m_sameActions; }
+    // The search-engine definitions and the address analysis state, for the whole run.
+    AnalyseURL& Moteurs() { return *m_moteurs; }
 
 private:
     QString m_appFolder;
@@ -58,6 +61,7 @@ private:
     ErrorHandler m_errors;
     std::unique_ptr<AdvertisingFilter> m_pub;
     std::unique_ptr<SameActionTable> m_sameActions;
+    std::unique_ptr<AnalyseURL> m_moteurs;
 };
 
 } // namespace keo

@@ -2,6 +2,7 @@
 
 #include "core/base/TextFile.h"
 #include "core/capture/AdvertisingFilter.h"
+#include "core/history/Analyse_URL.h"
 #include "core/shell/AppState.h"
 #include "core/shell/Config.h"
 
@@ -37,7 +38,7 @@ bool prepare(AppState& app)
     if (!Config(app).GetPrivateIniString())
         return false;
     app.Pub().Read_Pub(app);
-    // The search-engine definitions are read here once they exist.
+    app.Moteurs().ReadMoteurs(app);
     app.ModeProf = false;
     app.HelpFile = app.inAppFolder(QStringLiteral("aide/KEO.chm"));
     return true;
