@@ -1,0 +1,55 @@
+#include "PageVue.h"
+
+#include "Site.h"
+
+namespace keo {
+
+void PageVue::setMarque(bool marque)
+{
+    m_marque = marque;
+    if (!m_site)
+        return;
+    if (marque)
+        m_site->Marque = true;
+    else
+        m_site->TestePagesMarquees();
+}
+
+void PageVue::setCopieLocale(bool copie)
+{
+    m_copieLocale = copie;
+    if (copie && m_site)
+        m_site->CopieLocale = true;
+}
+
+void PageVue::AddReqSite(std::shared_ptr<const RequeteSite> line)
+{
+    ReqSiteColl.push_back(std::move(line));
+}
+
+void PageVue::AddHTMLLocal(const QString& name, const LocalCopyLookup& lookup)
+{
+    HTMLlocalColl.append(name);
+    if (noteCopie(name, lookup))
+        setCopieLocale(true);
+}
+
+void PageVue::AjouteDureeVisite(const QString& /*jour*/, const QString& heure)
+{
+    if (ReqSiteColl.empty())
+        return;
+    if (const auto d = DureeEntreHeures(ReqSiteColl.back()->Heure, heure)) {
+        Durees.push_back(*d);
+        DureeVisite += *d;
+    }
+}
+
+bool PageVue::TesteExistenceFichiersLocaux(const LocalCopyLookup& lookup)
+{
+    const bool any = recompteCopies(lookup);
+    if (any)
+        m_copieLocale = true;
+    return any;
+}
+
+} // namespace keo
