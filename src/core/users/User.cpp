@@ -4,6 +4,7 @@
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
+#include "core/history/Histo.h"
 #include "core/shell/AppState.h"
 #include "core/users/VersionUpgrade.h"
 
@@ -56,7 +57,40 @@ void makeFolder(const QString& path)
 
 } // namespace
 
-User::User(AppState& app) : m_app(app) {}
+User::User(AppState& app)
+    : m_app(app), m_historique(std::make_unique<Histo>(app)),
+      m_historiqueAncien(std::make_unique<Histo>(app))
+{
+    Histo* histo = m_historique.get();
+    QObject::connect(histo, &Histo::ReqAdded, histo,
+                     [this, histo] { histo->WriteLineToFile(m_fileHistoName, histo->Count()); });
+    QObject::connect(histo, &Histo::MarksAdded, histo,
+                     [this, histo] { histo->WriteListMarks(m_fileListMarksName); });
+    QObject::connect(histo, &Histo::DeletedAdded, histo,
+                     [this, histo] { histo->WriteListDel(m_fileListDelName); });
+}
+
+User::~User() = default;
+
+void User::ReadHistoFile()
+{
+    Procedure proc(m_app.errors(), "User", "ReadHistoFile");
+    m_historique->ReadFromFile(m_fileHistoName);
+    m_historique->ReadListMarks(m_fileListMarksName);
+    m_historique->ReadListDel(m_fileListDelName);
+}
+
+void User::ReadHistoFileAncien()
+{
+    Procedure proc(m_app.errors(), "User", "ReadHistoFileAncien");
+    m_historiqueAncien->ReadFromFile(m_fileHistoNameAncien);
+}
+
+void User::ReadOldVersionHistoFile()
+{
+    Procedure proc(m_app.errors(), "User", "ReadOldVersionHistoFile");
+    m_historiqueAncien->ReadOldVersionFromFile(m_fileHistoNameAncien);
+}
 
 void User::setSavePath(const QString& folder)
 {

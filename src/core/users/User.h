@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace keo {
 
 class AppState;
+class Histo;
 
 // One registered user (pupil or group) and every file name of his folder.
 class User
 {
 public:
     explicit User(AppState& app);
+    ~User();
+
+    User(const User&) = delete;
+    User& operator=(const User&) = delete;
 
     QString Name;
     bool SessionOpen = false;
@@ -46,12 +52,27 @@ public:
     // shows why not when `showMessage` is set.
     bool FichierCompatible(const QString& path, bool showMessage);
 
+    // The user's history, saved as it grows: each added line is appended to the history file,
+    // and the marks and deletions files are rewritten at each change.
+    Histo& Historique() { return *m_historique; }
+    // The history as it was before an upgrade or a rebuild.
+    Histo& HistoriqueAncien() { return *m_historiqueAncien; }
+
+    // The history file, then its marks and deletions lists.
+    void ReadHistoFile();
+    // The backup of the history file, into the former history, in the current layout or in
+    // the layout written before version 4.2.
+    void ReadHistoFileAncien();
+    void ReadOldVersionHistoFile();
+
     // The full path of a local page copy of the application's current user, or empty when it
     // cannot be read.
     QString NomFichierCompletHTMLlocal(const QString& fileName) const;
 
 private:
     AppState& m_app;
+    std::unique_ptr<Histo> m_historique;
+    std::unique_ptr<Histo> m_historiqueAncien;
     QString m_savePath;
     QString m_savePathHtml;
     QString m_fileTraceName;

@@ -1,0 +1,362 @@
+#include "HistoFile.h"
+
+#include "Histo.h"
+#include "core/base/Dialogs.h"
+#include "core/base/ItemReader.h"
+#include "core/base/TextFile.h"
+#include "core/base/Windows1252.h"
+#include "core/shell/AppState.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+namespace keo {
+namespace histofile {
+
+QString record(const HistoLine& line)
+{
+    RecordWriter writer;
+    writer.text(std::visit([](const auto& l) { return l.Ident; }, line));
+    if (const auto* site = std::get_if<RequeteSite>(&line)) {
+        writer.text(kKindSite)
+            .text(site->Site)
+            .text(site->Reste)
+            .text(site->Cadre)
+            .text(site->URL)
+            .text(site->Jour)
+            .text(site->Heure)
+            .text(site->FichierHTMLLocal);
+    } else if (const auto* moteur = std::get_if<RequeteMoteur>(&line)) {
+        writer.text(kKindMoteur)
+            .text(moteur->NomMoteur)
+            .text(moteur->TypeRech)
+            .text(moteur->EqRech)
+            .text(moteur->Autre)
+            .text(moteur->URL)
+            .text(moteur->Jour)
+            .text(moteur->Heure)
+            .text(moteur->FichierHTMLLocal)
+            .text(moteur->Paquet)
+            .text(moteur->Theme);
+    } else {
+        const auto& session = std::get<RequeteSession>(line);
+        writer.text(kKindSession).text(session.Session).text(session.Jour).text(session.Heure);
+    }
+    return writer.line();
+}
+
+} // namespace histofile
+
+namespace {
+
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// The item rule of ItemReader, over the bytes of the file, so that a long history is decoded
+// field by field instead of through a decoded copy of the whole file.
+class FieldReader
+{
+public:
+    explicit FieldReader(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+    bool lastEndedLine() const { return m_endedLine; }
+
+    QByteArrayView next()
+    {
+        const qsizetype n = m_bytes.size();
+        qsizetype p = m_pos;
+        while (p < n && (m_bytes[p] == ' ' || m_bytes[p] == '\t'))
+            ++p;
+        QByteArrayView item;
+        if (p < n && m_bytes[p] == '"') {
+            qsizetype close = m_bytes.sliced(p + 1).indexOf('"');
+            close = close < 0 ? n : p + 1 + close;
+            item = m_bytes.sliced(p + 1, close - p - 1);
+            m_pos = close < n ? close + 1 : n;
+        } else {
+            qsizetype e = m_pos;
+            while (e < n && m_bytes[e] != ',' && !isLineEnd(m_bytes[e]))
+                ++e;
+            item = m_bytes.sliced(m_pos, e - m_pos);
+            m_pos = e;
+        }
+        skipItemEnd();
+        return item;
+    }
+
+    // Skips whole text lines; false when the text ends before they were all begun.
+    bool skipLines(int count)
+    {
+        const qsizetype n = m_bytes.size();
+        for (int line = 0; line < count; ++line) {
+            if (m_pos >= n)
+                return false;
+            while (m_pos < n && !isLineEnd(m_bytes[m_pos]))
+                ++m_pos;
+            if (m_pos < n && m_bytes[m_pos] == '\r' && m_pos + 1 < n && m_bytes[m_pos + 1] == '\n')
+                ++m_pos;
+            if (m_pos < n)
+                ++m_pos;
+        }
+        return true;
+    }
+
+private:
+    void skipItemEnd()
+    {
+        const qsizetype n = m_bytes.size();
+        while (m_pos < n && m_bytes[m_pos] != ',' && !isLineEnd(m_bytes[m_pos]))
+            ++m_pos;
+        m_endedLine = true;
+        if (m_pos >= n)
+            return;
+        if (m_bytes[m_pos] == ',') {
+            ++m_pos;
+            m_endedLine = false;
+            return;
+        }
+        if (m_bytes[m_pos] == '\r' && m_pos + 1 < n && m_bytes[m_pos + 1] == '\n')
+            ++m_pos;
+        ++m_pos;
+    }
+
+    QByteArrayView m_bytes;
+    qsizetype m_pos = 0;
+    bool m_endedLine = false;
+};
+
+QString decode(QByteArrayView bytes)
+{
+    // Only 0x80 to 0x9F differ from Latin-1, whose decoding is much faster.
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b <= 0x9F)
+            return decodeWindows1252(bytes.toByteArray());
+    }
+    return QString::fromLatin1(bytes);
+}
+
+// Consecutive lines mostly share their day, host, frame and engine: they share one text,
+// which spares the memory of a long history and the time of decoding it again.
+class SharedText
+{
+public:
+    QString take(QByteArrayView bytes)
+    {
+        if (!m_text || bytes != m_bytes) {
+            m_bytes = bytes;
+            m_text = decode(bytes);
+        }
+        return *m_text;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    std::optional<QString> m_text;
+};
+
+struct SharedTexts
+{
+    SharedText jour, site, cadre, nomMoteur, typeRech, paquet, theme, session;
+};
+
+} // namespace
+
+void Histo::ReadFromFile(const QString& path)
+{
+    Procedure proc(m_app.errors(), "Histo", "ReadFromFile", {path});
+    readLines(path, Layout::Current);
+}
+
+void Histo::ReadOldVersionFromFile(const QString& path)
+{
+    Procedure proc(m_app.errors(), "Histo", "ReadOldVersionFromFile", {path});
+    readLines(path, Layout::Previous);
+}
+
+void Histo::readLines(const QString& path, Layout layout)
+{
+    const bool current = layout == Layout::Current;
+    RequetesSessionsColl.clear();
+
+    // Reading past the end, or not at all, starts a new history; what was read stays.
+    const auto cannotRead = [&] {
+        m_app.dialogs().okBox(QStringLiteral("Création de l'historique : ") + path);
+        Q_EMIT NewHistoFromFile();
+    };
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return cannotRead();
+    // Read whole rather than mapped: a users folder on a network share that fails while
+    // mapped would end KEO instead of reporting.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return cannotRead();
+
+    // The header: two text lines, or, in the previous layout, two items.
+    FieldReader reader(bytes);
+    if (current) {
+        if (!reader.skipLines(2))
+            return cannotRead();
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            if (reader.atEnd())
+                return cannotRead();
+            reader.next();
+        }
+    }
+
+    SharedTexts shared;
+    QByteArrayView fields[10];
+    while (!reader.atEnd()) {
+        const QByteArrayView ident = reader.next();
+        if (ident.isEmpty() && reader.lastEndedLine())
+            continue; // a blank line
+        if (reader.atEnd())
+            return cannotRead();
+        const QByteArrayView kind = reader.next();
+
+        int count = 0;
+        if (kind == "S")
+            count = 7;
+        else if (kind == "M")
+            count = current ? 10 : 9;
+        else if (kind == "O")
+            count = 3;
+        if (count == 0) {
+            m_app.dialogs().okBox(
+                current ? QStringLiteral("Le fichier HISTORIQUE correspond à\r\nune version "
+                                         "précédente.\r\n\r\nCe fichier doit être recréé à "
+                                         "partir des TRACES.")
+                        : QStringLiteral("L'objet à lire dans le fichier historique n'a pas le "
+                                         "bon type !!!") +
+                              decode(kind));
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (reader.atEnd())
+                return cannotRead();
+            fields[i] = reader.next();
+        }
+
+        const QString lineIdent = current ? decode(ident) : QString();
+        std::shared_ptr<HistoLine> line;
+        if (count == 7) {
+            RequeteSite s;
+            s.Ident = lineIdent;
+            s.Site = shared.site.take(fields[0]);
+            s.Reste = decode(fields[1]);
+            s.Cadre = shared.cadre.take(fields[2]);
+            s.URL = decode(fields[3]);
+            s.Jour = shared.jour.take(fields[4]);
+            s.Heure = decode(fields[5]);
+            s.FichierHTMLLocal = decode(fields[6]);
+            line = std::make_shared<HistoLine>(std::move(s));
+        } else if (count == 3) {
+            RequeteSession o;
+            o.Ident = lineIdent;
+            o.Session = shared.session.take(fields[0]);
+            o.Jour = shared.jour.take(fields[1]);
+            o.Heure = decode(fields[2]);
+            line = std::make_shared<HistoLine>(std::move(o));
+            if (current)
+                RequetesSessionsColl.emplace_back(line, &std::get<RequeteSession>(*line));
+        } else {
+            RequeteMoteur m;
+            m.Ident = lineIdent;
+            m.NomMoteur = shared.nomMoteur.take(fields[0]);
+            m.TypeRech = shared.typeRech.take(fields[1]);
+            m.EqRech = decode(fields[2]);
+            m.Autre = decode(fields[3]);
+            m.URL = decode(fields[4]);
+            m.Jour = shared.jour.take(fields[5]);
+            m.Heure = decode(fields[6]);
+            m.FichierHTMLLocal = decode(fields[7]);
+            m.Paquet = shared.paquet.take(fields[8]);
+            if (current)
+                m.Theme = shared.theme.take(fields[9]);
+            line = std::make_shared<HistoLine>(std::move(m));
+        }
+        append(std::move(line), QString());
+    }
+}
+
+void Histo::WriteLineToFile(const QString& path, int position)
+{
+    Procedure proc(m_app.errors(), "Histo", "WriteLineToFile", {path, QString::number(position)});
+    if (position < 1 || position > Count()) {
+        m_app.dialogs().okBox(
+            QStringLiteral("L'objet de l'historique à écrire n'a pas le bon type (Ligne ") +
+            QString::number(position) + QStringLiteral(" !!!"));
+        return;
+    }
+    try {
+        textfile::appendLine(path, histofile::record(Item(position)));
+    } catch (const KeoError&) {
+        m_app.dialogs().okBox(QStringLiteral("Impossible d'écrire dans le fichier historique ") +
+                              path);
+    }
+}
+
+void Histo::ReadStringFromFile(const QString& path, QString& liste, const QString& what)
+{
+    Procedure proc(m_app.errors(), "Histo", "ReadStringFromFile", {path, what});
+    liste.clear();
+    if (!QFileInfo::exists(path))
+        return;
+    QFile file(path);
+    QByteArray bytes;
+    bool ok = file.open(QIODevice::ReadOnly);
+    if (ok) {
+        bytes = file.readAll();
+        ok = file.error() == QFileDevice::NoError;
+        file.close();
+    }
+    FieldReader reader(bytes);
+    if (!ok || reader.atEnd()) {
+        m_app.dialogs().okBox(QStringLiteral("Impossible de lire le fichier de ") + what +
+                              QStringLiteral(" de l'historique ") + path);
+        return;
+    }
+    liste = decode(reader.next());
+}
+
+void Histo::WriteStringToFile(const QString& path, const QString& liste, const QString& what)
+{
+    Procedure proc(m_app.errors(), "Histo", "WriteStringToFile", {path, what});
+    QString field = liste;
+    field.replace(u'"', u'\'');
+    try {
+        textfile::writeWhole(path, u'"' + field + u'"' + kCrLf);
+    } catch (const KeoError&) {
+        m_app.dialogs().okBox(QStringLiteral("Impossible d'écrire le fichier de ") + what +
+                              QStringLiteral(" de l'historique ") + path);
+    }
+}
+
+void Histo::ReadListMarks(const QString& path)
+{
+    ReadStringFromFile(path, ListeMarques, QStringLiteral("marques"));
+}
+
+void Histo::WriteListMarks(const QString& path)
+{
+    WriteStringToFile(path, ListeMarques, QStringLiteral("marques"));
+}
+
+void Histo::ReadListDel(const QString& path)
+{
+    ReadStringFromFile(path, ListeSuppressions, QStringLiteral("suppressions"));
+}
+
+void Histo::WriteListDel(const QString& path)
+{
+    WriteStringToFile(path, ListeSuppressions, QStringLiteral("suppressions"));
+}
+
+} // namespace keo
