@@ -1,7 +1,8 @@
+#include "core/base/TextFile.h"
+
 #include "TempProgramFolder.h"
 #include "core/base/ItemReader.h"
 #include "core/base/KeoError.h"
-#include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
 
 #include <QDir>
@@ -17,7 +18,10 @@ TEST(TextFile, FrenchTextRoundTripsThroughWindows1252WithCrLf)
     textfile::writeWhole(dir.file("f.txt"), textfile::joinLines({text, QStringLiteral("fin")}));
 
     const QByteArray bytes = dir.read("f.txt");
-    EXPECT_EQ(bytes, QByteArray("\xC9l\xE8ve \xE0 l'\xE9" "cole : \xE7" "a co\xFBte 5 \x80 ; \x9C" "uvre, \xE8\r\nfin\r\n"));
+    EXPECT_EQ(bytes, QByteArray("\xC9l\xE8ve \xE0 l'\xE9"
+                                "cole : \xE7"
+                                "a co\xFBte 5 \x80 ; \x9C"
+                                "uvre, \xE8\r\nfin\r\n"));
     EXPECT_EQ(textfile::splitLines(textfile::read(dir.file("f.txt"))),
               (QStringList{text, QStringLiteral("fin")}));
 }
@@ -38,6 +42,15 @@ TEST(TextFile, AppendAddsOneLineEachTimeAndCreatesTheFile)
     textfile::appendLine(dir.file("a.txt"), QStringLiteral("première"));
     textfile::appendLine(dir.file("a.txt"), QStringLiteral("seconde"));
     EXPECT_EQ(dir.read("a.txt"), QByteArray("premi\xE8re\r\nseconde\r\n"));
+}
+
+TEST(TextFile, AnAppendAfterALineCutShortStartsOnItsOwnLine)
+{
+    TempProgramFolder dir;
+    dir.write("t.csv", "version 4.3\r\nanne\r\n\"11/12/2026\",\"16:4");
+    textfile::appendLine(dir.file("t.csv"), QStringLiteral("suite"));
+    EXPECT_EQ(dir.read("t.csv"),
+              QByteArray("version 4.3\r\nanne\r\n\"11/12/2026\",\"16:4\r\nsuite\r\n"));
 }
 
 TEST(TextFile, FailuresCarryTheClassicNumbers)

@@ -67,9 +67,17 @@ void appendLines(const QString& path, const QStringList& lines)
 {
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
         throw KeoError::fromFile(file, errno);
-    const QByteArray bytes = encodeWindows1252(joinLines(lines));
+    QByteArray bytes = encodeWindows1252(joinLines(lines));
+    // A file cut short in the middle of a line (a crash, a full disk) keeps that line apart:
+    // the new one starts on a line of its own instead of being glued to it.
+    const qint64 size = file.size();
+    if (size > 0 && file.seek(size - 1)) {
+        const QByteArray last = file.read(1);
+        if (last != "\n" && last != "\r")
+            bytes.prepend("\r\n");
+    }
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw KeoError::fromFile(file, errno);
     file.close();

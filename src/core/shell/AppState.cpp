@@ -21,6 +21,11 @@ AppState::AppState(QString appFolder, Dialogs& dialogs, const Clock& clock,
 
 AppState::~AppState() = default;
 
+Histo* AppState::CurrentHisto() const
+{
+    return CurrentUser ? &CurrentUser->Historique() : nullptr;
+}
+
 QString AppState::inAppFolder(const QString& relative) const
 {
     return m_appFolder + u'/' + relative;

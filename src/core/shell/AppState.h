@@ -12,6 +12,7 @@ namespace keo {
 
 class AdvertisingFilter;
 class AnalyseURL;
+class Histo;
 class Clock;
 class Dialogs;
 class SameActionTable;
@@ -46,6 +47,8 @@ public:
     // Read from Groupes.txt with the list of users.
     Groupes Groups;
     std::unique_ptr<TraceEvents> CurrentTrace;
+    // The open user's history, which the user owns; none when no user is open.
+    Histo* CurrentHisto() const;
     QString HelpFile;
 
     // Read once at start-up; the filter chain of the trace uses them for the whole run.

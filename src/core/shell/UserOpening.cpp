@@ -30,6 +30,7 @@ bool OuvrirUtilisateur(AppState& app, const QString& name)
     }
     app.CurrentUser = std::move(user);
     app.CurrentTrace->LoadTrace(app);
+    app.CurrentUser->ReadHistoFile();
     return true;
 }
 
