@@ -13,6 +13,8 @@ const std::vector<Command>& commands()
         {QStringLiteral("trace"), QStringLiteral("NOM"),
          QStringLiteral("affiche la trace d'un utilisateur, un événement par ligne"), 1, 1,
          runTrace},
+        {QStringLiteral("render"), QStringLiteral("NOM TITRE"),
+         QStringLiteral("met en page un document des notes dans digest.htm"), 2, 2, runRender},
         {QStringLiteral("url"), QStringLiteral("ADRESSE..."), QStringLiteral("analyse des adresses comme l'historique"), 1, -1, runUrl},
     };
     return all;

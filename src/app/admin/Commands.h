@@ -26,6 +26,7 @@ const std::vector<Command>& commands();
 int runConfig(AdminSession& session);
 int runRegister(AdminSession& session);
 int runTrace(AdminSession& session);
+int runRender(AdminSession& session);
 int runUrl(AdminSession& session);
 
 } // namespace keo::admin

@@ -1,0 +1,44 @@
+#include "AdminSession.h"
+#include "Commands.h"
+#include "core/notes/Digest.h"
+#include "core/notes/FragmentsFile.h"
+#include "core/notes/NotesTree.h"
+#include "core/notes/NotesTreeHost.h"
+#include "core/shell/UserOpening.h"
+#include "core/users/User.h"
+
+namespace keo::admin {
+
+int runRender(AdminSession& session)
+{
+    if (!session.readConfiguration())
+        return session.finish(false);
+    AppState& app = session.app();
+    const QString name = session.line().arguments.at(0);
+    const QString title = session.line().arguments.at(1);
+    // Opened as KEO opens a user, without a session: nothing is written to his trace.
+    if (!OuvrirUtilisateur(app, name))
+        return session.finish(false);
+    const User& user = *app.CurrentUser;
+
+    // As the note-taking window: notes read, patterns loaded, the document selected.
+    UserNotesHost host(user);
+    NotesTree tree(app, host);
+    tree.Init();
+    tree.RebuildFragsTree(LoadFragmentsFile(app, user));
+
+    const QString key = tree.findDocument(title);
+    if (key.isEmpty()) {
+        app.dialogs().warning(QStringLiteral("Aucun document intitulé « ") + title +
+                              QStringLiteral(" » dans les notes de ") + name + u'.');
+        return session.finish(false);
+    }
+    Digest digest(app, user);
+    digest.relire_frag_extrait_templates();
+    if (!digest.WriteDigest(tree.text(key), tree.AssembleFragments(key)))
+        return session.finish(false);
+    session.out() << user.FileDigestHtmlName() << '\n';
+    return session.finish(true);
+}
+
+} // namespace keo::admin

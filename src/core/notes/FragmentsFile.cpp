@@ -1,0 +1,135 @@
+#include "FragmentsFile.h"
+
+#include "NotesFiles.h"
+#include "NotesTree.h"
+#include "core/base/Clock.h"
+#include "core/base/Dialogs.h"
+#include "core/base/FrenchDate.h"
+#include "core/base/KeoError.h"
+#include "core/base/TextFile.h"
+#include "core/shell/AppState.h"
+#include "core/users/User.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace keo {
+namespace {
+
+const QString kFragmentsFile = QStringLiteral("fragments.txt");
+
+bool changedSince(const QString& path, const QDateTime& reference)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.lastModified() > reference;
+}
+
+} // namespace
+
+QString LoadFragmentsFile(AppState& app, const User& user)
+{
+    Procedure proc(app.errors(), "User", "LoadFragmentsFile");
+    return textfile::tryRead(user.SavePathHtml() + u'/' + kFragmentsFile).value_or(QString());
+}
+
+bool SaveFragmentsFile(AppState& app, const User& user, const NotesTree& tree)
+{
+    Procedure proc(app.errors(), "User", "SaveFragmentsFile");
+    const QString html = user.SavePathHtml() + u'/';
+    const QDateTime now = app.clock().now();
+    const QString backupName = frenchdate::timeStamp(now) + QStringLiteral(".frg");
+    const QString backup = html + backupName + u'/';
+    const QString fragmentsPath = html + kFragmentsFile;
+
+    try {
+        bool backupMade = false;
+        const auto intoBackup = [&](const QString& from, const QString& name) {
+            if (!backupMade) {
+                notesfiles::makeFolder(backup);
+                backupMade = true;
+            }
+            notesfiles::copyFileReplacing(from, backup + name);
+        };
+
+        const QFileInfo previous(fragmentsPath);
+        const QDateTime reference =
+            previous.exists() ? previous.lastModified() : now.addSecs(-2 * 3600);
+
+        const QString text = tree.SerializeFragsTree();
+        const QStringList lines = textfile::splitLines(text);
+        QStringList copied;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines.at(i) != QStringLiteral("<Fragment>"))
+                continue;
+            if (i + 2 < lines.size()) {
+                const QString name = lines.at(i + 2);
+                const QString file = html + name;
+                if (!name.isEmpty() && changedSince(file, reference)) {
+                    copied << name;
+                    intoBackup(file, name);
+                    const QString comment = file + QStringLiteral(".cmt");
+                    if (QFileInfo(comment).isFile())
+                        intoBackup(comment, name + QStringLiteral(".cmt"));
+                }
+            }
+            i += 4;
+        }
+
+        QStringList lists;
+        const QString marks = user.Name + QStringLiteral("_Histo_M.txt");
+        if (changedSince(user.FileListMarksName(), reference)) {
+            intoBackup(user.FileListMarksName(), marks);
+            lists << marks;
+        }
+        const QString deletions = user.Name + QStringLiteral("_Histo_S.txt");
+        if (changedSince(user.FileListDelName(), reference)) {
+            intoBackup(user.FileListDelName(), deletions);
+            lists << deletions;
+        }
+
+        QStringList record{QStringLiteral("<sauvegarde>"),  QStringLiteral("<date>"),
+                           frenchdate::dateTime(now),       QStringLiteral("</date>"),
+                           QStringLiteral("<repertoire>"),  backupName,
+                           QStringLiteral("</repertoire>"), QStringLiteral("<fragments>")};
+        record << copied << QStringLiteral("</fragments>") << QStringLiteral("<marquesetsuppr>")
+               << lists << QStringLiteral("</marquesetsuppr>") << QStringLiteral("</sauvegarde>");
+        textfile::appendLines(html + QStringLiteral("histofrags.txt"), record);
+
+        textfile::writeWhole(fragmentsPath, text + kCrLf);
+
+        if (!copied.isEmpty())
+            intoBackup(fragmentsPath, kFragmentsFile);
+    } catch (const KeoError& error) {
+        app.dialogs().okBox(
+            QStringLiteral("Classe User - Erreur : ") + QString::number(error.number()) + kCrLf +
+            QStringLiteral("Problème rencontré à la sauvegarde des fragments ou du fichier : ") +
+            kFragmentsFile);
+        return false;
+    }
+    return true;
+}
+
+NewFragmentFile GetFragmentFileName(const QString& htmlFolder)
+{
+    const QStringList names =
+        QDir(htmlFolder).entryList({QStringLiteral("*.frg")}, QDir::Files | QDir::Hidden);
+    int largest = 0;
+    for (const QString& name : names) {
+        int number = 0;
+        // Nine digits at most: numbers stay far from overflowing.
+        for (qsizetype i = 0;
+             i < name.size() - 4 && i < 9 && name.at(i) >= u'0' && name.at(i) <= u'9'; ++i)
+            number = number * 10 + (name.at(i).unicode() - u'0');
+        largest = std::max(largest, number);
+    }
+    NewFragmentFile file;
+    file.FragID = largest + 1;
+    file.FragmentName = htmlFolder + u'/' +
+                        QStringLiteral("%1").arg(file.FragID, 8, 10, QChar(u'0')) +
+                        QStringLiteral(".frg");
+    return file;
+}
+
+} // namespace keo

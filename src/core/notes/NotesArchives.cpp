@@ -1,0 +1,156 @@
+// Archives of documents: folders of the user folder's "rapports".
+
+#include "NotesFiles.h"
+#include "NotesNode.h"
+#include "NotesTree.h"
+#include "NotesTreeHost.h"
+#include "core/base/Dialogs.h"
+#include "core/base/Windows1252.h"
+#include "core/shell/AppState.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace keo {
+namespace {
+
+// Long enough for any title a pupil types, short enough for every file system.
+constexpr int kMaxFolderName = 100;
+
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(u'/') && !name.contains(u'\\');
+}
+
+} // namespace
+
+QString NotesTree::archivesFolder() const
+{
+    return m_host.GetUserPath() + QStringLiteral("rapports");
+}
+
+QString NotesTree::ArchiveFolderName(const QString& title)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    QString name;
+    name.reserve(title.size());
+    for (const QChar c : title)
+        name += (c.unicode() < 0x20 || forbidden.contains(c)) ? u'_' : c;
+    name = name.left(kMaxFolderName);
+    // Spaces around the name and dots at its end do not survive on every file system; a
+    // leading dot would hide the archive from the list.
+    while (!name.isEmpty() && (name.endsWith(u' ') || name.endsWith(u'.')))
+        name.chop(1);
+    while (name.startsWith(u' '))
+        name.remove(0, 1);
+    if (name.startsWith(u'.'))
+        name[0] = u'_';
+    return name.isEmpty() ? QStringLiteral("_") : name;
+}
+
+QStringList NotesTree::FillArchiveList() const
+{
+    Procedure proc(m_app.errors(), "DropTree", "FillArchiveList");
+    const QDir folder(archivesFolder());
+    if (!folder.exists())
+        return QStringList();
+    return folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool NotesTree::ArchiveDoc()
+{
+    Procedure proc(m_app.errors(), "DropTree", "DocProp1_ArchiveDoc");
+    const NotesNode* n = node(m_selected);
+    if (!n)
+        return false;
+    const QList<Fragment> listing = AssembleFragments(n->key);
+    bool anyFragment = false;
+    for (const Fragment& entry : listing)
+        anyFragment = anyFragment || !entry.FragmentFileName.isEmpty();
+    if (!anyFragment) {
+        m_app.dialogs().okBox(QStringLiteral("Rien à archiver !"));
+        return false;
+    }
+
+    const QString rapports = archivesFolder();
+    const QString archive = rapports + u'/' + ArchiveFolderName(n->text);
+    const QString folder = archive + u'/';
+    const bool made = proc.step(1, [&] {
+        notesfiles::makeFolder(rapports);
+        notesfiles::removeFolder(archive);
+        notesfiles::makeFolder(archive);
+    });
+    if (!made)
+        return false;
+
+    for (const Fragment& entry : listing) {
+        const QString fragment = entry.FragmentFileName;
+        if (fragment.isEmpty())
+            continue;
+        const QString fragmentName = Fragment::FileNameOf(fragment);
+        proc.step(2, [&] { notesfiles::copyFileReplacing(fragment, folder + fragmentName); });
+        for (const QString& companion : {QStringLiteral(".cmt"), QStringLiteral(".org")}) {
+            if (QFileInfo(fragment + companion).isFile())
+                proc.step(2, [&] {
+                    notesfiles::copyFileReplacing(fragment + companion,
+                                                  folder + fragmentName + companion);
+                });
+        }
+        QString proto, pageFolder, name, ext;
+        if (!Fragment::CrackFileUrl(entry.LocalDocFileName, proto, pageFolder, name, ext))
+            continue;
+        // Copies deleted by the administrator leave the fragment without its page.
+        const QString page = pageFolder + name + ext;
+        if (QFileInfo(page).isFile())
+            proc.step(3, [&] { notesfiles::copyFileReplacing(page, folder + name + ext); });
+        const QString images = pageFolder + name + QStringLiteral(".img");
+        if (QFileInfo(images).isDir())
+            proc.step(3, [&] {
+                notesfiles::copyFolderReplacing(images, folder + name + QStringLiteral(".img"));
+            });
+    }
+
+    proc.step(4, [&] {
+        notesfiles::writeBytes(folder + QStringLiteral("rapport.txt"),
+                               encodeWindows1252(SerializeFragsTree2(n->key)));
+    });
+    proc.step(5, [&] {
+        notesfiles::copyFileReplacing(m_host.GetUserPathHTML() + QStringLiteral("digest.htm"),
+                                      folder + QStringLiteral("rapport.htm"));
+    });
+    Q_EMIT archiveListChanged(FillArchiveList());
+    return true;
+}
+
+QString NotesTree::ArchiveBrowse(const QString& name)
+{
+    Procedure proc(m_app.errors(), "DropTree", "DocProp1_ArchiveBrowse", {name});
+    const QString path = archivesFolder() + u'/' + name + QStringLiteral("/rapport.htm");
+    Q_EMIT DisplayArchive(path);
+    return path;
+}
+
+bool NotesTree::DeleteArchive(const QString& name)
+{
+    Procedure proc(m_app.errors(), "DropTree", "DocProp1_DeleteArchive", {name});
+    const QString rapports = archivesFolder();
+    const QString folder = rapports + u'/' + name;
+    // Only an archive: a folder directly inside "rapports".
+    if (!isPlainName(name) || !QFileInfo(folder).isDir() ||
+        !notesfiles::liesDirectlyIn(folder, rapports))
+        return false;
+    const DialogAnswer answer = m_app.dialogs().message(
+        {QStringLiteral("Suppression d'archive"),
+         QStringLiteral("Attention : l'archive va être définitivement supprimée."),
+         DialogIcon::Warning, DialogButtons::OkCancel, DialogAnswer::Ok});
+    if (answer != DialogAnswer::Ok)
+        return false;
+    proc.step(1, [&] { notesfiles::removeFolder(folder); });
+    Q_EMIT archiveListChanged(FillArchiveList());
+    if (!m_root->children.empty())
+        NodeClick(m_root->children.front()->key);
+    return true;
+}
+
+} // namespace keo

@@ -1,0 +1,293 @@
+// The notes tree as the text of fragments.txt, and the listing of a document.
+
+#include "NotesNode.h"
+#include "NotesTree.h"
+#include "NotesTreeHost.h"
+#include "core/base/TextFile.h"
+#include "core/shell/AppState.h"
+
+#include <utility>
+#include <vector>
+
+namespace keo {
+namespace {
+
+const QString kDocumentStart = QStringLiteral("<Document>");
+const QString kDocumentEnd = QStringLiteral("</Document>");
+const QString kFragmentStart = QStringLiteral("<Fragment>");
+const QString kFragmentEnd = QStringLiteral("</Fragment>");
+
+// Leading and trailing spaces only, as the file's readers always trimmed.
+QString trimSpaces(const QString& line)
+{
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    while (start < end && line.at(start) == u' ')
+        ++start;
+    while (end > start && line.at(end - 1) == u' ')
+        --end;
+    return line.mid(start, end - start);
+}
+
+// Reads a text line by line as FirstLine does, without copying the rest of the text at each
+// line: a file of many lines is read in one pass.
+class LineCursor
+{
+public:
+    explicit LineCursor(const QString& text) : m_text(text) {}
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+
+    QString next()
+    {
+        if (atEnd())
+            return QString();
+        const qsizetype lf = m_text.indexOf(u'\n', m_pos);
+        QString line;
+        if (lf < 0) {
+            line = m_text.mid(m_pos);
+            m_pos = m_text.size();
+        } else {
+            qsizetype end = lf;
+            if (end > m_pos && m_text.at(end - 1) == u'\r')
+                --end;
+            line = m_text.mid(m_pos, end - m_pos);
+            m_pos = lf + 1;
+        }
+        return line;
+    }
+
+private:
+    const QString& m_text;
+    qsizetype m_pos = 0;
+};
+
+// Name and extension of a path; empty when it does not split.
+QString bareName(const QString& path)
+{
+    QString proto, folder, name, ext;
+    Fragment::CrackFileUrl(path, proto, folder, name, ext);
+    return name + ext;
+}
+
+void appendLine(QString& out, const QString& line)
+{
+    out += line;
+    out += kCrLf;
+}
+
+} // namespace
+
+QString NotesTree::FirstLine(QString& text)
+{
+    const qsizetype lf = text.indexOf(u'\n');
+    if (lf < 0) {
+        QString line = text;
+        text.clear();
+        return line;
+    }
+    qsizetype end = lf;
+    if (end > 0 && text.at(end - 1) == u'\r')
+        --end;
+    QString line = text.left(end);
+    text.remove(0, lf + 1);
+    return line;
+}
+
+// --- Writing ---
+
+void NotesTree::appendBlock(const NotesNode* top, QString& out) const
+{
+    const auto appendFragment = [&out](const NotesNode* n) {
+        const Fragment& r = n->record;
+        QString proto, folder, name, ext;
+        const QString local = Fragment::CrackFileUrl(r.LocalDocFileName, proto, folder, name, ext)
+                                  ? name + ext
+                                  : r.LocalDocFileName;
+        appendLine(out, kFragmentStart);
+        appendLine(out, r.FragmentLabel);
+        appendLine(out, bareName(r.FragmentFileName));
+        appendLine(out, local);
+        appendLine(out, r.OriginalDocURL);
+        appendLine(out, kFragmentEnd);
+    };
+    if (!top->isDocument()) {
+        appendFragment(top);
+        return;
+    }
+    std::vector<std::pair<const NotesNode*, std::size_t>> open;
+    appendLine(out, kDocumentStart);
+    appendLine(out, top->text);
+    open.emplace_back(top, 0);
+    while (!open.empty()) {
+        auto& [n, next] = open.back();
+        if (next == n->children.size()) {
+            appendLine(out, kDocumentEnd);
+            open.pop_back();
+            continue;
+        }
+        const NotesNode* child = n->children[next++].get();
+        if (child->isDocument()) {
+            appendLine(out, kDocumentStart);
+            appendLine(out, child->text);
+            open.emplace_back(child, 0);
+        } else {
+            appendFragment(child);
+        }
+    }
+}
+
+QString NotesTree::SerializeFragsTree() const
+{
+    Procedure proc(m_app.errors(), "DropTree", "SerializeFragsTree");
+    QString out;
+    for (const auto& root : m_root->children)
+        appendBlock(root.get(), out);
+    return out;
+}
+
+QString NotesTree::SerializeFragsTree2(const QString& key) const
+{
+    Procedure proc(m_app.errors(), "DropTree", "SerializeFragsTree2");
+    QString out;
+    if (const NotesNode* n = node(key))
+        appendBlock(n, out);
+    return out;
+}
+
+// --- Reading ---
+
+void NotesTree::RebuildFragsTree(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    Procedure proc(m_app.errors(), "DropTree", "RebuildFragsTree");
+    const QString htmlFolder = m_host.GetUserPathHTML();
+    // A line that holds a folder is kept as it is; a bare name is in the html folder.
+    const auto inHtmlFolder = [&htmlFolder](const QString& line) {
+        QString proto, folder, name, ext;
+        if (Fragment::CrackFileUrl(line, proto, folder, name, ext) && !folder.isEmpty())
+            return line;
+        return htmlFolder + line;
+    };
+
+    LineCursor lines(text);
+    const auto readFragment = [&](NotesNode* n) {
+        Fragment& r = n->record;
+        r.FragmentLabel = lines.next();
+        n->text = r.FragmentLabel;
+        n->image = FragmentImage;
+        r.FragmentFileName = inHtmlFolder(lines.next());
+        const QString local = lines.next();
+        r.LocalDocFileName = local == kAboutBlank ? local : inHtmlFolder(local);
+        r.OriginalDocURL = lines.next();
+        lines.next(); // "</Fragment>", not examined
+    };
+
+    auto root = std::make_unique<NotesNode>();
+    std::vector<NotesNode*> open; // the documents being read, innermost last
+    const auto addDocument = [&](NotesNode* parent) {
+        auto doc = std::make_unique<NotesNode>();
+        doc->key = GetNewDocumentKey();
+        doc->text = lines.next();
+        doc->image = DocumentImage;
+        doc->parent = parent;
+        open.push_back(doc.get());
+        parent->children.push_back(std::move(doc));
+    };
+
+    for (;;) {
+        if (open.empty()) {
+            QString line;
+            while (line.isEmpty() && !lines.atEnd())
+                line = trimSpaces(lines.next());
+            if (line.isEmpty())
+                break;
+            if (line == kDocumentStart) {
+                addDocument(root.get());
+            } else if (line == kFragmentStart) {
+                // The roots are documents: a fragment outside any document is passed over.
+                NotesNode stray;
+                readFragment(&stray);
+            }
+            // Any other line outside a document is passed over.
+            continue;
+        }
+        // A text that ends inside a document ends the read; the document keeps its content.
+        if (lines.atEnd())
+            break;
+        const QString line = lines.next();
+        if (line == kDocumentEnd) {
+            open.pop_back();
+        } else if (line == kDocumentStart) {
+            addDocument(open.back());
+        } else if (line == kFragmentStart) {
+            auto fragment = std::make_unique<NotesNode>();
+            fragment->key = GetNewFragmentKey();
+            fragment->parent = open.back();
+            readFragment(fragment.get());
+            open.back()->children.push_back(std::move(fragment));
+        }
+    }
+
+    beginResetModel();
+    m_root = std::move(root);
+    m_byKey.clear();
+    m_recordCount = 0;
+    m_selected.clear();
+    for (const auto& top : m_root->children)
+        indexSubtree(top.get());
+    endResetModel();
+
+    // A text without any document gives the start-up document rather than an empty tree.
+    if (m_root->children.empty())
+        insertNode(m_root.get(), 0,
+                   newDocumentNode(GetNewDocumentKey(), QStringLiteral("Nouveau Document")));
+    select(m_root->children.front()->key);
+    startRootDocsTimer();
+}
+
+// --- Listing ---
+
+QList<Fragment> NotesTree::AssembleFragments(const QString& key) const
+{
+    Procedure proc(m_app.errors(), "DropTree", "AssembleFragments");
+    QList<Fragment> listing;
+    NotesNode* top = node(key);
+    if (!top || !top->isDocument())
+        return listing;
+    const int topDepth = depthOf(top);
+    std::vector<std::pair<const NotesNode*, int>> pending{{top, topDepth}};
+    while (!pending.empty()) {
+        const auto [n, depth] = pending.back();
+        pending.pop_back();
+        if (!n->isDocument()) {
+            listing.append(n->record);
+            continue;
+        }
+        Fragment heading;
+        heading.FragmentLabel = n->text;
+        heading.OriginalDocURL = QString::number(depth);
+        listing.append(heading);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            pending.emplace_back(it->get(), depth + 1);
+    }
+    return listing;
+}
+
+QString NotesTree::findDocument(const QString& title) const
+{
+    QString found;
+    visitPreOrder(m_root.get(), [&](NotesNode* n) {
+        if (!found.isEmpty())
+            return false;
+        if (n != m_root.get() && n->isDocument() && n->text == title) {
+            found = n->key;
+            return false;
+        }
+        return n->isDocument();
+    });
+    return found;
+}
+
+} // namespace keo
