@@ -34,7 +34,7 @@ protected:
     AdminRender()
     {
         folder.write("KEO.ini", crlf("[PASSWORD]\nCODE=\n[MODELE]\nNOM=modele_fiche.txt\n"));
-        copyTree(folder.file("modeles_sup"), folder.file("modeles"));
+        copyTree(folder.file("modeles_livres"), folder.file("modeles"));
         folder.write("Users/Users.txt", "anne\r\n");
         folder.write("Users/anne/anne.csv", "version 4.3\r\nanne\r\n");
         folder.write("Users/anne/anne_Histo.csv", "version 4.3\r\nanne\r\n");

@@ -113,7 +113,7 @@ TEST(DigestDeliveredTemplates, TheResearchCardTemplateReachesTheTemplatesFolder)
 
     // A file already there is the administrator's.
     EXPECT_EQ(folder.read("modeles/extrait_fiche.htm"), QByteArray("<BODY>mien</BODY>"));
-    EXPECT_EQ(folder.read("modeles/modele_fiche.gif"), folder.read("modeles_sup/modele_fiche.gif"));
+    EXPECT_EQ(folder.read("modeles/modele_fiche.gif"), folder.read("modeles_livres/modele_fiche.gif"));
     ModelsView view(app);
     view.Init();
     EXPECT_EQ(view.descriptions(),
@@ -150,7 +150,7 @@ TEST(DigestDeliveredTemplates, TheResearchCardPatterns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        QFile file(QStringLiteral(KEO_SOURCE_DATA_DIR "/modeles_sup/") + QLatin1String(c.file));
+        QFile file(QStringLiteral(KEO_SOURCE_DATA_DIR "/modeles_livres/") + QLatin1String(c.file));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         EXPECT_FALSE(bytes.contains("\xC3")) << "UTF-8 instead of Windows-1252";

@@ -124,7 +124,7 @@ void NewModeleChoice::Annuler()
 void CopierModelesLivres(AppState& app)
 {
     Procedure proc(app.errors(), "Config", "CopierModelesLivres");
-    const QString delivered = app.inAppFolder(QStringLiteral("modeles_sup"));
+    const QString delivered = app.inAppFolder(QStringLiteral("modeles_livres"));
     const QString folder = templatesFolderOf(app);
     const QStringList names = QDir(delivered).entryList(QDir::Files, QDir::Name);
     if (names.isEmpty())

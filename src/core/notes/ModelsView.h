@@ -64,7 +64,7 @@ private:
     QStringList m_remembered;
 };
 
-// Copies into the templates folder each file of the program folder's "modeles_sup" (the
+// Copies into the templates folder each file of the program folder's "modeles_livres" (the
 // templates delivered besides the default one) that it does not hold yet.
 void CopierModelesLivres(AppState& app);
 

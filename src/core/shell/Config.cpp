@@ -4,6 +4,7 @@
 #include "core/base/ItemReader.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
+#include "core/notes/ModelsView.h"
 #include "core/shell/AccessCode.h"
 #include "core/shell/AppState.h"
 #include "core/shell/TemplateConfig.h"
@@ -180,6 +181,7 @@ void Config::Init_Default()
     m_app.AdminMode = false;
 
     TemplateConfig(m_app).ModeleDefault();
+    CopierModelesLivres(m_app);
 }
 
 QString Config::ReadPrivateIniString()
