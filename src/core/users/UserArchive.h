@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cZip.h"
+
+#include <QString>
+
+namespace keo {
+
+class AppState;
+
+// Archiving a user folder to its zip file and rebuilding it from a zip file, as the progress
+// windows, the administration panel and the end of a session run them. The event gets each
+// file's or entry's name in the archive ("/" separators) as it is processed.
+
+// users folder + "/" + name + ".zip"
+QString UserZipFile(const AppState& app, const QString& name);
+
+// Archives the user folder into UserZipFile, updating an existing archive. Failures go to the
+// uniform error handler; no message otherwise.
+ZipResult ArchiverUtilisateur(AppState& app, const QString& name, const ZipFileEvent& onFile = {});
+
+// Extracts the archive into the user folder of that name (created when missing). Throws
+// KeoError when the archive is refused or cannot be written: the user folder is then left as
+// it was. False when stopped from the event.
+bool RegenererUtilisateur(AppState& app, const QString& zipPath, const QString& name,
+                          const ZipFileEvent& onFile = {});
+
+// Whether an archive can be restored, read through without writing anything: throws KeoError
+// as RegenererUtilisateur would. For callers that empty a folder before restoring it.
+void VerifierArchive(AppState& app, const QString& zipPath);
+
+// The texts of the progress windows. Paths are shown with backslashes.
+namespace archivetexts {
+inline const QString kTitreArchivage = QStringLiteral("Archivage");
+inline const QString kTitreRegeneration = QStringLiteral("Regénération d'un utilisateur");
+inline const QString kPreparation = QStringLiteral("Préparation de l'archivage ...");
+// "Archivage en cours de : " + name, for both windows.
+QString enCours(const QString& name);
+QString archivageDe(const QString& fileName);
+QString extractionDe(const QString& entryName);
+} // namespace archivetexts
+
+} // namespace keo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ZipSupport.h"
+
+#include <QString>
+
+namespace keo {
+
+class AppState;
+
+// The extractor. Every entry of `ZipFile` is written under `UnzipFolder` with its relative
+// path ("\" taken as "/"): missing folders are created and existing files replaced.
+//
+// Nothing in `UnzipFolder` changes unless the whole archive can be restored: every name and
+// every place it goes to is checked first, then every file is extracted into a temporary
+// folder beside `UnzipFolder` (same file system), and only then are the files moved into
+// place. An entry whose name is absolute or climbs out of the folder (".."), a symbolic
+// link, an encrypted or damaged entry, or a name that would replace a folder or go through a
+// link or a file refuses the whole archive.
+class cUnzip
+{
+public:
+    explicit cUnzip(AppState& app) : m_app(app) {}
+
+    QString ZipFile;
+    QString UnzipFolder;
+    // Raised once per entry with its name, as it is extracted.
+    ZipFileEvent Cancel;
+
+    // Throws KeoError when the archive is refused or a file cannot be written; false when
+    // stopped from the per-entry event. In both cases the folder is left as it was.
+    bool Unzip();
+
+    // Reads every entry as the extraction would, names and contents, and writes nothing.
+    // Throws KeoError when the archive could not be restored.
+    void Test();
+
+private:
+    AppState& m_app;
+};
+
+} // namespace keo
