@@ -30,6 +30,8 @@ QString errorDescription(int number)
         return QStringLiteral("Erreur d'accès au chemin ou au fichier");
     case ErrorNumber::PathNotFound:
         return QStringLiteral("Chemin d'accès introuvable");
+    case ErrorNumber::BadFileFormat:
+        return QStringLiteral("Format de fichier incorrect");
     default:
         return QStringLiteral("Erreur définie par l'application ou par l'objet");
     }

@@ -17,6 +17,7 @@ constexpr int PermissionDenied = 70;
 constexpr int DiskNotReady = 71;
 constexpr int PathFileAccess = 75;
 constexpr int PathNotFound = 76;
+constexpr int BadFileFormat = 321;
 } // namespace ErrorNumber
 
 // A failed step: what the uniform error handler reports and asks about.

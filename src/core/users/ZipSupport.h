@@ -15,7 +15,7 @@ using ZipFileEvent = std::function<void(const QString& name, bool& cancel)>;
 namespace zipsupport {
 
 // The classic number of a file that is not in the expected format.
-constexpr int kBadFormat = 321;
+constexpr int kBadFormat = ErrorNumber::BadFileFormat;
 
 // An open archive, discarded (nothing written) unless it was closed.
 class Archive
