@@ -412,9 +412,17 @@ TEST_F(FormUsersTest, AUserWhoseTraceBelongsToAnotherIsNotOpened)
 
 TEST_F(FormUsersTest, ThePanelShowsGroupsAndGroupUsers)
 {
-    app.Groups.append({QStringLiteral("david"), QString(), {QStringLiteral("Alice")}});
-    app.Groups.append({QStringLiteral("equipe"), QString(), {QStringLiteral("Alice")}});
+    // Read from Groupes.txt with the list of users.
+    QFile groups(usersFolder.filePath(QStringLiteral("Groupes.txt")));
+    ASSERT_TRUE(groups.open(QIODevice::WriteOnly));
+    for (const char* name : {"david", "equipe"}) {
+        groups.write(QByteArray("<Groupe>\r\n<Nom>\r\n") + name +
+                     "\r\n</Nom>\r\n<Liste>\r\nAlice\r\n</Liste>\r\n<Commentaire>\r\n\r\n"
+                     "</Commentaire>\r\n</Groupe>\r\n");
+    }
+    groups.close();
     openForm();
+    EXPECT_EQ(app.Groups.Count(), 2);
     pick(QStringLiteral("Alice"));
     EXPECT_TRUE(form->findChild<QGroupBox*>(QStringLiteral("FrameGroupes"))->isVisible());
     EXPECT_EQ(text("LabelListGrp"), QStringLiteral("david\nequipe"));

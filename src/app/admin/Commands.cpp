@@ -16,6 +16,15 @@ const std::vector<Command>& commands()
         {QStringLiteral("render"), QStringLiteral("NOM TITRE"),
          QStringLiteral("met en page un document des notes dans digest.htm"), 2, 2, runRender},
         {QStringLiteral("url"), QStringLiteral("ADRESSE..."), QStringLiteral("analyse des adresses comme l'historique"), 1, -1, runUrl},
+        {QStringLiteral("group-create"), QStringLiteral("GROUPE MEMBRE MEMBRE... [--comment TEXTE]"),
+         QStringLiteral("crée un groupe (dossier, historique, notes et rapports réunis)"), 1, -1,
+         runGroupCreate},
+        {QStringLiteral("group-delete"), QStringLiteral("GROUPE"),
+         QStringLiteral("supprime un groupe, son dossier et son inscription"), 1, 1,
+         runGroupDelete},
+        {QStringLiteral("check"), QString(),
+         QStringLiteral("vérifie les fichiers de chaque inscrit : « nom ok » ou le problème"), 0,
+         0, runCheck},
     };
     return all;
 }

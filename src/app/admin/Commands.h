@@ -28,5 +28,8 @@ int runRegister(AdminSession& session);
 int runTrace(AdminSession& session);
 int runRender(AdminSession& session);
 int runUrl(AdminSession& session);
+int runGroupCreate(AdminSession& session);
+int runGroupDelete(AdminSession& session);
+int runCheck(AdminSession& session);
 
 } // namespace keo::admin

@@ -1,9 +1,320 @@
 #include "Groupes.h"
 
+#include "core/base/Dialogs.h"
+#include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
+#include "core/base/Windows1252.h"
+#include "core/notes/NotesFiles.h"
+#include "core/shell/AppState.h"
 #include "core/users/User.h"
+#include "core/users/Users.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 
 namespace keo {
+namespace {
+
+const QString kGroupe = QStringLiteral("<Groupe>");
+const QString kGroupeEnd = QStringLiteral("</Groupe>");
+const QString kNom = QStringLiteral("<Nom>");
+const QString kNomEnd = QStringLiteral("</Nom>");
+const QString kListe = QStringLiteral("<Liste>");
+const QString kListeEnd = QStringLiteral("</Liste>");
+const QString kCommentaire = QStringLiteral("<Commentaire>");
+const QString kCommentaireEnd = QStringLiteral("</Commentaire>");
+
+// The error number a failed opening of the groups file stands for.
+int openingError(const QString& path, int savedErrno)
+{
+    if (!QFileInfo(QFileInfo(path).path()).isDir())
+        return ErrorNumber::PathNotFound;
+    if (QFileInfo(path).isDir())
+        return ErrorNumber::PathFileAccess;
+    if (!QFileInfo::exists(path))
+        return ErrorNumber::FileNotFound;
+    return KeoError::fromErrno(savedErrno, QString()).number();
+}
+
+void reportReadFailure(AppState& app, int number)
+{
+    const QString first = QStringLiteral("Erreur lors de la lecture du fichier des groupes");
+    const QString title = QStringLiteral("Lecture du fichier des groupes");
+    switch (number) {
+    case ErrorNumber::FileNotFound:
+        break;
+    case ErrorNumber::DiskNotReady:
+        app.dialogs().warning(first + kCrLf +
+                                  QStringLiteral("le disque de sauvegarde du dossier des "
+                                                 "utilisateurs n'est pas prêt"),
+                              title);
+        break;
+    case ErrorNumber::PathFileAccess:
+    case ErrorNumber::PathNotFound:
+        app.dialogs().warning(first + kCrLf +
+                                  QStringLiteral("l'accès au dossier des utilisateurs est "
+                                                 "introuvable ou incomplet"),
+                              title);
+        break;
+    default:
+        app.dialogs().okBox(QStringLiteral("Groupes - Erreur : %1").arg(number) + kCrLf +
+                            QStringLiteral("Problème rencontré lors de la lecture du fichier des "
+                                           "utilisateurs Groupes.txt."));
+        break;
+    }
+}
+
+// Removes a folder with all its content, read-only folders included. Symbolic links are
+// removed, never followed: what they point to stays.
+void removeFolderForced(const QString& path)
+{
+    if (QFileInfo(path).isSymLink()) {
+        QFile::remove(path);
+        return;
+    }
+    constexpr auto kOpen = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    QFile::setPermissions(path, QFile::permissions(path) | kOpen);
+    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString dir = it.next();
+        if (!it.fileInfo().isSymLink())
+            QFile::setPermissions(dir, QFile::permissions(dir) | kOpen);
+    }
+    errno = 0;
+    if (!QDir(path).removeRecursively())
+        throw KeoError::fromErrno(errno ? errno : EACCES, path);
+}
+
+} // namespace
+
+GroupLines::GroupLines(const QString& text) : m_lines(textfile::splitLines(text)) {}
+
+bool GroupLines::next(QString& line)
+{
+    while (m_pos < m_lines.size()) {
+        line = m_lines.at(m_pos++).trimmed();
+        if (!line.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QStringList namesOfSelection(const QString& selection)
+{
+    QStringList names = selection.split(kCrLf);
+    names.removeLast(); // what follows the last CR LF
+    names.removeAll(QString());
+    return names;
+}
+
+bool isBareName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(u'/') && !name.contains(u'\\');
+}
+
+void Groupe::SetUsersNames(const QString& list)
+{
+    members = namesOfSelection(list);
+}
+
+QString Groupe::GetUsersNames() const
+{
+    return members.join(u' ');
+}
+
+QString Groupe::WriteGroup() const
+{
+    QStringList lines{kGroupe, kNom, GroupName, kNomEnd, kListe};
+    lines += members;
+    lines << kListeEnd << kCommentaire;
+    // One line per comment line, each ended by CR LF whatever ended it in the text.
+    const QStringList comment = textfile::splitLines(GroupComment);
+    lines += comment.isEmpty() ? QStringList{QString()} : comment;
+    lines << kCommentaireEnd << kGroupeEnd;
+    return textfile::joinLines(lines);
+}
+
+bool Groupe::ReadGroup(GroupLines& lines)
+{
+    QString line;
+    do {
+        if (!lines.next(line))
+            return false;
+    } while (line != kGroupe);
+
+    const auto expect = [&](const QString& marker) { return lines.next(line) && line == marker; };
+    if (!expect(kNom) || !lines.next(line))
+        return false;
+    const QString name = line;
+    if (!expect(kNomEnd) || !expect(kListe))
+        return false;
+    QStringList names;
+    for (;;) {
+        if (!lines.next(line))
+            return false;
+        if (line == kListeEnd)
+            break;
+        names << line;
+    }
+    if (!expect(kCommentaire))
+        return false;
+    QStringList comment;
+    for (;;) {
+        if (!lines.next(line))
+            return false;
+        if (line == kCommentaireEnd)
+            break;
+        comment << line;
+    }
+    do {
+        if (!lines.next(line))
+            return false;
+    } while (line != kGroupeEnd);
+
+    GroupName = name;
+    members = names;
+    GroupComment = comment.join(kCrLf);
+    return true;
+}
+
+QString Groupe::folder(const AppState& app) const
+{
+    return app.settings.UsersFolder + u'/' + GroupName;
+}
+
+bool Groupe::CreateDirs(AppState& app) const
+{
+    Procedure proc(app.errors(), "Groupe", "CreateDirs", {GroupName});
+    User user(app);
+    user.Name = GroupName;
+    user.Create(GroupName);
+    user.setSavePath(user.SavePath());
+    // The registry line comes last, once the folder and its files exist.
+    if (!QFileInfo(user.FileTraceName()).isFile() || !QFileInfo(user.SavePathHtml()).isDir())
+        return false;
+    Users registry(app);
+    registry.ReadUsers();
+    registry.AddUserName(GroupName);
+    return true;
+}
+
+void Groupe::DeleteFiles(AppState& app) const
+{
+    Procedure proc(app.errors(), "Groupe", "DeleteFiles", {GroupName});
+    const QString path = folder(app);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    // A name edited by hand in Groupes.txt could point anywhere.
+    if (!isBareName(GroupName) || !notesfiles::liesDirectlyIn(path, app.settings.UsersFolder)) {
+        app.dialogs().warning(QStringLiteral("Le dossier du groupe ") + GroupName +
+                                  QStringLiteral(" n'est pas dans le dossier des utilisateurs :") +
+                                  kCrLf + QStringLiteral("il n'est pas supprimé."),
+                              QStringLiteral("Suppression d'un groupe"));
+        return;
+    }
+    proc.step(1, [&] { removeFolderForced(path); });
+}
+
+QString Groupes::groupsPath(const AppState& app)
+{
+    return app.settings.UsersFolder + QStringLiteral("/Groupes.txt");
+}
+
+void Groupes::ReadGroups(AppState& app)
+{
+    Procedure proc(app.errors(), "Groupes", "ReadGroups");
+    m_groups.clear();
+    const QString path = groupsPath(app);
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportReadFailure(app, openingError(path, errno));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reportReadFailure(app, KeoError::fromFile(file, errno).number());
+        return;
+    }
+    file.close();
+
+    GroupLines lines(decodeWindows1252(bytes));
+    for (;;) {
+        Groupe group;
+        if (!group.ReadGroup(lines))
+            break;
+        m_groups.push_back(std::move(group));
+    }
+}
+
+void Groupes::WriteGroups(AppState& app) const
+{
+    Procedure proc(app.errors(), "Groupes", "WriteGroups");
+    QString text;
+    for (const Groupe& group : m_groups)
+        text += group.WriteGroup();
+    proc.step(1, [&] { textfile::writeWhole(groupsPath(app), text); });
+}
+
+bool Groupes::Add(AppState& app, const QString& grpName, const QString& grpUsers,
+                  const QString& grpComment)
+{
+    Procedure proc(app.errors(), "Groupes", "Add", {grpName});
+    Groupe group{grpName, grpComment, {}};
+    group.SetUsersNames(grpUsers);
+    // Callers validate the name; one that names no folder of its own never reaches the disk.
+    if (!isBareName(grpName))
+        return false;
+    // The folder may hold the data of a user removed from the list: it is never reused.
+    const QFileInfo existing(group.folder(app));
+    if (existing.exists() || existing.isSymLink()) {
+        app.dialogs().okBox(QStringLiteral("Cet utilisateur ne peut-être inscrit car\t\n"
+                                           "il existe déjà un dossier de même nom !! \t\n\n"
+                                           "Supprimez ce dossier ou renommez le ou\t\n"
+                                           "inscrivez l'utilisateur sous un autre nom."));
+        return false;
+    }
+    if (!group.CreateDirs(app))
+        return false;
+    group.CreateHisto(app);
+    group.CreateDigestAndArchives(app);
+    m_groups.push_back(std::move(group));
+    WriteGroups(app);
+    return true;
+}
+
+void Groupes::Remove(AppState& app, int position)
+{
+    Procedure proc(app.errors(), "Groupes", "Remove", {QString::number(position)});
+    if (position < 1 || position > Count())
+        return;
+    m_groups.at(static_cast<std::size_t>(position - 1)).DeleteFiles(app);
+    m_groups.erase(m_groups.begin() + (position - 1));
+    WriteGroups(app);
+}
+
+const Groupe& Groupes::Item(int position) const
+{
+    if (position < 1 || position > Count())
+        throw KeoError(ErrorNumber::InvalidArgument,
+                       errorDescription(ErrorNumber::InvalidArgument));
+    return m_groups.at(static_cast<std::size_t>(position - 1));
+}
+
+int Groupes::positionOf(const QString& name) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (m_groups.at(static_cast<std::size_t>(i)).GroupName == name)
+            return i + 1;
+    }
+    return 0;
+}
 
 void applyGroupMembership(User& user, const Groupes& groups)
 {

@@ -6,22 +6,92 @@
 
 namespace keo {
 
+class AppState;
 class User;
 
-// One group: registered under its name like a user, gathering members' work.
+// The lines of Groupes.txt as the groups take them one after the other: each trimmed of its
+// spaces, blank lines skipped wherever they stand.
+class GroupLines
+{
+public:
+    explicit GroupLines(const QString& text);
+
+    // The next non-blank line; false at the end of the text.
+    bool next(QString& line);
+
+private:
+    QStringList m_lines;
+    qsizetype m_pos = 0;
+};
+
+// One group: registered under its name like a user, with a folder that holds, from its
+// creation on, the merged history, notes and reports of its members.
 struct Groupe
 {
     QString GroupName;
+    // Lines separated by CR LF.
     QString GroupComment;
+    // In the order of the list they were selected from.
     QStringList members;
+
+    // The members from a selection text in which every name is followed by CR LF; the piece
+    // after the last CR LF is not a name.
+    void SetUsersNames(const QString& list);
+    // The members joined by one space.
+    QString GetUsersNames() const;
+
+    // The block of the group in Groupes.txt, every line followed by CR LF.
+    QString WriteGroup() const;
+    // Reads the next block; false at the end of the text or when the block is malformed.
+    // Lines before a "<Groupe>" line are passed over.
+    bool ReadGroup(GroupLines& lines);
+
+    // The group folder: users folder + name.
+    QString folder(const AppState& app) const;
+
+    // Creates the group's user folder, then registers the name. False, with nothing
+    // registered, when the folder or its files could not be made.
+    bool CreateDirs(AppState& app) const;
+    // The merged history of the members, their lines numbered again from 1; a member whose
+    // history cannot be read ends the merge with a message.
+    void CreateHisto(AppState& app) const;
+    // The merged notes, each member a document of his name, and copies of the members'
+    // archived reports.
+    void CreateDigestAndArchives(AppState& app) const;
+    // Copies one member's notes (the text of his fragments.txt) into the group's html
+    // folder and notes text; fragment files are numbered on from `counter`. A fragment whose
+    // files cannot be taken from the member's html folder is left out with a warning.
+    void CopyUserDigestFiles(AppState& app, const QString& member, const QString& memberNotes,
+                             QString& groupNotes, int& counter) const;
+    // Deletes the group folder with all its content, when it exists inside the users folder.
+    void DeleteFiles(AppState& app) const;
 };
 
 // All groups, in file order, positions from 1.
 class Groupes
 {
 public:
+    // Groupes.txt in the users folder.
+    static QString groupsPath(const AppState& app);
+
+    // Fills the collection from Groupes.txt; a missing file means no group. A malformed block
+    // ends the reading: the groups before it stay.
+    void ReadGroups(AppState& app);
+    void WriteGroups(AppState& app) const;
+
+    // Creates a group: its folder and registry line, its merged files, then its block in
+    // Groupes.txt. Refused, with the message of registration, when a folder of that name
+    // exists already: it may hold the data of a user removed from the list.
+    bool Add(AppState& app, const QString& grpName, const QString& grpUsers,
+             const QString& grpComment);
+    // Deletes the group's folder and drops it from the collection and from Groupes.txt.
+    void Remove(AppState& app, int position);
+
     int Count() const { return static_cast<int>(m_groups.size()); }
-    const Groupe& Item(int position) const { return m_groups.at(position - 1); }
+    // A position out of 1..Count throws KeoError 5.
+    const Groupe& Item(int position) const;
+    // The position of the group of that name (exact comparison), 0 when there is none.
+    int positionOf(const QString& name) const;
     void append(Groupe group) { m_groups.push_back(std::move(group)); }
 
     std::vector<Groupe>::const_iterator begin() const { return m_groups.cbegin(); }
@@ -33,5 +103,12 @@ private:
 
 // Sets whether the user is a group, and the groups he is a member of.
 void applyGroupMembership(User& user, const Groupes& groups);
+
+// The names of a selection text in which every name is followed by CR LF.
+QStringList namesOfSelection(const QString& selection);
+
+// Whether a name read from a file names an entry directly inside a folder: not empty, no
+// folder separator, neither "." nor "..".
+bool isBareName(const QString& name);
 
 } // namespace keo

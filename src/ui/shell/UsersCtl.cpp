@@ -38,6 +38,10 @@ void UsersCtl::ReadUsers()
     });
     m_list->addItems(names);
     m_list->setCurrentIndex(-1);
+    // The groups are read again with the users: a group is created or deleted with its user.
+    Groupes groups;
+    groups.ReadGroups(m_app);
+    m_app.Groups = std::move(groups);
 }
 
 void UsersCtl::UserList_Click(int index)

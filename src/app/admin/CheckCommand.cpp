@@ -1,0 +1,56 @@
+#include "AdminSession.h"
+#include "Commands.h"
+#include "core/users/User.h"
+#include "core/users/Users.h"
+
+#include <QFileInfo>
+
+namespace keo::admin {
+namespace {
+
+// Why a file failed the check, in the words of its message.
+QString problem(const QString& kind, const QString& path)
+{
+    return kind +
+           (QFileInfo::exists(path) ? QStringLiteral(" incompatible") : QStringLiteral(" absent"));
+}
+
+} // namespace
+
+// One line per registered user, in registry order: the name, then "ok" or what is wrong:
+// "dossier absent", or "HISTORIQUES" and/or "TRACES" followed by "absent" or "incompatible".
+int runCheck(AdminSession& session)
+{
+    if (!session.readConfiguration())
+        return session.finish(false);
+    AppState& app = session.app();
+    Users registry(app);
+    const QStringList names = registry.ReadUsers();
+    // An unreachable users folder has been reported by the registry: nobody was checked.
+    bool allOk = QFileInfo(app.settings.UsersFolder).isDir();
+    for (const QString& name : names) {
+        User user(app);
+        user.Name = name;
+        user.setSavePath(app.settings.UsersFolder + u'/' + name);
+        // Both are checked so that each shows its own message, as when a user is opened.
+        const bool histoOk = user.HistoCompatible();
+        const bool traceOk = user.TraceCompatible();
+        QStringList problems;
+        if (!QFileInfo(user.SavePath()).isDir() && (!histoOk || !traceOk)) {
+            problems << QStringLiteral("dossier absent");
+        } else {
+            if (!histoOk)
+                problems << problem(QStringLiteral("HISTORIQUES"), user.FileHistoName());
+            if (!traceOk)
+                problems << problem(QStringLiteral("TRACES"), user.FileTraceName());
+        }
+        allOk = allOk && problems.isEmpty();
+        session.out() << name << ' '
+                      << (problems.isEmpty() ? QStringLiteral("ok")
+                                             : problems.join(QStringLiteral(", ")))
+                      << '\n';
+    }
+    return session.finish(allOk);
+}
+
+} // namespace keo::admin

@@ -1,0 +1,351 @@
+// The merge of the members' history, notes and reports into a new group folder.
+
+#include "core/base/Dialogs.h"
+#include "core/base/ItemReader.h"
+#include "core/base/KeoError.h"
+#include "core/base/TextFile.h"
+#include "core/base/Windows1252.h"
+#include "core/notes/Fragment.h"
+#include "core/notes/NotesFiles.h"
+#include "core/shell/AppState.h"
+#include "core/users/Groupes.h"
+#include "core/users/User.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <algorithm>
+
+namespace keo {
+namespace {
+
+const QString kDocument = QStringLiteral("<Document>");
+const QString kDocumentEnd = QStringLiteral("</Document>");
+const QString kFragment = QStringLiteral("<Fragment>");
+const QString kFragmentEnd = QStringLiteral("</Fragment>");
+
+// The text after its first `count` lines.
+QString afterLines(const QString& text, int count)
+{
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    for (int line = 0; line < count && pos < n; ++line) {
+        while (pos < n && text.at(pos) != u'\r' && text.at(pos) != u'\n')
+            ++pos;
+        if (pos < n && text.at(pos) == u'\r' && pos + 1 < n && text.at(pos + 1) == u'\n')
+            ++pos;
+        if (pos < n)
+            ++pos;
+    }
+    return text.mid(pos);
+}
+
+// The number of fields that follow the kind of a history line; 0 for an unknown kind.
+int fieldCount(const QString& kind)
+{
+    if (kind == QLatin1String("S"))
+        return 7;
+    if (kind == QLatin1String("M"))
+        return 10;
+    if (kind == QLatin1String("O"))
+        return 3;
+    return 0;
+}
+
+// Among those fields, the local copy of the page; -1 for a session line.
+int localCopyField(const QString& kind)
+{
+    if (kind == QLatin1String("S"))
+        return 6;
+    if (kind == QLatin1String("M"))
+        return 7;
+    return -1;
+}
+
+// One member's history lines (the file's text), numbered on from `counter`, each local copy
+// made relative to the group's html folder. False at a line that cannot be read: the lines
+// before it are in `lines`.
+bool mergeHistory(const QString& text, const QString& member, int& counter, QStringList& lines)
+{
+    const QString prefix = QStringLiteral("..\\..\\") + member + QStringLiteral("\\html\\");
+    ItemReader reader(afterLines(text, 2));
+    QStringList fields;
+    while (!reader.atEnd()) {
+        const QString ident = reader.next();
+        if (ident.isEmpty() && reader.lastEndedLine())
+            continue; // a blank line
+        const QString kind = reader.atEnd() ? QString() : reader.next();
+        const int count = fieldCount(kind);
+        if (count == 0)
+            return false;
+        fields.clear();
+        for (int i = 0; i < count; ++i) {
+            if (reader.atEnd())
+                return false;
+            fields << reader.next();
+        }
+        RecordWriter writer;
+        writer.text(QString::number(++counter)).text(kind);
+        const int local = localCopyField(kind);
+        for (int i = 0; i < count; ++i)
+            writer.text(i == local ? prefix + fields.at(i) : fields.at(i));
+        lines << writer.line();
+    }
+    return true;
+}
+
+// Replaces every occurrence of a text in a file, in the file's own encoding (Windows-1252,
+// or UTF-16 for a fragment file that begins with its byte-order mark).
+void replaceInFile(const QString& path, const QString& from, const QString& to)
+{
+    QByteArray bytes = notesfiles::readBytes(path);
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringEncoder utf16(QStringConverter::Utf16LE);
+        const QByteArray a = utf16.encode(from);
+        const QByteArray b = utf16.encode(to);
+        // Only at even offsets: a match across two characters is no match.
+        const QByteArrayView all(bytes);
+        QByteArray out = bytes.left(2);
+        qsizetype pos = 2;
+        while (pos < all.size()) {
+            if (all.sliced(pos).startsWith(a)) {
+                out += b;
+                pos += a.size();
+            } else {
+                out += all.sliced(pos, std::min<qsizetype>(2, all.size() - pos));
+                pos += 2;
+            }
+        }
+        bytes = out;
+    } else {
+        bytes.replace(encodeWindows1252(from), encodeWindows1252(to));
+    }
+    notesfiles::writeBytes(path, bytes);
+}
+
+bool entryExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+void Groupe::CreateHisto(AppState& app) const
+{
+    Procedure proc(app.errors(), "Groupe", "CreateHisto", {GroupName});
+    User group(app);
+    group.Name = GroupName;
+    group.setSavePath(folder(app));
+    const QString target = group.FileHistoName();
+
+    const auto failed = [&](const QString& member) {
+        app.dialogs().okBox(QStringLiteral("Problème rencontré lors de la création du groupe.") +
+                            kCrLf +
+                            QStringLiteral("Cause probable : absence du fichier historique ") +
+                            member + QStringLiteral("_Histo.csv"));
+    };
+
+    try {
+        textfile::writeWhole(target,
+                             textfile::joinLines({QStringLiteral("version 4.3"), GroupName}));
+    } catch (const KeoError&) {
+        failed(members.value(0));
+        return;
+    }
+
+    int counter = 0;
+    for (const QString& member : members) {
+        User source(app);
+        source.Name = member;
+        source.setSavePath(app.settings.UsersFolder + u'/' + member);
+        QStringList lines;
+        bool ok = true;
+        try {
+            ok = mergeHistory(textfile::read(source.FileHistoName()), member, counter, lines);
+        } catch (const KeoError&) {
+            ok = false;
+        }
+        // The lines read before a failure are kept, as a file written line by line keeps them.
+        try {
+            if (!lines.isEmpty())
+                textfile::appendLines(target, lines);
+        } catch (const KeoError&) {
+            ok = false;
+        }
+        if (!ok) {
+            failed(member);
+            return;
+        }
+    }
+}
+
+void Groupe::CreateDigestAndArchives(AppState& app) const
+{
+    Procedure proc(app.errors(), "Groupe", "CreateDigestAndArchives", {GroupName});
+    const QString groupFolder = folder(app);
+    int counter = 1;
+    QString notes;
+    for (const QString& member : members) {
+        const QString memberFolder = app.settings.UsersFolder + u'/' + member;
+        const QString memberNotes = memberFolder + QStringLiteral("/html/fragments.txt");
+        if (QFileInfo(memberNotes).isFile()) {
+            QString text;
+            if (proc.step(3, [&] { text = textfile::read(memberNotes); })) {
+                notes += kDocument + kCrLf + member + kCrLf;
+                CopyUserDigestFiles(app, member, text, notes, counter);
+                notes += kDocumentEnd + kCrLf;
+            }
+        }
+
+        const QString rapports = memberFolder + QStringLiteral("/rapports");
+        if (!QFileInfo(rapports).isDir())
+            continue;
+        const QString groupRapports = groupFolder + QStringLiteral("/rapports");
+        proc.step(3, [&] { notesfiles::makeFolder(groupRapports); });
+        const QStringList reports = QDir(rapports).entryList(
+            QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+        for (const QString& name : reports) {
+            QString copy = groupRapports + u'/' + name;
+            for (int k = 1; entryExists(copy); ++k)
+                copy = groupRapports + u'/' + name + QStringLiteral("(%1)").arg(k);
+            proc.step(3, [&] { notesfiles::copyFolderReplacing(rapports + u'/' + name, copy); });
+        }
+    }
+    proc.step(4, [&] {
+        textfile::writeWhole(groupFolder + QStringLiteral("/html/fragments.txt"), notes);
+    });
+}
+
+void Groupe::CopyUserDigestFiles(AppState& app, const QString& member, const QString& memberNotes,
+                                 QString& groupNotes, int& counter) const
+{
+    Procedure proc(app.errors(), "Groupe", "CopyUserDigestFiles", {member});
+    const QString source = app.settings.UsersFolder + u'/' + member + QStringLiteral("/html/");
+    const QString target = folder(app) + QStringLiteral("/html/");
+
+    bool warned = false;
+    const auto warn = [&] {
+        if (warned)
+            return;
+        warned = true;
+        app.dialogs().warning(QStringLiteral("Le dossier de notes n'a pas bien été recréé") +
+                                  kCrLf + QStringLiteral("pour ") + member,
+                              QStringLiteral("Création d'un groupe"));
+    };
+    const auto write = [&](const QString& line) {
+        groupNotes += line;
+        groupNotes += kCrLf;
+    };
+
+    const QStringList lines = textfile::splitLines(memberNotes);
+    qsizetype at = 0;
+    const auto next = [&](QString& line) {
+        if (at >= lines.size())
+            return false;
+        line = lines.at(at++).trimmed();
+        return true;
+    };
+
+    // The member's documents stay balanced inside the document of his name, whatever his file
+    // holds: a missing closing line is added, a closing line too many is dropped.
+    int depth = 0;
+    QString line;
+    while (next(line)) {
+        if (line.isEmpty())
+            continue;
+        if (line == kDocument) {
+            ++depth;
+            write(line);
+            QString title;
+            next(title);
+            write(title);
+            continue;
+        }
+        if (line == kDocumentEnd) {
+            if (depth > 0) {
+                --depth;
+                write(line);
+            }
+            continue;
+        }
+        if (line != kFragment) {
+            write(line);
+            continue;
+        }
+
+        QString label, fragmentFile, page, url;
+        if (!next(label) || !next(fragmentFile) || !next(page)) {
+            warn();
+            break;
+        }
+        next(url);
+        if (at < lines.size() && lines.at(at).trimmed() == kFragmentEnd)
+            ++at;
+
+        // Only names of files of the member's html folder are taken; a fragment whose files
+        // lie elsewhere, or are gone, is left out of the group.
+        const bool blankPage = page.compare(kAboutBlank, Qt::CaseInsensitive) == 0;
+        if (!isBareName(fragmentFile) || !QFileInfo(source + fragmentFile).isFile() ||
+            (!blankPage && !isBareName(page))) {
+            warn();
+            continue;
+        }
+
+        const QString newName = QStringLiteral("%1.frg").arg(counter, 8, 10, QLatin1Char('0'));
+        proc.step(3,
+                  [&] { notesfiles::copyFileReplacing(source + fragmentFile, target + newName); });
+        for (const QString& companion : {QStringLiteral(".cmt"), QStringLiteral(".org")}) {
+            if (QFileInfo(source + fragmentFile + companion).isFile()) {
+                proc.step(3, [&] {
+                    notesfiles::copyFileReplacing(source + fragmentFile + companion,
+                                                  target + newName + companion);
+                });
+            }
+        }
+
+        QString pageName = page;
+        if (!blankPage) {
+            // A local copy "B.htm" keeps its images in the folder "B.img".
+            const QString images =
+                page.left(std::max<qsizetype>(0, page.size() - 3)) + QStringLiteral("img");
+            const bool hasImages = QFileInfo(source + images).isDir();
+            if (!entryExists(target + page)) {
+                proc.step(4, [&] { notesfiles::copyFileReplacing(source + page, target + page); });
+                if (hasImages) {
+                    proc.step(4, [&] {
+                        notesfiles::copyFolderReplacing(source + images, target + images);
+                    });
+                }
+            } else {
+                int k = 1;
+                while (entryExists(target + QString::number(k) + u'.' + page))
+                    ++k;
+                const QString prefix = QString::number(k) + u'.';
+                pageName = prefix + page;
+                proc.step(4,
+                          [&] { notesfiles::copyFileReplacing(source + page, target + pageName); });
+                if (hasImages) {
+                    const QString newImages = prefix + images;
+                    proc.step(4, [&] {
+                        notesfiles::copyFolderReplacing(source + images, target + newImages);
+                    });
+                    proc.step(4, [&] { replaceInFile(target + pageName, images, newImages); });
+                    proc.step(4, [&] { replaceInFile(target + newName, images, newImages); });
+                }
+            }
+        }
+
+        write(kFragment);
+        write(label);
+        write(newName);
+        write(pageName);
+        write(url);
+        write(kFragmentEnd);
+        ++counter;
+    }
+    while (depth-- > 0)
+        write(kDocumentEnd);
+}
+
+} // namespace keo
