@@ -431,3 +431,23 @@ TEST_F(FormUsersTest, ThePanelShowsGroupsAndGroupUsers)
     EXPECT_EQ(text("LabelUserSelect"), QStringLiteral("david  - est un groupe"));
     EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("FrameGroupes"))->isVisible());
 }
+
+TEST_F(FormUsersTest, ThePanelListsTheSessionsThatHoldSomething)
+{
+    QFile file(usersFolder.filePath(QStringLiteral("bernard/bernard_Histo.csv")));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\"1\",\"O\",\"OSess\",\"05/02/2026\",\"09:07:41\"\r\n"
+               "\"2\",\"S\",\"www.a.fr\",\"/\",\"vers cadre : - \",\"http://www.a.fr/\","
+               "\"05/02/2026\",\"09:08:00\",\"\"\r\n"
+               "\"3\",\"O\",\"OSess\",\"06/02/2026\",\"10:00:00\"\r\n"
+               "\"4\",\"O\",\"OSess\",\"07/02/2026\",\"11:00:00\"\r\n");
+    file.close();
+
+    openForm();
+    pick(QStringLiteral("bernard"));
+    EXPECT_EQ(text("LabelNbSessions"), QStringLiteral("sessions de navigation enregistrées : 1"));
+    auto* list = form->findChild<QListWidget*>(QStringLiteral("ListSessions"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("5 févr. 2026 - 09:07"));
+}

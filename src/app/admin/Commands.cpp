@@ -25,6 +25,15 @@ const std::vector<Command>& commands()
         {QStringLiteral("check"), QString(),
          QStringLiteral("vérifie les fichiers de chaque inscrit : « nom ok » ou le problème"), 0,
          0, runCheck},
+        {QStringLiteral("rebuild-history"), QStringLiteral("NOM"),
+         QStringLiteral("recrée l'historique d'un utilisateur à partir de ses traces"), 1, 1,
+         runRebuildHistory},
+        {QStringLiteral("upgrade"), QStringLiteral("NOM"),
+         QStringLiteral("met à jour le fichier des traces d'une version antérieure"), 1, 1,
+         runUpgrade},
+        {QStringLiteral("tree"), QStringLiteral("NOM [--admin]"),
+         QStringLiteral("affiche l'arbre des sessions de l'historique d'un utilisateur"), 1, 1,
+         runTree},
     };
     return all;
 }

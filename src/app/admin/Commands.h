@@ -31,5 +31,8 @@ int runUrl(AdminSession& session);
 int runGroupCreate(AdminSession& session);
 int runGroupDelete(AdminSession& session);
 int runCheck(AdminSession& session);
+int runRebuildHistory(AdminSession& session);
+int runUpgrade(AdminSession& session);
+int runTree(AdminSession& session);
 
 } // namespace keo::admin

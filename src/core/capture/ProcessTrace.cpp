@@ -28,11 +28,11 @@ bool ProcessTrace(AppState& app, TraceEvent& event)
         return false;
 
     if (event.CodeAction == TraceCode::DNav || event.CodeAction == TraceCode::PostTrace) {
-        ProcessEvtForHisto(app, event);
+        ProcessForHisto(app, event);
     } else if (event.CodeAction == TraceCode::OSess) {
         // The history knows a session opening by this content; the trace line keeps it empty.
         event.Contenu = TraceEvent::evtString(TraceCode::OSess);
-        ProcessEvtForHisto(app, event);
+        ProcessForHisto(app, event);
     }
     return true;
 }

@@ -1,19 +1,211 @@
 #include "Histo.h"
+#include "core/base/Dialogs.h"
+#include "core/shell/AppState.h"
+#include "listes.h"
 
 namespace keo {
+namespace {
 
-void Histo::AnalyseHistoComplet() {}
+const QString kGenreSession = QStringLiteral("O");
+const QString kGenreMoteur = QStringLiteral("M");
+const QString kGenreSite = QStringLiteral("S");
 
-void Histo::AnalyseUneLigneHisto(int /*position*/) {}
+// Error pages of the browser, blank pages and scripts are no pages of the pupil's.
+const QString kUrlsInutiles[] = {
+    QStringLiteral("\\WINDOWS\\SYSTEM\\SHDOCLC.DLL"),
+    QStringLiteral("\\system32\\shdoclc.dll"),
+    QStringLiteral("about:blank"),
+    QStringLiteral("javascript"),
+};
 
-bool Histo::UrlInutile(const RequeteSite& /*line*/) const
+// A line's Ident against an identifier list: an empty list, the usual case, costs nothing.
+bool inList(const QString& ident, const QString& liste)
 {
+    return !liste.isEmpty() && listes::Present(ident, liste);
+}
+
+// The steps of the second stage that create tree elements; each announces its element.
+class Analyseur
+{
+public:
+    explicit Analyseur(Histo& histo) : m_histo(histo), m_etat(histo.EtatAnalyse) {}
+
+    void nouvelleSession()
+    {
+        ++m_etat.NbSessions;
+        auto session = std::make_unique<Session>(m_etat.NbSessions);
+        const QString cle = session->Cle;
+        m_etat.SessionCourante = m_histo.SessionsColl.Add(std::move(session), cle);
+        Q_EMIT m_histo.NouvSess(m_etat.SessionCourante);
+    }
+
+    void nouvelleRecherche()
+    {
+        ++m_etat.NbRecherches;
+        auto recherche = std::make_unique<Recherche>(m_etat.NbRecherches);
+        const QString cle = recherche->Cle;
+        m_etat.RechercheCourante = m_etat.SessionCourante->AddSearch(std::move(recherche), cle);
+        Q_EMIT m_histo.NouvRech(m_etat.SessionCourante->Cle, cle);
+        m_etat.NbSites = 0;
+    }
+
+    void nouveauSite()
+    {
+        ++m_etat.NbSites;
+        auto site = std::make_unique<Site>(m_etat.NbSites);
+        const QString cle = site->Cle;
+        m_etat.SiteCourant = m_etat.RechercheCourante->AddSite(std::move(site), cle);
+        Q_EMIT m_histo.NouvSite(m_etat.SessionCourante->Cle, m_etat.RechercheCourante->Cle, cle);
+    }
+
+private:
+    Histo& m_histo;
+    EtatAnalyseHisto& m_etat;
+};
+
+} // namespace
+
+void Histo::AnalyseHistoComplet()
+{
+    Procedure proc(m_app.errors(), "Histo", "AnalyseHistoComplet");
+    // The state points into the sessions: it goes with them.
+    EtatAnalyse = EtatAnalyseHisto();
+    SessionsColl.Clear();
+    const int count = Count();
+    for (int position = 1; position <= count; ++position)
+        AnalyseUneLigneHisto(position);
+    Analyzed = true;
+}
+
+void Histo::AnalyseUneLigneHisto(int position)
+{
+    Procedure proc(m_app.errors(), "Histo", "AnalyseUneLigneHisto");
+    EtatAnalyseHisto& etat = EtatAnalyse;
+    if (position == 1)
+        etat = EtatAnalyseHisto();
+    if (position < 1 || position > Count())
+        return;
+    Analyseur analyseur(*this);
+
+    const HistoLine& line = Item(position);
+    const auto* session = std::get_if<RequeteSession>(&line);
+
+    // A deleted or useless line is as if it were not there: it leaves no element and closes no
+    // duration, so that the next line closes the element before it once, and no visit is
+    // counted twice.
+    const QString& ident =
+        std::visit([](const auto& l) -> const QString& { return l.Ident; }, line);
+    if (inList(ident, ListeSuppressions))
+        return;
+    const auto* site = std::get_if<RequeteSite>(&line);
+    if (site && UrlInutile(*site))
+        return;
+
+    // The line closes the time spent on the element before it, unless it opens a session.
+    if (!session) {
+        const QString& jour =
+            std::visit([](const auto& l) -> const QString& { return l.Jour; }, line);
+        const QString& heure =
+            std::visit([](const auto& l) -> const QString& { return l.Heure; }, line);
+        if (etat.DernierGenre == kGenreSite && etat.SiteCourant) {
+            etat.SiteCourant->CalculeDuree(jour, heure);
+            Q_EMIT MajSite(etat.SessionCourante, etat.RechercheCourante, etat.SiteCourant, false);
+        } else if (etat.DernierGenre == kGenreMoteur && etat.RechercheCourante) {
+            etat.RechercheCourante->AjouteDureeVisite(jour, heure);
+            Q_EMIT MajRech(etat.SessionCourante, etat.RechercheCourante);
+        }
+    }
+
+    if (session) {
+        etat.NbSites = 0;
+        etat.NbRecherches = 0;
+        if (!etat.SessionCourante || !etat.SessionCourante->MemeSession(*session))
+            analyseur.nouvelleSession();
+        etat.SessionCourante->AddSession(*session);
+        Q_EMIT MajSess(etat.SessionCourante);
+        etat.DernierGenre = kGenreSession;
+        return;
+    }
+
+    if (auto moteur = ItemAs<const RequeteMoteur>(position)) {
+        if (!etat.SessionCourante)
+            analyseur.nouvelleSession();
+        Recherche* precedente = nullptr;
+        if (etat.NbRecherches != 0 &&
+            !etat.SessionCourante->NouvelleRecherche(*moteur, precedente)) {
+            // A return to an earlier search of the session: its sites go on from its last.
+            etat.RechercheCourante = precedente;
+            etat.NbSites = precedente->CountSite();
+            if (etat.NbSites != 0)
+                etat.SiteCourant = precedente->ItemSite(etat.NbSites);
+        } else {
+            analyseur.nouvelleRecherche();
+        }
+        etat.RechercheCourante->AddRech(std::move(moteur), m_copiesLocales);
+        Q_EMIT MajRech(etat.SessionCourante, etat.RechercheCourante);
+        etat.DernierGenre = kGenreMoteur;
+        return;
+    }
+
+    if (auto page = ItemAs<const RequeteSite>(position)) {
+        if (!etat.SessionCourante)
+            analyseur.nouvelleSession();
+        if (etat.NbSites != 0) {
+            if (!etat.SiteCourant->MemeSite(*page)) {
+                if (etat.NbRecherches == 0)
+                    analyseur.nouvelleRecherche();
+                Site* present = nullptr;
+                if (etat.RechercheCourante->SitePresent(*page, present))
+                    etat.SiteCourant = present;
+                else
+                    analyseur.nouveauSite();
+            }
+        } else {
+            if (SiteLocal(*page)) {
+                analyseur.nouvelleRecherche();
+                etat.RechercheCourante->AddRechConsultLocale();
+                Q_EMIT MajRech(etat.SessionCourante, etat.RechercheCourante);
+            } else if (etat.NbRecherches == 0) {
+                analyseur.nouvelleRecherche();
+                etat.RechercheCourante->AddRechVide();
+                Q_EMIT MajRech(etat.SessionCourante, etat.RechercheCourante);
+            }
+            analyseur.nouveauSite();
+        }
+
+        Site* site = etat.SiteCourant;
+        site->NomServeur = page->Site;
+        const QString pageIdent = page->Ident;
+        const bool nouvelle = site->AddPage(std::move(page), m_copiesLocales);
+        PageVue* vue = site->DerPageVue;
+        vue->setSite(site);
+        if (inList(pageIdent, ListeMarques))
+            vue->setMarque(true);
+        Q_EMIT MajSite(etat.SessionCourante, etat.RechercheCourante, site, nouvelle);
+        etat.DernierGenre = kGenreSite;
+        return;
+    }
+
+    m_app.dialogs().okBox(
+        QStringLiteral("L'objet de l'historique à analyser n'a pas le bon type !!!"));
+}
+
+bool Histo::UrlInutile(const RequeteSite& line) const
+{
+    for (const QString& inutile : kUrlsInutiles) {
+        if (line.URL.contains(inutile, Qt::CaseInsensitive))
+            return true;
+    }
     return false;
 }
 
-bool Histo::SiteLocal(const RequeteSite& /*line*/) const
+bool Histo::SiteLocal(const RequeteSite& line) const
 {
-    return false;
+    // A page read from the local disk: a drive of the other platform, or a file: address.
+    if (line.Site.size() >= 2 && line.Site.at(1) == u':' && line.Site.at(0) >= u'C' &&
+        line.Site.at(0) <= u'V')
+        return true;
+    return line.URL.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive);
 }
 
 } // namespace keo

@@ -6,9 +6,42 @@
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 
 namespace keo {
+namespace {
+
+const QString kCurrentVersion = QStringLiteral("version 4.3");
+const QString kTitreMiseAJour = QStringLiteral("Mise à jour de fichier");
+
+// The first line of a file; throws KeoError when it cannot be read.
+QString firstLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw KeoError(ErrorNumber::FileNotFound, path);
+    QByteArray line = file.readLine(64 * 1024);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromLatin1(line);
+}
+
+// Moves what matches from one folder into another; a failure, such as a name already there,
+// leaves that entry where it was.
+void moveEntries(const QString& from, const QString& to, QDir::Filters filters,
+                 const std::function<bool(const QString&)>& matches)
+{
+    const QDir source(from);
+    for (const QString& name : source.entryList(filters | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (matches(name) && !QFileInfo::exists(to + u'/' + name))
+            QDir().rename(source.filePath(name), to + u'/' + name);
+    }
+}
+
+} // namespace
 
 void Convertir_V42_Vers_V43(AppState& app, User& user)
 {
@@ -30,7 +63,7 @@ bool ModifierVersionDansFichier(AppState& app, const QString& file, const QStrin
         QStringList lines = textfile::splitLines(textfile::read(backup));
         if (!lines.isEmpty())
             lines.removeFirst();
-        lines.prepend(QStringLiteral("version 4.3"));
+        lines.prepend(kCurrentVersion);
         textfile::writeWhole(file, textfile::joinLines(lines));
         return true;
     } catch (const KeoError&) {
@@ -41,6 +74,86 @@ bool ModifierVersionDansFichier(AppState& app, const QString& file, const QStrin
         }
         app.dialogs().okBox(QStringLiteral("erreur dans la conversion des fichiersde la version "
                                            "4.2 vers la version 4.3"));
+        return false;
+    }
+}
+
+bool ReponseOui(AppState& app, const QString& kind)
+{
+    Procedure proc(app.errors(), "User", "ReponseOui", {kind});
+    const QString text = QStringLiteral("ATTENTION : Lors de la mise à jour, il y a sauvegarde") +
+                         kCrLf + QStringLiteral("du fichier à convertir.") + kCrLf +
+                         QStringLiteral("Or il y a déjà une sauvegarde du fichier ") + kind +
+                         kCrLf + kCrLf + QStringLiteral("Voulez-vous écraser cette sauvegarde ?");
+    return app.dialogs().message({kTitreMiseAJour, text, DialogIcon::Critical, DialogButtons::YesNo,
+                                  DialogAnswer::No}) == DialogAnswer::Yes;
+}
+
+bool MajTraces(AppState& app, User& user, ResultatMiseAJour* resultat)
+{
+    Procedure proc(app.errors(), "User", "MajTraces");
+    ResultatMiseAJour ignore;
+    ResultatMiseAJour& fin = resultat ? *resultat : ignore;
+    const QString trace = user.FileTraceName();
+    const QString backup = user.FileTraceNameAncien();
+    bool moved = false;
+    try {
+        if (firstLine(trace) == kCurrentVersion) {
+            app.dialogs().information(QStringLiteral(" Mise à jour inutile ...") + kCrLf + kCrLf +
+                                      QStringLiteral("Le fichier des TRACES correspond déjà à "
+                                                     "la version actuelle"));
+            fin = ResultatMiseAJour::Inutile;
+            return false;
+        }
+        if (QFileInfo::exists(backup)) {
+            if (!ReponseOui(app, QStringLiteral("TRACES"))) {
+                app.dialogs().information(QStringLiteral("Mise à jour non effectuée."),
+                                          kTitreMiseAJour);
+                fin = ResultatMiseAJour::NonEffectuee;
+                return false;
+            }
+            if (!QFile::remove(backup))
+                throw KeoError(ErrorNumber::PermissionDenied, backup);
+        }
+
+        if (!QFile::rename(trace, backup))
+            throw KeoError(ErrorNumber::PathFileAccess, trace);
+        moved = true;
+        QStringList lines = textfile::splitLines(textfile::read(backup));
+        while (lines.size() < 2)
+            lines.append(QString());
+        lines[0] = kCurrentVersion;
+        textfile::writeWhole(trace, textfile::joinLines(lines));
+
+        // The copies of pages of the earlier version lie in the user folder itself.
+        const QString folder = user.SavePath();
+        const QString html = user.SavePathHtml();
+        if (!QFileInfo(html).isDir() && !QDir().mkdir(html))
+            throw KeoError(ErrorNumber::PathFileAccess, html);
+        moveEntries(folder, html, QDir::Files, [](const QString&) { return true; });
+        moveEntries(folder, html, QDir::Dirs, [](const QString& name) {
+            return name.endsWith(QStringLiteral(".img"), Qt::CaseInsensitive);
+        });
+        moveEntries(html, folder, QDir::Files, [](const QString& name) {
+            return name.contains(QStringLiteral(".csv"), Qt::CaseInsensitive) ||
+                   name.contains(QStringLiteral("_Histo_M.txt"), Qt::CaseInsensitive) ||
+                   name.contains(QStringLiteral("_Histo_S.txt"), Qt::CaseInsensitive);
+        });
+
+        app.dialogs().information(QStringLiteral("Le fichier des TRACES a été mis à jour :") +
+                                  kCrLf + trace);
+        fin = ResultatMiseAJour::Effectuee;
+        return true;
+    } catch (const KeoError&) {
+        app.dialogs().warning(
+            QStringLiteral("Une erreur est survenue lors de la conversion du fichier") + kCrLf +
+            trace);
+        if (moved) {
+            if (QFileInfo::exists(trace))
+                QFile::remove(trace);
+            QFile::rename(backup, trace);
+        }
+        fin = ResultatMiseAJour::Echec;
         return false;
     }
 }

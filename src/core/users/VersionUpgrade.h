@@ -5,6 +5,7 @@
 namespace keo {
 
 class AppState;
+class Histo;
 class User;
 
 // Files of the previous version carry "version 4.2" on their first line; the rest is alike.
@@ -13,7 +14,47 @@ class User;
 void Convertir_V42_Vers_V43(AppState& app, User& user);
 
 // Rewrites one file with the current version line, its previous content kept in `backup`.
-// Returns whether the file now holds the converted content.
+// Returns whether the file now holds the converted content; on failure the backup is put
+// back in place of the file, so that the user can still be opened.
 bool ModifierVersionDansFichier(AppState& app, const QString& file, const QString& backup);
+
+// How an update or a rebuild ended.
+enum class ResultatMiseAJour {
+    Effectuee,         // the file was rewritten
+    EffectueeSansNoms, // the history was rebuilt, but its local copy names were not recovered
+    Inutile,           // the file was already current
+    NonEffectuee,      // the person kept the existing backup, or the trace was refused
+    Echec,             // an error was reported; the files are as they were
+};
+
+// Whether an existing backup of the TRACES or HISTORIQUE file may be overwritten.
+bool ReponseOui(AppState& app, const QString& kind);
+
+// Updates a trace file of an earlier version and moves the page copies lying in the user
+// folder into its html folder. True when the trace file was updated.
+bool MajTraces(AppState& app, User& user, ResultatMiseAJour* resultat = nullptr);
+
+// Rebuilds the user's history file from his trace file, then takes the local copy names back
+// from the previous history when there is one. `user` is the open user, freshly opened:
+// his history holds no line yet.
+ResultatMiseAJour MiseAJourFichierHisto(AppState& app, User& user);
+
+// Gives the lines of the rebuilt history the local copy names of the same lines in the
+// history backup, and rewrites the history file. False when an error was reported.
+bool AjoutNomFichierHTMLLocal(AppState& app, User& user);
+
+// Where the matching of the rebuilt history against the former one stands: both histories
+// come in the order of the trace, so it only moves forward.
+struct CurseurHistoAncien
+{
+    int courant = 0;
+    int derniere = 0; // the position of the last match
+};
+
+// The local copy name of the first site or engine line of `ancien`, from the cursor on,
+// with that day, time and address; empty when there is none, the cursor then going back to
+// the last match. Position 1 starts a new run.
+QString ExtraireURLHistoAncien(const Histo& ancien, CurseurHistoAncien& curseur, int position,
+                               const QString& jour, const QString& heure, const QString& url);
 
 } // namespace keo

@@ -2,6 +2,7 @@
 
 #include "core/base/Dialogs.h"
 #include "core/base/TextFile.h"
+#include "core/history/SessionRows.h"
 #include "core/shell/AccessCode.h"
 #include "core/shell/AppState.h"
 #include "core/shell/TemplateConfig.h"
@@ -187,8 +188,7 @@ void FormUsers::InfosUtilisateur()
     m_panel->setGroups(user.estdansunGroupe ? user.strGroupeName.mid(kCrLf.size()) : QString());
     m_panel->setUserLabel(user.estunGroupe ? user.Name + QStringLiteral("  - est un groupe")
                                            : user.Name);
-    // The recorded sessions are counted from the history once it is read.
-    m_panel->setSessions({});
+    m_panel->setSessions(SessionsEnregistrees(*m_app.CurrentHisto()));
 }
 
 void FormUsers::FermerUtilisateur()

@@ -1,0 +1,33 @@
+#include "AdminSession.h"
+#include "Commands.h"
+#include "core/capture/AdvertisingFilter.h"
+#include "core/history/Analyse_URL.h"
+#include "core/users/User.h"
+#include "core/users/VersionUpgrade.h"
+
+namespace keo::admin {
+
+// As the administration panel: the user freshly opened, his history not read, then rebuilt
+// from his trace with the engine definitions and the advertising filter of the program
+// folder. His trace is checked by the rebuild itself, so that a missing or damaged history
+// can be rebuilt.
+int runRebuildHistory(AdminSession& session)
+{
+    if (!session.readConfiguration())
+        return session.finish(false);
+    AppState& app = session.app();
+    app.Pub().Read_Pub(app);
+    app.Moteurs().ReadMoteurs(app);
+
+    const QString name = session.line().arguments.at(0);
+    auto user = std::make_unique<User>(app);
+    user->Name = name;
+    user->setSavePath(app.settings.UsersFolder + u'/' + name);
+    app.CurrentUserName = name;
+    app.CurrentUser = std::move(user);
+
+    const ResultatMiseAJour result = MiseAJourFichierHisto(app, *app.CurrentUser);
+    return session.finish(result == ResultatMiseAJour::Effectuee);
+}
+
+} // namespace keo::admin

@@ -1,0 +1,26 @@
+#include "AdminSession.h"
+#include "Commands.h"
+#include "core/history/Histo.h"
+#include "core/history/SessionsTreeText.h"
+#include "core/shell/UserOpening.h"
+
+namespace keo::admin {
+
+// The sessions tree as the history viewer shows it when it opens on the user's files.
+int runTree(AdminSession& session)
+{
+    if (!session.readConfiguration())
+        return session.finish(false);
+    AppState& app = session.app();
+    // Opened as KEO opens a user, without a session: nothing is written to his trace.
+    if (!OuvrirUtilisateur(app, session.line().arguments.at(0)))
+        return session.finish(false);
+    Histo& histo = *app.CurrentHisto();
+    histo.AnalyseHistoComplet();
+    const bool modeProf = session.line().flag(QStringLiteral("--admin"));
+    for (const QString& line : arbresessions::TexteArbre(histo, modeProf))
+        session.out() << line << '\n';
+    return session.finish(true);
+}
+
+} // namespace keo::admin

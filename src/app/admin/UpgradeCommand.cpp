@@ -1,0 +1,29 @@
+#include "AdminSession.h"
+#include "Commands.h"
+#include "core/users/User.h"
+#include "core/users/VersionUpgrade.h"
+
+namespace keo::admin {
+
+// The trace version update of a user, without the file check that would refuse a trace of
+// an earlier version.
+int runUpgrade(AdminSession& session)
+{
+    if (!session.readConfiguration())
+        return session.finish(false);
+    AppState& app = session.app();
+    const QString name = session.line().arguments.at(0);
+    auto user = std::make_unique<User>(app);
+    user->Name = name;
+    user->setSavePath(app.settings.UsersFolder + u'/' + name);
+    app.CurrentUserName = name;
+    app.CurrentUser = std::move(user);
+
+    ResultatMiseAJour result = ResultatMiseAJour::Echec;
+    MajTraces(app, *app.CurrentUser, &result);
+    // A trace already current needs nothing: that is no failure.
+    return session.finish(result == ResultatMiseAJour::Effectuee ||
+                          result == ResultatMiseAJour::Inutile);
+}
+
+} // namespace keo::admin
