@@ -9,6 +9,7 @@
 #include "core/users/UserNames.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -285,6 +286,12 @@ TEST_F(UsersTest, ALocalCopyIsFoundOnlyWhenItExists)
     EXPECT_EQ(app.CurrentUser->NomFichierCompletHTMLlocal(QStringLiteral("260101_101010.htm")),
               users("anne/html/260101_101010.htm"));
     EXPECT_EQ(app.CurrentUser->NomFichierCompletHTMLlocal(QStringLiteral("absent.htm")), QString());
+    // A merged group history names its members' copies with backslashes.
+    writeUsers("paul/html/p1.htm", "<html></html>");
+    EXPECT_EQ(QFileInfo(app.CurrentUser->NomFichierCompletHTMLlocal(
+                            QStringLiteral("..\\..\\paul\\html\\p1.htm")))
+                  .canonicalFilePath(),
+              QFileInfo(users("paul/html/p1.htm")).canonicalFilePath());
 }
 
 TEST_F(UsersTest, GroupMembershipFollowsExactNames)

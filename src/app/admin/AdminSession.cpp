@@ -1,6 +1,7 @@
 #include "AdminSession.h"
 
 #include "core/shell/Config.h"
+#include "core/users/Groupes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,10 @@ bool AdminSession::readConfiguration()
         return false;
     if (!m_line.usersFolder.isEmpty())
         m_app.settings.UsersFolder = m_line.usersFolder;
+    // As the main window does with the list of users.
+    Groupes groups;
+    groups.ReadGroups(m_app);
+    m_app.Groups = std::move(groups);
     m_app.ModeProf = false;
     return true;
 }

@@ -180,7 +180,9 @@ QString User::NomFichierCompletHTMLlocal(const QString& fileName) const
 {
     if (!m_app.CurrentUser)
         return QString();
-    const QString candidate = m_app.CurrentUser->SavePathHtml() + u'/' + fileName;
+    // Histories written on the other platform, and merged group histories, hold "\".
+    const QString candidate =
+        m_app.CurrentUser->SavePathHtml() + u'/' + QString(fileName).replace(u'\\', u'/');
     const QFileInfo info(candidate);
     return info.isFile() ? candidate : QString();
 }
