@@ -8,6 +8,7 @@
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/Users.h"
+#include "core/users/UsersFolderFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,44 +28,15 @@ const QString kListeEnd = QStringLiteral("</Liste>");
 const QString kCommentaire = QStringLiteral("<Commentaire>");
 const QString kCommentaireEnd = QStringLiteral("</Commentaire>");
 
-// The error number a failed opening of the groups file stands for.
-int openingError(const QString& path, int savedErrno)
-{
-    if (!QFileInfo(QFileInfo(path).path()).isDir())
-        return ErrorNumber::PathNotFound;
-    if (QFileInfo(path).isDir())
-        return ErrorNumber::PathFileAccess;
-    if (!QFileInfo::exists(path))
-        return ErrorNumber::FileNotFound;
-    return KeoError::fromErrno(savedErrno, QString()).number();
-}
-
 void reportReadFailure(AppState& app, int number)
 {
-    const QString first = QStringLiteral("Erreur lors de la lecture du fichier des groupes");
-    const QString title = QStringLiteral("Lecture du fichier des groupes");
-    switch (number) {
-    case ErrorNumber::FileNotFound:
-        break;
-    case ErrorNumber::DiskNotReady:
-        app.dialogs().warning(first + kCrLf +
-                                  QStringLiteral("le disque de sauvegarde du dossier des "
-                                                 "utilisateurs n'est pas prêt"),
-                              title);
-        break;
-    case ErrorNumber::PathFileAccess:
-    case ErrorNumber::PathNotFound:
-        app.dialogs().warning(first + kCrLf +
-                                  QStringLiteral("l'accès au dossier des utilisateurs est "
-                                                 "introuvable ou incomplet"),
-                              title);
-        break;
-    default:
-        app.dialogs().okBox(QStringLiteral("Groupes - Erreur : %1").arg(number) + kCrLf +
-                            QStringLiteral("Problème rencontré lors de la lecture du fichier des "
-                                           "utilisateurs Groupes.txt."));
-        break;
-    }
+    reportUsersFolderReadFailure(
+        app.dialogs(), number,
+        {QStringLiteral("Lecture du fichier des groupes"),
+         QStringLiteral("Erreur lors de la lecture du fichier des groupes"),
+         QStringLiteral("Groupes - Erreur : %1") + kCrLf +
+             QStringLiteral("Problème rencontré lors de la lecture du fichier des utilisateurs "
+                            "Groupes.txt.")});
 }
 
 // Removes a folder with all its content, read-only folders included. Symbolic links are
@@ -234,7 +206,7 @@ void Groupes::ReadGroups(AppState& app)
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        reportReadFailure(app, openingError(path, errno));
+        reportReadFailure(app, usersFolderOpeningError(path, errno));
         return;
     }
     const QByteArray bytes = file.readAll();

@@ -5,6 +5,7 @@
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
 #include "core/shell/AppState.h"
+#include "core/users/UsersFolderFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,18 +13,6 @@
 
 namespace keo {
 namespace {
-
-// The error number a failed opening of the registry stands for.
-int openingError(const QString& path, int savedErrno)
-{
-    if (!QFileInfo(QFileInfo(path).path()).isDir())
-        return ErrorNumber::PathNotFound;
-    if (QFileInfo(path).isDir())
-        return ErrorNumber::PathFileAccess;
-    if (!QFileInfo::exists(path))
-        return ErrorNumber::FileNotFound;
-    return KeoError::fromErrno(savedErrno, QString()).number();
-}
 
 } // namespace
 
@@ -58,33 +47,17 @@ QStringList Users::ReadUsers()
         return names();
     }
 
-    const int number = openingError(path, errno);
+    const int number = usersFolderOpeningError(path, errno);
     if (number == ErrorNumber::FileNotFound || m_readFailureReported)
         return names();
     m_readFailureReported = true;
-    const QString title = QStringLiteral("Lecture du fichier des utilisateurs");
-    const QString first = QStringLiteral("Erreur lors de la lecture du fichier des utilisateurs :");
-    switch (number) {
-    case ErrorNumber::DiskNotReady:
-        m_app.dialogs().warning(first + kCrLf +
-                                    QStringLiteral("le disque de sauvegarde du dossier des "
-                                                   "utilisateurs n'est pas prêt"),
-                                title);
-        break;
-    case ErrorNumber::PathFileAccess:
-    case ErrorNumber::PathNotFound:
-        m_app.dialogs().warning(first + kCrLf +
-                                    QStringLiteral("l'accès au dossier des utilisateurs est "
-                                                   "introuvable ou incomplet"),
-                                title);
-        break;
-    default:
-        m_app.dialogs().okBox(QStringLiteral("Users (ReadUsers) - Erreur : %1").arg(number) +
-                              kCrLf +
-                              QStringLiteral("Problème rencontré lors de la lecture du fichier "
-                                             "des utilisateurs Users.txt."));
-        break;
-    }
+    reportUsersFolderReadFailure(
+        m_app.dialogs(), number,
+        {QStringLiteral("Lecture du fichier des utilisateurs"),
+         QStringLiteral("Erreur lors de la lecture du fichier des utilisateurs :"),
+         QStringLiteral("Users (ReadUsers) - Erreur : %1") + kCrLf +
+             QStringLiteral("Problème rencontré lors de la lecture du fichier des utilisateurs "
+                            "Users.txt.")});
     return names();
 }
 
