@@ -48,6 +48,21 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
+qsizetype afterLines(const QString& text, int count)
+{
+    const qsizetype n = text.size();
+    qsizetype pos = 0;
+    for (int line = 0; line < count && pos < n; ++line) {
+        while (pos < n && text.at(pos) != u'\r' && text.at(pos) != u'\n')
+            ++pos;
+        if (pos < n && text.at(pos) == u'\r' && pos + 1 < n && text.at(pos + 1) == u'\n')
+            ++pos;
+        if (pos < n)
+            ++pos;
+    }
+    return pos;
+}
+
 QString joinLines(const QStringList& lines)
 {
     QString text;

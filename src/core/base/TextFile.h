@@ -22,6 +22,9 @@ std::optional<QString> tryRead(const QString& path);
 // does not add an empty line.
 QStringList splitLines(const QString& text);
 
+// The position just after the first `count` lines of a text (its header, say).
+qsizetype afterLines(const QString& text, int count);
+
 // Each line followed by CR LF.
 QString joinLines(const QStringList& lines);
 

@@ -16,22 +16,6 @@ KeoError invalidArgument()
     return KeoError(ErrorNumber::InvalidArgument, errorDescription(ErrorNumber::InvalidArgument));
 }
 
-// The position just after the first `count` lines of the text.
-qsizetype afterLines(const QString& text, int count)
-{
-    const qsizetype n = text.size();
-    qsizetype pos = 0;
-    for (int line = 0; line < count && pos < n; ++line) {
-        while (pos < n && text.at(pos) != u'\r' && text.at(pos) != u'\n')
-            ++pos;
-        if (pos < n && text.at(pos) == u'\r' && pos + 1 < n && text.at(pos + 1) == u'\n')
-            ++pos;
-        if (pos < n)
-            ++pos;
-    }
-    return pos;
-}
-
 } // namespace
 
 TraceEvents::TraceEvents(QObject* parent) : QObject(parent) {}
@@ -112,7 +96,7 @@ void TraceEvents::LoadTrace(AppState& app)
         return;
 
     // The two header lines are the version and the owner, checked when the user was opened.
-    ItemReader reader(text->mid(afterLines(*text, 2)));
+    ItemReader reader(text->mid(textfile::afterLines(*text, 2)));
     while (!reader.atEnd()) {
         TraceEvent event;
         if (event.ReadEvtFromFile(reader))

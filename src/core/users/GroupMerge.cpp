@@ -24,22 +24,6 @@ const QString kDocumentEnd = QStringLiteral("</Document>");
 const QString kFragment = QStringLiteral("<Fragment>");
 const QString kFragmentEnd = QStringLiteral("</Fragment>");
 
-// The text after its first `count` lines.
-QString afterLines(const QString& text, int count)
-{
-    const qsizetype n = text.size();
-    qsizetype pos = 0;
-    for (int line = 0; line < count && pos < n; ++line) {
-        while (pos < n && text.at(pos) != u'\r' && text.at(pos) != u'\n')
-            ++pos;
-        if (pos < n && text.at(pos) == u'\r' && pos + 1 < n && text.at(pos + 1) == u'\n')
-            ++pos;
-        if (pos < n)
-            ++pos;
-    }
-    return text.mid(pos);
-}
-
 // The number of fields that follow the kind of a history line; 0 for an unknown kind.
 int fieldCount(const QString& kind)
 {
@@ -68,7 +52,7 @@ int localCopyField(const QString& kind)
 bool mergeHistory(const QString& text, const QString& member, int& counter, QStringList& lines)
 {
     const QString prefix = QStringLiteral("..\\..\\") + member + QStringLiteral("\\html\\");
-    ItemReader reader(afterLines(text, 2));
+    ItemReader reader(text.mid(textfile::afterLines(text, 2)));
     QStringList fields;
     while (!reader.atEnd()) {
         const QString ident = reader.next();
