@@ -34,6 +34,15 @@ const std::vector<Command>& commands()
         {QStringLiteral("tree"), QStringLiteral("NOM [--admin]"),
          QStringLiteral("affiche l'arbre des sessions de l'historique d'un utilisateur"), 1, 1,
          runTree},
+        {QStringLiteral("archive"), QStringLiteral("NOM... [--delete]"),
+         QStringLiteral("archive des utilisateurs dans NOM.zip (--delete : puis les supprime)"), 1,
+         -1, runArchive},
+        {QStringLiteral("restore"), QStringLiteral("FICHIER.zip"),
+         QStringLiteral("régénère l'utilisateur nommé d'après le fichier comprimé"), 1, 1,
+         runRestore},
+        {QStringLiteral("delete"), QStringLiteral("NOM... --mode all|name|pages"),
+         QStringLiteral("supprime des inscrits : tout, le nom seul, ou les pages copiées"), 1, -1,
+         runDelete},
     };
     return all;
 }

@@ -34,5 +34,8 @@ int runCheck(AdminSession& session);
 int runRebuildHistory(AdminSession& session);
 int runUpgrade(AdminSession& session);
 int runTree(AdminSession& session);
+int runArchive(AdminSession& session);
+int runRestore(AdminSession& session);
+int runDelete(AdminSession& session);
 
 } // namespace keo::admin

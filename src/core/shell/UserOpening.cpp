@@ -6,6 +6,7 @@
 #include "core/shell/AppState.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
+#include "core/users/UserArchiving.h"
 
 #include <memory>
 
@@ -43,14 +44,16 @@ void OuvrirSession(AppState& app)
     ProcessTrace(app, opening);
 }
 
-void FermerUtilisateur(AppState& app)
+void FermerUtilisateur(AppState& app, const ProgressionArchive* progression)
 {
     Procedure proc(app.errors(), "FormUsers", "FermerUtilisateur");
     if (app.CurrentUser && app.CurrentUser->SessionOpen) {
         TraceEvent closing = CreateEventTrace(app, TraceCode::FSess, 0, QString());
         ProcessTrace(app, closing);
         app.CurrentUser->SessionOpen = false;
-        // The user is archived here when AutoArchive is set, once archiving exists.
+        // After the closing line, so that the archive holds the whole session.
+        if (app.settings.AutoArchive)
+            ArchiverAvecProgression(app, app.CurrentUser->Name, progression);
     }
     app.CurrentUser.reset();
 }

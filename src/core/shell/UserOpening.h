@@ -5,6 +5,7 @@
 namespace keo {
 
 class AppState;
+struct ProgressionArchive;
 
 // Opening and closing a user, as the main window does it, without the window.
 
@@ -15,7 +16,8 @@ bool OuvrirUtilisateur(AppState& app, const QString& name);
 // Unless KEO runs in administrator mode: opens the user's navigation session.
 void OuvrirSession(AppState& app);
 
-// Closes the user's session when it is open, then the user.
-void FermerUtilisateur(AppState& app);
+// Closes the user's session when it is open, archiving him then when AutoArchive is set (with
+// the progress window, when one is given), then the user.
+void FermerUtilisateur(AppState& app, const ProgressionArchive* progression = nullptr);
 
 } // namespace keo

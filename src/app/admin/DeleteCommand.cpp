@@ -1,0 +1,48 @@
+#include "AdminSession.h"
+#include "Commands.h"
+#include "UsersSelection.h"
+#include "core/base/TextFile.h"
+#include "core/users/UserDeletion.h"
+
+#include <QTextStream>
+#include <cstdio>
+
+namespace keo::admin {
+
+// "Supprimer" with one of the three deletion boxes: --mode all (the name and all the data),
+// name (the name only) or pages (the local page copies only). Prints each deleted name on a
+// line of its own; succeeds when every name was dealt with.
+int runDelete(AdminSession& session)
+{
+    const std::optional<QString> mode = session.line().option(QStringLiteral("--mode"));
+    ModeSuppression choisi = ModeSuppression::ListeEtDonnees;
+    if (mode == QStringLiteral("all")) {
+        choisi = ModeSuppression::ListeEtDonnees;
+    } else if (mode == QStringLiteral("name")) {
+        choisi = ModeSuppression::ListeSeulement;
+    } else if (mode == QStringLiteral("pages")) {
+        choisi = ModeSuppression::PagesLocales;
+    } else {
+        QTextStream err(stderr);
+        err.setEncoding(QStringConverter::Utf8);
+        err << "keo-admin : l'option --mode attend all, name ou pages\n"
+            << "Utilisation : keo-admin delete NOM... --mode all|name|pages\n";
+        return Usage;
+    }
+
+    if (!session.readConfiguration())
+        return session.finish(false);
+    AppState& app = session.app();
+    app.Groups.ReadGroups(app);
+    const std::optional<QStringList> names = selectionInscrite(app, session.line().arguments);
+    if (!names)
+        return session.finish(false);
+
+    const ResultatOperation result = DelUser(app, choisi, textfile::joinLines(*names));
+    for (const QString& name : result.traites)
+        session.out() << name << '\n';
+    return session.finish(result.confirmee && !result.interrompue &&
+                          result.traites.size() == names->size());
+}
+
+} // namespace keo::admin

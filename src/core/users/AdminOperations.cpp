@@ -1,0 +1,134 @@
+#include "AdminOperations.h"
+
+#include "core/base/Dialogs.h"
+#include "core/base/KeoError.h"
+#include "core/base/TextFile.h"
+#include "core/notes/NotesFiles.h"
+#include "core/shell/AppState.h"
+#include "core/users/Groupes.h"
+#include "core/users/User.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <memory>
+
+namespace keo {
+
+void CreerUtilisateurCourant(AppState& app, const QString& name)
+{
+    Procedure proc(app.errors(), "TeacherCtl", "CreerUtilisateurCourant", {name});
+    auto user = std::make_unique<User>(app);
+    user->Name = name;
+    user->setSavePath(app.settings.UsersFolder + u'/' + name);
+    applyGroupMembership(*user, app.Groups);
+    if (user->estunGroupe) {
+        user->estdansunGroupe = false;
+        user->strGroupeName.clear();
+    }
+    app.CurrentUser = std::move(user);
+}
+
+bool msgConfirmeSuppression(AppState& app, const QString& action, const QString& name,
+                            const QString& groupNames)
+{
+    const QString text = QStringLiteral("Un utilisateur nommé ...\t") + name + kCrLf +
+                         QStringLiteral("est un élément du (des) groupe(s) :\t") + groupNames +
+                         kCrLf + kCrLf + QStringLiteral("Vous confirmez ") + action +
+                         QStringLiteral(" ?");
+    return app.dialogs().message({QString(), text, DialogIcon::Warning, DialogButtons::YesNo,
+                                  DialogAnswer::Yes}) == DialogAnswer::Yes;
+}
+
+namespace adminops {
+
+QString lireRegistre(AppState& app)
+{
+    const QString text = textfile::read(app.settings.UsersFolder + QStringLiteral("/Users.txt"));
+    QString registre;
+    for (const QString& line : textfile::splitLines(text)) {
+        const QString name = line.trimmed();
+        if (!name.isEmpty())
+            registre += name + kCrLf;
+    }
+    return registre;
+}
+
+void ecrireRegistre(AppState& app, const QString& registre)
+{
+    textfile::writeWhole(app.settings.UsersFolder + QStringLiteral("/Users.txt"), registre);
+}
+
+QString retirerNom(const QString& registre, const QString& name)
+{
+    QString kept;
+    for (const QString& line : textfile::splitLines(registre)) {
+        if (line.compare(name, Qt::CaseInsensitive) != 0)
+            kept += line + kCrLf;
+    }
+    return kept;
+}
+
+bool dossierDansLesUtilisateurs(AppState& app, const QString& name)
+{
+    // A line end in a name would also break the registry apart.
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return isBareName(name) && notesfiles::liesDirectlyIn(app.settings.UsersFolder + u'/' + name,
+                                                          app.settings.UsersFolder);
+}
+
+void refuserNom(AppState& app, const QString& name, const QString& title)
+{
+    app.dialogs().warning(QStringLiteral("Le nom ") + name +
+                              QStringLiteral(" ne désigne pas un dossier du dossier des "
+                                             "utilisateurs :") +
+                              kCrLf + QStringLiteral("il n'est pas traité."),
+                          title);
+}
+
+void supprimerDossier(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || (info.exists() && !info.isDir())) {
+        if (!QFile::remove(path))
+            throw KeoError::fromErrno(errno ? errno : EACCES, path);
+        return;
+    }
+    errno = 0;
+    if (!QDir(path).removeRecursively())
+        throw KeoError::fromErrno(errno ? errno : EACCES, path);
+}
+
+void creerDossier(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return;
+    if (!QFileInfo(info.path()).isDir())
+        throw KeoError(ErrorNumber::PathNotFound,
+                       errorDescription(ErrorNumber::PathNotFound) + QStringLiteral(" : ") + path);
+    errno = 0;
+    if (!QDir().mkdir(path))
+        throw KeoError::fromErrno(errno ? errno : EACCES, path);
+}
+
+void signalerEchec(AppState& app, const QString& procedure, int number)
+{
+    app.dialogs().warning(QStringLiteral("TeacherCtl (") + procedure + u')' + kCrLf +
+                          QStringLiteral("Erreur : ") + QString::number(number));
+}
+
+void signalerEchecRegistre(AppState& app, const QString& procedure, int number)
+{
+    app.dialogs().okBox(QStringLiteral("TeacherCtl (") + procedure +
+                        QStringLiteral(") - Erreur : ") + QString::number(number) + kCrLf +
+                        QStringLiteral("Problème rencontré sur le fichier des utilisateurs "
+                                       "Users.txt."));
+}
+
+} // namespace adminops
+} // namespace keo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ZipSupport.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace keo {
+
+class AppState;
+
+// What the operations of the administration panel on the selected users tell their caller.
+struct ResultatOperation
+{
+    // The first confirmation was answered Yes: the operation ran.
+    bool confirmee = false;
+    // The names processed, in the order of the selection, as the closing box lists them.
+    QStringList traites;
+    // A failure was reported and the operation stopped there: no closing box.
+    bool interrompue = false;
+    // A group left Groupes.txt: the group panel reads the groups again.
+    bool groupesModifies = false;
+};
+
+// The progress window around one archiving or extraction run: shown with the user's name,
+// told each file, unloaded at the end of the run whatever its outcome. Any part may be left
+// empty; keo-admin and the tests leave it all out.
+struct ProgressionArchive
+{
+    std::function<void(const QString& name)> debut;
+    ZipFileEvent fichier;
+    std::function<void()> fin;
+};
+
+// Makes the name the application's current user, with its group flags; a group is not
+// looked for among the members of other groups.
+void CreerUtilisateurCourant(AppState& app, const QString& name);
+
+// The question asked before an operation on a member of groups (`groupNames`: each group
+// name preceded by CR LF). True on Yes.
+bool msgConfirmeSuppression(AppState& app, const QString& action, const QString& name,
+                            const QString& groupNames);
+
+// Shared by the operations that read and rewrite the registry themselves.
+namespace adminops {
+
+// Users.txt, each name followed by CR LF; blank lines and spaces around a name dropped, as the
+// registry reader does. Throws KeoError.
+QString lireRegistre(AppState& app);
+// Users.txt replaced by the text as it is. Throws KeoError.
+void ecrireRegistre(AppState& app, const QString& registre);
+// The text without the lines equal to the name, ignoring case.
+QString retirerNom(const QString& registre, const QString& name);
+
+// Whether the name stands for a folder directly inside the users folder, so that nothing
+// outside it is ever archived, emptied or deleted.
+bool dossierDansLesUtilisateurs(AppState& app, const QString& name);
+// The box that refuses such a name; the name is not processed.
+void refuserNom(AppState& app, const QString& name, const QString& title);
+
+// Deletes a folder with its content, read-only folders not forced; a symbolic link (or a
+// file in the folder's place) is removed, never followed. Throws KeoError.
+void supprimerDossier(const QString& path);
+// Creates a folder inside an existing one. Throws KeoError.
+void creerDossier(const QString& path);
+
+// The warning shown when an operation stops on a failure: "TeacherCtl (procedure)", then
+// the error number.
+void signalerEchec(AppState& app, const QString& procedure, int number);
+// The box of a failure to read Users.txt.
+void signalerEchecRegistre(AppState& app, const QString& procedure, int number);
+
+} // namespace adminops
+} // namespace keo

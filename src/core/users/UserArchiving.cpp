@@ -1,0 +1,171 @@
+#include "UserArchiving.h"
+
+#include "UserArchive.h"
+#include "core/base/Dialogs.h"
+#include "core/base/KeoError.h"
+#include "core/base/TextFile.h"
+#include "core/shell/AppState.h"
+#include "core/users/Groupes.h"
+#include "core/users/User.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+namespace keo {
+namespace {
+
+const QString kProcedure = QStringLiteral("CommandZip_Click");
+
+// The window goes away however the run ends.
+class FinDeProgression
+{
+public:
+    explicit FinDeProgression(const ProgressionArchive* progression) : m_progression(progression) {}
+    ~FinDeProgression()
+    {
+        if (m_progression && m_progression->fin)
+            m_progression->fin();
+    }
+    FinDeProgression(const FinDeProgression&) = delete;
+    FinDeProgression& operator=(const FinDeProgression&) = delete;
+
+private:
+    const ProgressionArchive* m_progression;
+};
+
+// With deletion chosen, a member of groups is asked about; the others need no question.
+bool confirmerSuppression(AppState& app, const QString& name)
+{
+    CreerUtilisateurCourant(app, name);
+    const User& user = *app.CurrentUser;
+    if (!user.estdansunGroupe)
+        return true;
+    return msgConfirmeSuppression(app,
+                                  QStringLiteral("la suppression de cet utilisateur ") +
+                                      QStringLiteral("après archivage"),
+                                  name, user.strGroupeName);
+}
+
+// An existing archive is replaced only when the administrator agrees.
+bool remplacerArchive(AppState& app, const QString& zipPath)
+{
+    const QFileInfo existing(zipPath);
+    if (!existing.exists() && !existing.isSymLink())
+        return true;
+    const QString text = QStringLiteral("Il existe déjà un fichier de même nom :") + kCrLf +
+                         zipPath + kCrLf + kCrLf + QStringLiteral("Voulez-vous le remplacer ?");
+    if (app.dialogs().message({QString(), text, DialogIcon::None, DialogButtons::YesNo,
+                               DialogAnswer::Yes}) != DialogAnswer::Yes)
+        return false;
+    errno = 0;
+    if (!QFile::remove(zipPath))
+        throw KeoError::fromErrno(errno ? errno : EACCES, zipPath);
+    return true;
+}
+
+} // namespace
+
+ZipResult ArchiverAvecProgression(AppState& app, const QString& name,
+                                  const ProgressionArchive* progression)
+{
+    if (progression && progression->debut)
+        progression->debut(name);
+    FinDeProgression fin(progression);
+    return ArchiverUtilisateur(app, name, progression ? progression->fichier : ZipFileEvent());
+}
+
+ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
+                                       const QString& selection,
+                                       const ProgressionArchive* progression)
+{
+    Procedure proc(app.errors(), "TeacherCtl", "CommandZip_Click");
+    ResultatOperation result;
+    const QStringList names = namesOfSelection(selection);
+    if (names.isEmpty()) {
+        app.dialogs().information(QStringLiteral("Aucun archivage ne sera effectuée car") + kCrLf +
+                                      QStringLiteral("aucun utilisateur n'est sélectionné."),
+                                  QStringLiteral("Suppression(s) d'utilisateur(s)"));
+        return result;
+    }
+    const QString question =
+        avecSuppression
+            ? QStringLiteral("Attention !!! La suppression des dossiers est irréversible") + kCrLf +
+                  kCrLf + QStringLiteral("Archivage de ") + kCrLf + selection + kCrLf +
+                  QStringLiteral("avec suppression de l'inscription et des dossiers ?")
+            : QStringLiteral("Archivage de : ") + kCrLf + selection;
+    if (app.dialogs().message({QString(), question, DialogIcon::Warning, DialogButtons::YesNo,
+                               DialogAnswer::Yes}) != DialogAnswer::Yes)
+        return result;
+    result.confirmee = true;
+
+    QString registre;
+    try {
+        registre = adminops::lireRegistre(app);
+    } catch (const KeoError& error) {
+        adminops::signalerEchecRegistre(app, kProcedure, error.number());
+        result.interrompue = true;
+        return result;
+    }
+
+    const QString titre = QStringLiteral("Archivage(s) d'utilisateur(s)");
+    try {
+        for (const QString& name : names) {
+            if (!adminops::dossierDansLesUtilisateurs(app, name)) {
+                adminops::refuserNom(app, name, titre);
+                continue;
+            }
+            const bool supprimer = avecSuppression && confirmerSuppression(app, name);
+            const QString folder = app.settings.UsersFolder + u'/' + name;
+            if (!QFileInfo(folder).isDir()) {
+                app.dialogs().okBox(QStringLiteral("Il n'y a pas de dossier à archiver pour ") +
+                                    name);
+                continue;
+            }
+            if (!remplacerArchive(app, UserZipFile(app, name)))
+                continue;
+            // A run that made no archive (reported by the error handler) keeps the user.
+            if (ArchiverAvecProgression(app, name, progression) != ZipResult::Done)
+                continue;
+            result.traites << name;
+            if (!supprimer)
+                continue;
+            // As the deletion button does: a group leaves Groupes.txt with its folder.
+            const User& user = *app.CurrentUser;
+            if (user.estunGroupe) {
+                app.Groups.Remove(app, user.idxGroupeInGroupes);
+                result.groupesModifies = true;
+            }
+            const QFileInfo left(folder);
+            if (left.exists() || left.isSymLink())
+                adminops::supprimerDossier(folder);
+            registre = adminops::retirerNom(registre, name);
+        }
+    } catch (const KeoError& error) {
+        adminops::signalerEchec(app, kProcedure, error.number());
+        result.interrompue = true;
+    }
+
+    if (avecSuppression) {
+        try {
+            adminops::ecrireRegistre(app, registre);
+        } catch (const KeoError& error) {
+            if (!result.interrompue)
+                adminops::signalerEchec(app, kProcedure, error.number());
+            result.interrompue = true;
+        }
+    }
+    if (result.interrompue)
+        return result;
+
+    QString text = QStringLiteral("Aucune archivage effectué.");
+    if (!result.traites.isEmpty()) {
+        text = QStringLiteral("Archivage(s) effectué(s) pour :");
+        for (const QString& name : result.traites)
+            text += kCrLf + name;
+    }
+    app.dialogs().information(text, titre);
+    return result;
+}
+
+} // namespace keo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "AdminOperations.h"
+#include "cZip.h"
+
+#include <QString>
+
+namespace keo {
+
+class AppState;
+
+// Archives one user to his zip file in the users folder, with the progress window around
+// the run when one is given (an existing archive is updated).
+ZipResult ArchiverAvecProgression(AppState& app, const QString& name,
+                                  const ProgressionArchive* progression = nullptr);
+
+// "Archiver": each selected name (each followed by CR LF) archived to its zip file, after the
+// confirmations; with `avecSuppression`, a user whose archive was made then leaves the
+// registry and loses his folder (a group leaves Groupes.txt too). Ends with the box that
+// lists the names archived.
+ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
+                                       const QString& selection,
+                                       const ProgressionArchive* progression = nullptr);
+
+} // namespace keo

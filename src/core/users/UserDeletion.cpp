@@ -1,0 +1,183 @@
+#include "UserDeletion.h"
+
+#include "core/base/Dialogs.h"
+#include "core/base/KeoError.h"
+#include "core/base/TextFile.h"
+#include "core/history/Analyse_URL.h"
+#include "core/shell/AppState.h"
+#include "core/users/Groupes.h"
+#include "core/users/User.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+namespace keo {
+namespace {
+
+const QString kTitre = QStringLiteral("Suppression(s) d'utilisateur(s)");
+
+// Copies a file over an existing one.
+void copierEnRemplacant(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to) && !QFile::remove(to))
+        throw KeoError::fromErrno(errno ? errno : EACCES, to);
+    QFile source(from);
+    errno = 0;
+    if (!source.copy(to))
+        throw KeoError::fromFile(source, errno);
+}
+
+bool confirmerSuppression(AppState& app, const User& user)
+{
+    if (user.estunGroupe) {
+        return app.dialogs().message({QStringLiteral("Suppression d'un groupe"),
+                                      user.Name + QStringLiteral(" est un groupe.") + kCrLf +
+                                          QStringLiteral("Vous confirmez sa suppression ?"),
+                                      DialogIcon::None, DialogButtons::YesNo, DialogAnswer::Yes}) ==
+               DialogAnswer::Yes;
+    }
+    if (user.estdansunGroupe)
+        return msgConfirmeSuppression(app, QStringLiteral("cette suppression"), user.Name,
+                                      user.strGroupeName);
+    return true;
+}
+
+} // namespace
+
+bool msgDelete(AppState& app, ModeSuppression mode, const QString& selection)
+{
+    if (namesOfSelection(selection).isEmpty()) {
+        app.dialogs().information(QStringLiteral("Aucune suppression ne sera effectuée car") +
+                                      kCrLf +
+                                      QStringLiteral("aucun utilisateur n'est sélectionné."),
+                                  kTitre);
+        return false;
+    }
+    QString text;
+    switch (mode) {
+    case ModeSuppression::ListeSeulement:
+        text = QStringLiteral("Suppression de : ") + kCrLf + kCrLf + selection;
+        break;
+    case ModeSuppression::ListeEtDonnees:
+        text = QStringLiteral("Attention !!! La suppression du dossier est") + kCrLf +
+               QStringLiteral("irréversible.") + kCrLf + kCrLf +
+               QStringLiteral("Suppression du nom et du dossier de : ") + kCrLf + kCrLf + selection;
+        break;
+    case ModeSuppression::PagesLocales:
+        text = QStringLiteral("Attention !!! La suppression des pages sauvegardées") + kCrLf +
+               QStringLiteral("en local est irréversible.Seuls les rapports archivés") + kCrLf +
+               QStringLiteral("seront conservés.") + kCrLf + kCrLf +
+               QStringLiteral("Suppression du nom et des pages sauvegardées") + kCrLf +
+               QStringLiteral("en local  de : ") + kCrLf + kCrLf + selection;
+        break;
+    }
+    return app.dialogs().message({QString(), text, DialogIcon::Warning, DialogButtons::YesNo,
+                                  DialogAnswer::Yes}) == DialogAnswer::Yes;
+}
+
+void DelHTML(AppState& app, const QString& folder, const QString& name)
+{
+    Procedure proc(app.errors(), "TeacherCtl", "DelHTML", {folder, name});
+    const QString archives = folder + QStringLiteral("/archives");
+    adminops::creerDossier(archives);
+    const QString stamp = archives + u'/' + app.Moteurs().StringDateTimeNow(app.clock());
+    adminops::creerDossier(stamp);
+    for (const QString& suffix : {QStringLiteral(".csv"), QStringLiteral("_Histo.csv"),
+                                  QStringLiteral("_Histo_S.txt"), QStringLiteral("_Histo_M.txt")}) {
+        const QString file = folder + u'/' + name + suffix;
+        if (QFileInfo(file).isFile())
+            copierEnRemplacant(file, stamp + u'/' + name + suffix);
+    }
+
+    const QString html = folder + QStringLiteral("/html");
+    const QFileInfo htmlInfo(html);
+    if (htmlInfo.exists() || htmlInfo.isSymLink()) {
+        adminops::supprimerDossier(html);
+        adminops::creerDossier(html);
+    }
+
+    User user(app);
+    user.Name = name;
+    user.CreateFilesTraceAndHisto(name);
+}
+
+ResultatOperation DelUser(AppState& app, ModeSuppression mode, const QString& selection)
+{
+    Procedure proc(app.errors(), "TeacherCtl", "DelUser");
+    ResultatOperation result;
+    if (!msgDelete(app, mode, selection))
+        return result;
+    result.confirmee = true;
+
+    QString registre;
+    try {
+        registre = adminops::lireRegistre(app);
+    } catch (const KeoError& error) {
+        adminops::signalerEchecRegistre(app, QStringLiteral("DelUser"), error.number());
+        result.interrompue = true;
+        return result;
+    }
+
+    bool registreModifie = mode != ModeSuppression::PagesLocales;
+    try {
+        for (const QString& name : namesOfSelection(selection)) {
+            // Names that only leave the registry touch no folder.
+            if (mode != ModeSuppression::ListeSeulement &&
+                !adminops::dossierDansLesUtilisateurs(app, name)) {
+                adminops::refuserNom(app, name, kTitre);
+                continue;
+            }
+            CreerUtilisateurCourant(app, name);
+            const User& user = *app.CurrentUser;
+            if (!confirmerSuppression(app, user))
+                continue;
+            if (user.estunGroupe) {
+                app.Groups.Remove(app, user.idxGroupeInGroupes);
+                result.groupesModifies = true;
+            }
+            const QString folder = app.settings.UsersFolder + u'/' + name;
+            const QFileInfo folderInfo(folder);
+            const bool present = folderInfo.exists() || folderInfo.isSymLink();
+            if (mode == ModeSuppression::ListeEtDonnees && present)
+                adminops::supprimerDossier(folder);
+            // A group's folder has gone with the group: nothing is left to empty.
+            else if (mode == ModeSuppression::PagesLocales && folderInfo.isDir())
+                DelHTML(app, folder, name);
+            // The line leaves the registry once the name is dealt with, so that a failure
+            // leaves it registered. A deleted group leaves it whatever the mode.
+            if (mode != ModeSuppression::PagesLocales || user.estunGroupe) {
+                registre = adminops::retirerNom(registre, name);
+                registreModifie = true;
+            }
+            result.traites << name;
+        }
+    } catch (const KeoError& error) {
+        adminops::signalerEchec(app, QStringLiteral("DelUser"), error.number());
+        result.interrompue = true;
+    }
+
+    // The names dealt with before a failure leave the registry all the same.
+    if (registreModifie) {
+        try {
+            adminops::ecrireRegistre(app, registre);
+        } catch (const KeoError& error) {
+            if (!result.interrompue)
+                adminops::signalerEchec(app, QStringLiteral("DelUser"), error.number());
+            result.interrompue = true;
+        }
+    }
+    if (result.interrompue)
+        return result;
+
+    QString text = QStringLiteral("Aucune suppression effectuée.");
+    if (!result.traites.isEmpty()) {
+        text = QStringLiteral("Suppression(s) effectuée(s) pour :");
+        for (const QString& name : result.traites)
+            text += kCrLf + name;
+    }
+    app.dialogs().information(text, kTitre);
+    return result;
+}
+
+} // namespace keo

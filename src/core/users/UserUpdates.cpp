@@ -1,0 +1,77 @@
+#include "UserUpdates.h"
+
+#include "VersionUpgrade.h"
+#include "core/base/Dialogs.h"
+#include "core/base/TextFile.h"
+#include "core/shell/AppState.h"
+#include "core/users/Groupes.h"
+#include "core/users/User.h"
+
+namespace keo {
+namespace {
+
+bool reconstruit(ResultatMiseAJour resultat)
+{
+    return resultat == ResultatMiseAJour::Effectuee ||
+           resultat == ResultatMiseAJour::EffectueeSansNoms;
+}
+
+} // namespace
+
+ResultatOperation MettreAJourUtilisateurs(AppState& app, ModeMiseAJour mode,
+                                          const QString& selection)
+{
+    Procedure proc(app.errors(), "TeacherCtl", "CommandMaj_Click");
+    ResultatOperation result;
+    const QStringList names = namesOfSelection(selection);
+    if (names.isEmpty()) {
+        app.dialogs().information(QStringLiteral("Action impossible car ...") + kCrLf +
+                                      QStringLiteral("aucun utilisateur n'est sélectionné."),
+                                  QStringLiteral("Suppression(s) d'utilisateur(s)"));
+        return result;
+    }
+    if (app.dialogs().message({QString(), QStringLiteral("Mise à jour de : ") + kCrLf + selection,
+                               DialogIcon::None, DialogButtons::YesNo, DialogAnswer::Yes}) !=
+        DialogAnswer::Yes)
+        return result;
+    result.confirmee = true;
+
+    const QString titre = QStringLiteral("Mises(s) à jour d'utilisateur(s)");
+    for (const QString& name : names) {
+        // The update moves files about in the user folder: never outside the users folder.
+        if (!adminops::dossierDansLesUtilisateurs(app, name)) {
+            adminops::refuserNom(app, name, titre);
+            continue;
+        }
+        CreerUtilisateurCourant(app, name);
+        User& user = *app.CurrentUser;
+        if (user.estdansunGroupe &&
+            !msgConfirmeSuppression(app, QStringLiteral("cette mise à jour"), name,
+                                    user.strGroupeName))
+            continue;
+        // A name is listed only when its files were rewritten.
+        if (mode == ModeMiseAJour::FichiersTracesEtHistorique) {
+            if (MajTraces(app, user)) {
+                result.traites << name;
+                MiseAJourFichierHisto(app, user);
+            }
+            continue;
+        }
+        // Both are checked so that each shows its own message.
+        const bool histoOk = user.HistoCompatible();
+        const bool traceOk = user.TraceCompatible();
+        if (histoOk && traceOk && reconstruit(MiseAJourFichierHisto(app, user)))
+            result.traites << name;
+    }
+
+    QString text = QStringLiteral("Aucune mise à jour effectuée.");
+    if (!result.traites.isEmpty()) {
+        text = QStringLiteral("Mise(s) à jour effectuée(s) pour :");
+        for (const QString& name : result.traites)
+            text += kCrLf + name;
+    }
+    app.dialogs().information(text, titre);
+    return result;
+}
+
+} // namespace keo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "AdminOperations.h"
+
+#include <QString>
+
+namespace keo {
+
+class AppState;
+
+// The two boxes of the "Mises à jour" tab, which run the same procedure.
+enum class ModeMiseAJour {
+    FichiersTracesEtHistorique, // "Fichiers traces et historique": the version update
+    APartirDesTraces,           // "à partir des traces": the history rebuilt from the trace
+};
+
+// "Effectuer la mise à jour" and "Effectuer la création": each selected name (each followed
+// by CR LF), after the confirmations, gets his trace updated then his history rebuilt, or
+// his history rebuilt. Ends with the box that lists the names whose files were rewritten.
+//
+// The version update is meant for trace files of an earlier version, which the file check
+// refuses: it runs without that check, and tells itself when a trace is already current.
+// The rebuild runs for users whose trace and history files pass the check.
+ResultatOperation MettreAJourUtilisateurs(AppState& app, ModeMiseAJour mode,
+                                          const QString& selection);
+
+} // namespace keo
