@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace keo {
+
+class AppState;
+
+// The text side of a page's local copy (module Download5): naming the copy from the history,
+// rewriting the serialised page and writing the file. The browser side reads the live
+// document and hands its texts here.
+
+// The address as copies are looked up: re-assembled from its parts without the fragment; a
+// "file:" address also loses its scheme and the slashes after it, keeping the root "/" of an
+// absolute path (a drive such as "C:" needs none). Parts as parseURL splits them, so a "#"
+// inside a last segment without a dot stays.
+QString URLNormalisee(const QString& address);
+
+// The copy's file name recorded in the open user's last session for this address (normalised
+// here too), or an empty string: the newest page or search line with the same address, else
+// the newest search line describing the same request of a known engine. Leaves the engine
+// analysis state (the remembered query) as it was.
+QString URLLocalHisto(AppState& app, const QString& address);
+
+// The copy's file path in the html folder, and its base (the path without its extension) that
+// names the image folder, base + ".img".
+QString CheminCopie(const QString& htmlFolder, const QString& name);
+QString BaseCopie(const QString& path);
+
+// References into the html folder become relative: every "file://" + folder + "/" goes
+// (case-sensitive), so a copy opens from any folder.
+QString makeRelocatable(const QString& text, const QString& htmlFolder);
+
+// The script that keeps the page's script errors quiet: right after the first "<HEAD>", or
+// in a HEAD block of its own after the first line when the text has none.
+QString InsereScriptErreurs(const QString& text);
+
+// Removes every block from "<SCRIPT" to the next "</SCRIPT>" (case-sensitive); an unclosed
+// "<SCRIPT" and what follows it stay.
+QString StripScripts(const QString& text);
+
+// A frame of a frameset: the address of its document and the src of its FRAME element.
+struct CadreCopie
+{
+    QString Adresse;
+    QString Src;
+};
+
+// The frameset loads the frames' own copies: each frame's src is replaced, wherever it
+// appears and whatever its case, by the name of that frame's copy, when it has one.
+QString RenameLinkFrames(AppState& app, const QString& text, const std::vector<CadreCopie>& frames);
+
+// What the browser side reads from a fully loaded document.
+struct DocumentCopie
+{
+    QString Adresse;   // normalised (URLNormalisee)
+    QString OuterHtml; // the HTML element as serialised, with upper-case tag names
+    bool Frameset = false;
+    std::vector<CadreCopie> Cadres; // in document order, those whose address could be read
+};
+
+// The text of the copy: the address line, the HTML, relocated; a frameset loads its frames'
+// copies and loses its scripts, any other page gets the error-silencing script.
+QString TexteCopie(AppState& app, const DocumentCopie& document, const QString& htmlFolder);
+
+// Writes the copy file (Windows-1252, the text and CR LF) unless it already exists: a copy
+// is never rewritten. True when written; a failed write goes to the uniform handler.
+bool EcrireCopie(AppState& app, const QString& path, const QString& text);
+
+} // namespace keo
