@@ -192,6 +192,25 @@ TEST_F(HistoAnalysisTest, TheTreeOfEachSequence)
     }
 }
 
+TEST_F(HistoAnalysisTest, ListsChangedBetweenTwoAnalysesAreReadAgain)
+{
+    const std::vector<HistoLine> lines{O("10:00:00"), S("a.fr", "/p", "10:00:10"),
+                                       S("a.fr", "/q", "10:00:20")};
+    const QString site = QStringLiteral("      a.fr");
+    EXPECT_EQ(treeOf(lines, false).at(3), site);
+    Histo& h = histo();
+    h.AjouteListeIdentMarq(QStringLiteral("2\r\n"));
+    h.AnalyseHistoComplet();
+    EXPECT_EQ(arbresessions::TexteArbre(h, false).at(4), QStringLiteral("        /p [marqué]"));
+    h.RetireListeIdentMarq(QStringLiteral("2\r\n"));
+    h.AnalyseHistoComplet();
+    EXPECT_EQ(arbresessions::TexteArbre(h, false).at(4), QStringLiteral("        /p"));
+    // As listes::Present: an identifier without its line end is not in the list.
+    EXPECT_EQ(treeOf(lines, false, QStringLiteral("3")).at(5), QStringLiteral("        /q"));
+    EXPECT_EQ(treeOf(lines, false, {}, QStringLiteral("1\r\n2\r\n3\r\n")),
+              QStringList({"Sessions"}));
+}
+
 TEST_F(HistoAnalysisTest, TheUserDisplayHasNoDurationsNorVisits)
 {
     const QStringList tree =

@@ -1,7 +1,14 @@
 #include "Histo.h"
 #include "core/base/Dialogs.h"
+#include "core/base/TextFile.h"
 #include "core/shell/AppState.h"
+#include "core/users/User.h"
 #include "listes.h"
+
+#include <QDirIterator>
+#include <QScopeGuard>
+#include <QSet>
+#include <QStringMatcher>
 
 namespace keo {
 namespace {
@@ -10,19 +17,52 @@ const QString kGenreSession = QStringLiteral("O");
 const QString kGenreMoteur = QStringLiteral("M");
 const QString kGenreSite = QStringLiteral("S");
 
-// Error pages of the browser, blank pages and scripts are no pages of the pupil's.
-const QString kUrlsInutiles[] = {
-    QStringLiteral("\\WINDOWS\\SYSTEM\\SHDOCLC.DLL"),
-    QStringLiteral("\\system32\\shdoclc.dll"),
-    QStringLiteral("about:blank"),
-    QStringLiteral("javascript"),
+// Error pages of the browser, blank pages and scripts are no pages of the pupil's. Matchers
+// prepared once: every page line of a history is looked at.
+const QStringMatcher kUrlsInutiles[] = {
+    QStringMatcher(QStringLiteral("\\WINDOWS\\SYSTEM\\SHDOCLC.DLL"), Qt::CaseInsensitive),
+    QStringMatcher(QStringLiteral("\\system32\\shdoclc.dll"), Qt::CaseInsensitive),
+    QStringMatcher(QStringLiteral("about:blank"), Qt::CaseInsensitive),
+    QStringMatcher(QStringLiteral("javascript"), Qt::CaseInsensitive),
 };
 
-// A line's Ident against an identifier list: an empty list, the usual case, costs nothing.
-bool inList(const QString& ident, const QString& liste)
+// Whether an identifier list holds a line's Ident, as listes::Present says, from a set of
+// the list's identifiers made once for each text of the list rather than a search of the
+// whole text for every line. The set keeps a copy of the text it was made from: a list
+// changed since no longer shares its characters, which is how a change is seen.
+class IdentsDeListe
 {
-    return !liste.isEmpty() && listes::Present(ident, liste);
-}
+public:
+    bool contient(const QString& ident, const QString& liste)
+    {
+        if (liste.isEmpty())
+            return false;
+        if (ident.isEmpty())
+            return listes::Present(ident, liste);
+        if (liste.constData() != m_texte.constData() || liste.size() != m_texte.size())
+            refaire(liste);
+        return m_idents.contains(ident.toCaseFolded());
+    }
+
+private:
+    void refaire(const QString& liste)
+    {
+        m_texte = liste;
+        m_idents.clear();
+        // Only identifiers followed by CR LF count, as for listes::Present.
+        qsizetype start = 0;
+        for (qsizetype end = liste.indexOf(kCrLf); end >= 0; end = liste.indexOf(kCrLf, start)) {
+            m_idents.insert(liste.mid(start, end - start).toCaseFolded());
+            start = end + 2;
+        }
+    }
+
+    QString m_texte;
+    QSet<QString> m_idents;
+};
+
+thread_local IdentsDeListe tSuppressions;
+thread_local IdentsDeListe tMarques;
 
 // The steps of the second stage that create tree elements; each announces its element.
 class Analyseur
@@ -63,6 +103,24 @@ private:
     EtatAnalyseHisto& m_etat;
 };
 
+// The lookup of the copies in `folder` as one listing of it gives them; a name that is not a
+// plain file name is left to `lookup`.
+LocalCopyLookup listedCopies(const QString& folder, const LocalCopyLookup& lookup)
+{
+    auto files = std::make_shared<QSet<QString>>();
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        files->insert(it.fileName());
+    }
+    return [files, folder, lookup](const QString& name) {
+        if (name.contains(u'/') || name.contains(u'\\') || name == QStringLiteral("..") ||
+            name == QStringLiteral("."))
+            return lookup ? lookup(name) : QString();
+        return files->contains(name) ? folder + u'/' + name : QString();
+    };
+}
+
 } // namespace
 
 void Histo::AnalyseHistoComplet()
@@ -71,6 +129,14 @@ void Histo::AnalyseHistoComplet()
     // The state points into the sessions: it goes with them.
     EtatAnalyse = EtatAnalyseHisto();
     SessionsColl.Clear();
+
+    // Every line's copy is looked up: one listing of the folder of saved pages instead of a
+    // look at the disk per line, which would cost most of the analysis of a long history.
+    const LocalCopyLookup lookup = m_copiesLocales;
+    if (m_app.CurrentUser)
+        m_copiesLocales = listedCopies(m_app.CurrentUser->SavePathHtml(), lookup);
+    const auto restore = qScopeGuard([&] { m_copiesLocales = lookup; });
+
     const int count = Count();
     for (int position = 1; position <= count; ++position)
         AnalyseUneLigneHisto(position);
@@ -95,7 +161,7 @@ void Histo::AnalyseUneLigneHisto(int position)
     // counted twice.
     const QString& ident =
         std::visit([](const auto& l) -> const QString& { return l.Ident; }, line);
-    if (inList(ident, ListeSuppressions))
+    if (tSuppressions.contient(ident, ListeSuppressions))
         return;
     const auto* site = std::get_if<RequeteSite>(&line);
     if (site && UrlInutile(*site))
@@ -179,7 +245,7 @@ void Histo::AnalyseUneLigneHisto(int position)
         const bool nouvelle = site->AddPage(std::move(page), m_copiesLocales);
         PageVue* vue = site->DerPageVue;
         vue->setSite(site);
-        if (inList(pageIdent, ListeMarques))
+        if (tMarques.contient(pageIdent, ListeMarques))
             vue->setMarque(true);
         Q_EMIT MajSite(etat.SessionCourante, etat.RechercheCourante, site, nouvelle);
         etat.DernierGenre = kGenreSite;
@@ -192,8 +258,8 @@ void Histo::AnalyseUneLigneHisto(int position)
 
 bool Histo::UrlInutile(const RequeteSite& line) const
 {
-    for (const QString& inutile : kUrlsInutiles) {
-        if (line.URL.contains(inutile, Qt::CaseInsensitive))
+    for (const QStringMatcher& inutile : kUrlsInutiles) {
+        if (inutile.indexIn(line.URL) >= 0)
             return true;
     }
     return false;

@@ -12,7 +12,8 @@ bool Site::MemeSite(const RequeteSite& line) const
 bool Site::AddPage(std::shared_ptr<const RequeteSite> line, const LocalCopyLookup& lookup,
                    const QString& key)
 {
-    if (PageVue* page = m_pageOfReste.value(line->Reste)) {
+    if (const auto found = m_pageOfReste.find(line->Reste); found != m_pageOfReste.end()) {
+        PageVue* page = found->second;
         ++page->NVisites;
         const QString name = line->FichierHTMLLocal;
         page->AddReqSite(std::move(line));
@@ -32,7 +33,7 @@ bool Site::AddPage(std::shared_ptr<const RequeteSite> line, const LocalCopyLooku
     fresh->AddReqSite(line);
     PageVue* page = m_pages.Add(std::move(fresh), key);
     page->Cle = QStringLiteral("page") + QString::number(m_pages.Count());
-    m_pageOfReste.insert(line->Reste, page);
+    m_pageOfReste.emplace(line->Reste, page);
     DerPageVue = page;
     return true;
 }
@@ -86,8 +87,8 @@ void Site::RemovePage(int position)
         DerPageVue = nullptr;
     m_pages.Remove(position);
     m_pageOfReste.clear();
-    for (int i = m_pages.Count(); i >= 1; --i)
-        m_pageOfReste.insert(m_pages.Item(i)->Reste, m_pages.Item(i));
+    for (int i = 1; i <= m_pages.Count(); ++i)
+        m_pageOfReste.emplace(m_pages.Item(i)->Reste, m_pages.Item(i));
     sommeDurees();
 }
 

@@ -4,9 +4,9 @@
 #include "HistoTree.h"
 #include "PageVue.h"
 
-#include <QHash>
 #include <QString>
 #include <memory>
+#include <unordered_map>
 
 namespace keo {
 
@@ -47,7 +47,9 @@ private:
     void sommeDurees();
 
     KeyedList<PageVue> m_pages;
-    QHash<QString, PageVue*> m_pageOfReste; // the first page of each rest
+    // The first page of each rest. Not a QHash: most sites hold a page or two, and a QHash
+    // reserves room for dozens at its first entry.
+    std::unordered_map<QString, PageVue*> m_pageOfReste;
 };
 
 } // namespace keo

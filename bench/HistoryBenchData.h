@@ -1,0 +1,16 @@
+#pragma once
+
+namespace keo {
+class User;
+}
+
+namespace keo::bench {
+
+class BenchProgram;
+
+// Writes the user's history file with `lines` lines of a generated trace, as KEO wrote them
+// live, his marks and deletions lists (a few hundred and a few dozen pages), and a copy of
+// every other saved page in his html folder. Returns the number of copies made.
+int writeUserHistory(BenchProgram& program, User& user, int lines);
+
+} // namespace keo::bench
