@@ -84,6 +84,9 @@ protected:
         Histo& h = histo();
         const QSignalBlocker noFile(h);
         h.Clear();
+        // Clear keeps the tree and the analysed flag: the lines below are analysed by the
+        // full rebuild, not one by one into the previous tree.
+        h.Analyzed = false;
         for (const HistoLine& line : lines)
             h.AddRequete(line);
         h.ListeMarques = marks;

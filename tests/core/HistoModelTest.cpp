@@ -124,13 +124,18 @@ TEST_F(HistoModelTest, AddRequeteNumbersTheLineAfterTheLastWhateverItsKey)
 
 TEST_F(HistoModelTest, AnAnalysedHistoryAnnouncesTheLineThenLooksUpTheLastSessionsCopies)
 {
-    auto* session = histo.SessionsColl.Add(std::make_unique<Session>(1), "sess1");
-    session->AddSearch(std::make_unique<Recherche>(1), "rech1");
-    session->AddSearch(std::make_unique<Recherche>(2), "rech2");
-    histo.Analyzed = true;
+    RequeteSession opening;
+    opening.Session = QStringLiteral("OSess");
+    opening.Jour = QStringLiteral("05/03/2026");
+    opening.Heure = QStringLiteral("09:00:00");
+    histo.AddRequete(opening);
+    histo.AddRequete(*moteurLine(QStringLiteral("q"), QStringLiteral("1"), "09:00:10"));
+    histo.AddRequete(*moteurLine(QStringLiteral("q"), QStringLiteral("2"), "09:00:20"));
+    histo.AnalyseHistoComplet();
+    log.clear();
 
-    histo.AddRequete(*siteLine({}, "h", "/"));
-    EXPECT_EQ(log, QStringList({"ReqAdded", "LineAdded 1", "MajRechCopies sess1 rech1",
+    histo.AddRequete(*siteLine({}, "h", "/", "09:00:30"));
+    EXPECT_EQ(log, QStringList({"ReqAdded", "LineAdded 4", "MajRechCopies sess1 rech1",
                                 "MajRechCopies sess1 rech2"}));
 }
 
@@ -535,4 +540,16 @@ TEST_F(HistoModelTest, LineTextsForTheListAndTheSimpleTree)
     EXPECT_EQ(histo.Str2DispReqMoteur(moteur), QStringLiteral("Google Simple volcans  1"));
     moteur.Autre = "Redirection";
     EXPECT_EQ(histo.Str2DispReqMoteur(moteur), QString());
+}
+
+TEST_F(HistoModelTest, TheFirstKeyOfACollectionIsKeptAndNoKeyIsUsedTwice)
+{
+    KeyedList<Session> sessions;
+    Session* first = sessions.Add(std::make_unique<Session>(1), QStringLiteral("sess1"));
+    sessions.Add(std::make_unique<Session>(2));
+    EXPECT_EQ(sessions.Item(QStringLiteral("SESS1")), first);
+    EXPECT_THROW(sessions.Add(std::make_unique<Session>(3), QStringLiteral("sess1")), KeoError);
+    sessions.Remove(QStringLiteral("sess1"));
+    EXPECT_EQ(sessions.Count(), 1);
+    EXPECT_EQ(sessions.Item(QStringLiteral("sess1")), nullptr);
 }

@@ -27,15 +27,14 @@ public:
     // A key already in use throws KeoError 457.
     T* Add(std::unique_ptr<T> item, const QString& key = QString())
     {
-        if (!key.isEmpty()) {
-            if (indexOf(key) >= 0)
-                throw KeoError(457, QStringLiteral("Cette clé est déjà associée à un élément de "
-                                                   "cette collection"));
+        if (!key.isEmpty() && indexOf(key) >= 0)
+            throw KeoError(457, QStringLiteral("Cette clé est déjà associée à un élément de "
+                                               "cette collection"));
+        if (!key.isEmpty() || !m_keys.empty()) {
             m_keys.resize(m_items.size());
+            m_keys.push_back(key);
         }
         m_items.push_back(std::move(item));
-        if (!m_keys.empty())
-            m_keys.push_back(key);
         return m_items.back().get();
     }
 
