@@ -18,7 +18,11 @@ void printUsage(QTextStream& stream)
         QString head = c.name;
         if (!c.synopsis.isEmpty())
             head += u' ' + c.synopsis;
-        stream << "  " << head.leftJustified(36) << ' ' << c.summary << '\n';
+        // A long synopsis gets its summary on the next line, in the same column.
+        if (head.size() > 36)
+            stream << "  " << head << '\n' << QString(39, u' ') << c.summary << '\n';
+        else
+            stream << "  " << head.leftJustified(36) << ' ' << c.summary << '\n';
     }
     stream << "\nOptions communes :\n"
               "  --app-folder DOSSIER   dossier du programme (par défaut celui de keo-admin)\n"
