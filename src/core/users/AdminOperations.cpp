@@ -130,5 +130,30 @@ void signalerEchecRegistre(AppState& app, const QString& procedure, int number)
                                        "Users.txt."));
 }
 
+void terminerOperation(AppState& app, ResultatOperation& result, bool registreModifie,
+                       const QString& registre, const QString& procedure, const QString& aucun,
+                       const QString& effectues, const QString& titre)
+{
+    if (registreModifie) {
+        try {
+            ecrireRegistre(app, registre);
+        } catch (const KeoError& error) {
+            if (!result.interrompue)
+                signalerEchec(app, procedure, error.number());
+            result.interrompue = true;
+        }
+    }
+    if (result.interrompue)
+        return;
+
+    QString text = aucun;
+    if (!result.traites.isEmpty()) {
+        text = effectues;
+        for (const QString& name : result.traites)
+            text += kCrLf + name;
+    }
+    app.dialogs().information(text, titre);
+}
+
 } // namespace adminops
 } // namespace keo

@@ -71,5 +71,12 @@ void signalerEchec(AppState& app, const QString& procedure, int number);
 // The box of a failure to read Users.txt.
 void signalerEchecRegistre(AppState& app, const QString& procedure, int number);
 
+// The end of an operation on the selection: the working registry is written back when names
+// left it (also after a failure, for the names already dealt with), then, unless a failure
+// stopped the operation, the box lists the names processed or says none was.
+void terminerOperation(AppState& app, ResultatOperation& result, bool registreModifie,
+                       const QString& registre, const QString& procedure, const QString& aucun,
+                       const QString& effectues, const QString& titre);
+
 } // namespace adminops
 } // namespace keo

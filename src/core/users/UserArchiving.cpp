@@ -146,25 +146,9 @@ ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
         result.interrompue = true;
     }
 
-    if (avecSuppression) {
-        try {
-            adminops::ecrireRegistre(app, registre);
-        } catch (const KeoError& error) {
-            if (!result.interrompue)
-                adminops::signalerEchec(app, kProcedure, error.number());
-            result.interrompue = true;
-        }
-    }
-    if (result.interrompue)
-        return result;
-
-    QString text = QStringLiteral("Aucune archivage effectué.");
-    if (!result.traites.isEmpty()) {
-        text = QStringLiteral("Archivage(s) effectué(s) pour :");
-        for (const QString& name : result.traites)
-            text += kCrLf + name;
-    }
-    app.dialogs().information(text, titre);
+    adminops::terminerOperation(app, result, avecSuppression, registre, kProcedure,
+                                QStringLiteral("Aucune archivage effectué."),
+                                QStringLiteral("Archivage(s) effectué(s) pour :"), titre);
     return result;
 }
 

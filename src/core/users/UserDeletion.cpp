@@ -158,25 +158,9 @@ ResultatOperation DelUser(AppState& app, ModeSuppression mode, const QString& se
     }
 
     // The names dealt with before a failure leave the registry all the same.
-    if (registreModifie) {
-        try {
-            adminops::ecrireRegistre(app, registre);
-        } catch (const KeoError& error) {
-            if (!result.interrompue)
-                adminops::signalerEchec(app, QStringLiteral("DelUser"), error.number());
-            result.interrompue = true;
-        }
-    }
-    if (result.interrompue)
-        return result;
-
-    QString text = QStringLiteral("Aucune suppression effectuée.");
-    if (!result.traites.isEmpty()) {
-        text = QStringLiteral("Suppression(s) effectuée(s) pour :");
-        for (const QString& name : result.traites)
-            text += kCrLf + name;
-    }
-    app.dialogs().information(text, kTitre);
+    adminops::terminerOperation(app, result, registreModifie, registre, QStringLiteral("DelUser"),
+                                QStringLiteral("Aucune suppression effectuée."),
+                                QStringLiteral("Suppression(s) effectuée(s) pour :"), kTitre);
     return result;
 }
 
