@@ -7,10 +7,6 @@
 #include "core/history/Histo.h"
 #include "core/users/User.h"
 
-#include <QCoreApplication>
-#include <cstdio>
-#include <exception>
-
 using namespace keo;
 using namespace keo::bench;
 
@@ -47,13 +43,5 @@ int run()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    try {
-        return run();
-    } catch (const KeoError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-    }
-    return 1;
+    return runBenchmark(argc, argv, run);
 }

@@ -12,10 +12,8 @@
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 using namespace keo;
@@ -79,13 +77,5 @@ int run()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    try {
-        return run();
-    } catch (const KeoError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-    }
-    return 1;
+    return runBenchmark(argc, argv, run);
 }

@@ -9,10 +9,8 @@
 #include "core/users/User.h"
 #include "core/users/VersionUpgrade.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
-#include <exception>
 
 using namespace keo;
 using namespace keo::bench;
@@ -63,13 +61,5 @@ int run()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    try {
-        return run();
-    } catch (const KeoError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-    }
-    return 1;
+    return runBenchmark(argc, argv, run);
 }

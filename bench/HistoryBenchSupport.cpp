@@ -1,9 +1,11 @@
 #include "HistoryBenchSupport.h"
 
+#include "core/base/KeoError.h"
 #include "core/capture/AdvertisingFilter.h"
 #include "core/history/Analyse_URL.h"
 #include "core/users/User.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -75,6 +77,19 @@ void report(const QString& measure, const QString& value, const QString& target,
             .toUtf8();
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
     std::fflush(stdout);
+}
+
+int runBenchmark(int argc, char** argv, const std::function<int()>& measure)
+{
+    QCoreApplication application(argc, argv);
+    try {
+        return measure();
+    } catch (const KeoError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    return 1;
 }
 
 } // namespace keo::bench
