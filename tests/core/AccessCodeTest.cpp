@@ -16,15 +16,15 @@ TEST(AccessCode, Pbkdf2MatchesTheStandardTestVectors)
 
 TEST(AccessCode, AHashIsSaltedAndAcceptsTheCodeTrimmedInAnyCase)
 {
-    const QString stored = accesscode::hash(QStringLiteral("abc"));
+    const QString stored = accesscode::hash(QStringLiteral("zut"));
     EXPECT_TRUE(stored.startsWith(QStringLiteral("pbkdf2$100000$")));
-    EXPECT_FALSE(stored.contains(QStringLiteral("ABC"), Qt::CaseInsensitive));
+    EXPECT_FALSE(stored.contains(QStringLiteral("ZUT"), Qt::CaseInsensitive));
     EXPECT_FALSE(stored.contains(u','));
-    EXPECT_NE(stored, accesscode::hash(QStringLiteral("abc")));
+    EXPECT_NE(stored, accesscode::hash(QStringLiteral("zut")));
 
-    EXPECT_TRUE(accesscode::matches(stored, QStringLiteral("  ABC ")));
-    EXPECT_TRUE(accesscode::matches(stored, QStringLiteral("abc")));
-    EXPECT_FALSE(accesscode::matches(stored, QStringLiteral("abd")));
+    EXPECT_TRUE(accesscode::matches(stored, QStringLiteral("  ZUT ")));
+    EXPECT_TRUE(accesscode::matches(stored, QStringLiteral("zut")));
+    EXPECT_FALSE(accesscode::matches(stored, QStringLiteral("zus")));
     EXPECT_FALSE(accesscode::matches(stored, QString()));
 }
 
