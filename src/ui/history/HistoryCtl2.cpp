@@ -1,0 +1,309 @@
+#include "HistoryCtl2.h"
+
+#include "core/history/Histo.h"
+#include "core/history/SessionsTreeText.h"
+#include "core/history/listes.h"
+#include "core/shell/AppState.h"
+
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace keo {
+namespace {
+
+const QString kCleRacine = QStringLiteral("root");
+const QColor kTexteMarque(0, 0, 159);
+const QColor kFondMarque(224, 239, 239);
+
+int nombreApres(const QString& cle, const QString& partie)
+{
+    const QRegularExpression re(partie + QStringLiteral("(\\d+)"),
+                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = re.match(cle);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+void colore(QTreeWidgetItem* node, bool marque)
+{
+    node->setForeground(0, marque ? kTexteMarque : QColor(Qt::black));
+    node->setBackground(0, marque ? kFondMarque : QColor(Qt::white));
+}
+
+void metEnGras(QTreeWidgetItem* node, bool gras)
+{
+    QFont font = node->font(0);
+    font.setBold(gras);
+    node->setFont(0, font);
+}
+
+bool estEnGras(const QTreeWidgetItem* node)
+{
+    return node->font(0).bold();
+}
+
+} // namespace
+
+AdresseNoeud LitCleNoeud(const QString& cle)
+{
+    return {nombreApres(cle, QStringLiteral("sess")), nombreApres(cle, QStringLiteral("rech")),
+            nombreApres(cle, QStringLiteral("site")), nombreApres(cle, QStringLiteral("page"))};
+}
+
+HistoryCtl2::HistoryCtl2(AppState& app, QWidget* parent)
+    : QWidget(parent), m_app(app), m_arbreSessions(new QTreeWidget(this))
+{
+    m_arbreSessions->setHeaderHidden(true);
+    m_arbreSessions->setColumnCount(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_arbreSessions);
+    ArbreSessionsInitAffichage();
+}
+
+HistoryCtl2::~HistoryCtl2() = default;
+
+void HistoryCtl2::Init()
+{
+    connecteHisto(m_app.CurrentHisto());
+    ArbreSessionsInitAffichage();
+    if (!m_histo)
+        return;
+    if (m_histo->Analyzed)
+        construitDepuisModele();
+    else
+        m_histo->AnalyseHistoComplet(); // its signals build the tree
+    retireSessionsVides();
+    replieSurDerniereBranche();
+}
+
+void HistoryCtl2::ArbreSessionsInitAffichage()
+{
+    m_arbreSessions->clear();
+    m_noeuds.clear();
+    m_racine = new QTreeWidgetItem(m_arbreSessions, QStringList(QStringLiteral("Sessions")));
+    m_racine->setData(0, Qt::UserRole, kCleRacine);
+    m_noeuds.insert(kCleRacine, m_racine);
+}
+
+QTreeWidgetItem* HistoryCtl2::Noeud(const QString& cle) const
+{
+    return m_noeuds.value(cle.toLower(), nullptr);
+}
+
+QString HistoryCtl2::CleNoeud(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, Qt::UserRole).toString() : QString();
+}
+
+void HistoryCtl2::connecteHisto(Histo* histo)
+{
+    if (m_histo == histo)
+        return;
+    if (m_histo)
+        disconnect(m_histo, nullptr, this, nullptr);
+    m_histo = histo;
+    if (!histo)
+        return;
+    connect(histo, &QObject::destroyed, this, [this] { m_histo = nullptr; });
+    connect(histo, &Histo::NouvSess, this, &HistoryCtl2::onNouvSess);
+    connect(histo, &Histo::MajSess, this, &HistoryCtl2::onMajSess);
+    connect(histo, &Histo::NouvRech, this, &HistoryCtl2::onNouvRech);
+    connect(histo, &Histo::MajRech, this, &HistoryCtl2::onMajRech);
+    connect(histo, &Histo::MajRechCopies, this, &HistoryCtl2::onMajRechCopies);
+    connect(histo, &Histo::NouvSite, this, &HistoryCtl2::onNouvSite);
+    connect(histo, &Histo::MajSite, this, &HistoryCtl2::onMajSite);
+    connect(histo, &Histo::PageMarked, this, &HistoryCtl2::onPageMarked);
+}
+
+void HistoryCtl2::construitDepuisModele()
+{
+    for (const auto& session : m_histo->SessionsColl) {
+        QTreeWidgetItem* sessionNode =
+            ajouteNoeud(m_racine, session->Cle, arbresessions::TexteSession(*session));
+        for (const auto& recherche : session->Searches()) {
+            const QString cleRecherche = session->Cle + recherche->Cle;
+            QTreeWidgetItem* rechercheNode =
+                ajouteNoeud(sessionNode, cleRecherche, QStringLiteral("nouvelle recherche "));
+            rechercheNode->setText(0, arbresessions::TexteRecherche(*recherche, ModeProf));
+            metEnGras(rechercheNode, arbresessions::RechercheEnGras(*recherche));
+            for (const auto& site : recherche->Sites()) {
+                if (site->Suppr)
+                    continue;
+                const QString cleSite = cleRecherche + site->Cle;
+                QTreeWidgetItem* siteNode =
+                    ajouteNoeud(rechercheNode, cleSite, QStringLiteral("site"));
+                siteNode->setText(0, arbresessions::TexteSite(*site, ModeProf));
+                bool gras = false;
+                for (const auto& page : site->Pages()) {
+                    if (page->Suppr)
+                        continue;
+                    ajoutePage(siteNode, cleSite, *page);
+                    if (page->Marque())
+                        site->Marque = true;
+                    gras = gras || arbresessions::PageEnGras(*page);
+                }
+                metEnGras(siteNode, gras);
+                colore(siteNode, site->Marque);
+            }
+        }
+    }
+}
+
+void HistoryCtl2::retireSessionsVides()
+{
+    const QStringList vides = listes::Identifiants(m_histo->ListeIndexSessionsVides());
+    for (const QString& numero : vides)
+        retireNoeud(Noeud(QStringLiteral("sess") + numero));
+}
+
+void HistoryCtl2::replieSurDerniereBranche()
+{
+    m_racine->setExpanded(true);
+    QTreeWidgetItem* parent = m_racine;
+    for (int niveau = 0; niveau < 3 && parent->childCount() > 0; ++niveau) {
+        const int last = parent->childCount() - 1;
+        for (int i = 0; i < last; ++i)
+            parent->child(i)->setExpanded(false);
+        parent = parent->child(last);
+        parent->setExpanded(true);
+        m_arbreSessions->scrollToItem(parent);
+    }
+}
+
+QTreeWidgetItem* HistoryCtl2::ajouteNoeud(QTreeWidgetItem* parent, const QString& cle,
+                                          const QString& texte)
+{
+    // A key already shown is a node the history announces again: it keeps its place.
+    if (QTreeWidgetItem* existing = Noeud(cle))
+        return existing;
+    auto* node = new QTreeWidgetItem(parent, QStringList(texte));
+    node->setData(0, Qt::UserRole, cle);
+    colore(node, false);
+    m_noeuds.insert(cle.toLower(), node);
+    return node;
+}
+
+void HistoryCtl2::retireNoeud(QTreeWidgetItem* node)
+{
+    if (!node || node == m_racine)
+        return;
+    const std::function<void(QTreeWidgetItem*)> oublie = [&](QTreeWidgetItem* item) {
+        m_noeuds.remove(CleNoeud(item).toLower());
+        for (int i = 0; i < item->childCount(); ++i)
+            oublie(item->child(i));
+    };
+    oublie(node);
+    delete node;
+}
+
+void HistoryCtl2::ajoutePage(QTreeWidgetItem* siteNode, const QString& cleSite, PageVue& page)
+{
+    QTreeWidgetItem* pageNode = ajouteNoeud(siteNode, cleSite + page.Cle, QString());
+    pageNode->setText(0, arbresessions::TextePage(page, ModeProf));
+    metEnGras(pageNode, arbresessions::PageEnGras(page));
+    colore(pageNode, page.Marque());
+}
+
+void HistoryCtl2::majRecherche(Session* session, Recherche* recherche)
+{
+    QTreeWidgetItem* node = Noeud(session->Cle + recherche->Cle);
+    if (!node)
+        return;
+    node->setText(0, arbresessions::TexteRecherche(*recherche, ModeProf));
+    metEnGras(node, arbresessions::RechercheEnGras(*recherche));
+}
+
+void HistoryCtl2::majSiteEtPage(Session* session, Recherche* recherche, Site* site, PageVue* page)
+{
+    const QString cleSite = session->Cle + recherche->Cle + site->Cle;
+    QTreeWidgetItem* siteNode = Noeud(cleSite);
+    if (!siteNode)
+        return; // deleted in this display
+    siteNode->setText(0, arbresessions::TexteSite(*site, ModeProf));
+    metEnGras(siteNode, site->CopieLocale);
+    if (page && !page->Suppr) {
+        if (m_histo)
+            page->TesteExistenceFichiersLocaux(m_histo->CopiesLocales());
+        QTreeWidgetItem* pageNode = Noeud(cleSite + page->Cle);
+        if (pageNode) {
+            pageNode->setText(0, arbresessions::TextePage(*page, ModeProf));
+            metEnGras(pageNode, arbresessions::PageEnGras(*page));
+            colore(pageNode, page->Marque());
+            if (estEnGras(pageNode))
+                metEnGras(siteNode, true);
+        }
+        if (page->Marque())
+            site->Marque = true;
+    }
+    colore(siteNode, site->Marque);
+}
+
+void HistoryCtl2::onNouvSess(Session* session)
+{
+    ajouteNoeud(m_racine, session->Cle, arbresessions::TexteSession(*session));
+}
+
+void HistoryCtl2::onMajSess(Session* session)
+{
+    if (QTreeWidgetItem* node = Noeud(session->Cle))
+        node->setText(0, arbresessions::TexteSession(*session));
+}
+
+void HistoryCtl2::onNouvRech(const QString& cleSession, const QString& cleRecherche)
+{
+    if (QTreeWidgetItem* sessionNode = Noeud(cleSession))
+        ajouteNoeud(sessionNode, cleSession + cleRecherche, QStringLiteral("nouvelle recherche "));
+}
+
+void HistoryCtl2::onMajRech(Session* session, Recherche* recherche)
+{
+    majRecherche(session, recherche);
+}
+
+void HistoryCtl2::onMajRechCopies(Session* session, Recherche* recherche)
+{
+    majRecherche(session, recherche);
+    for (const auto& site : recherche->Sites()) {
+        const QString cleSite = session->Cle + recherche->Cle + site->Cle;
+        QTreeWidgetItem* siteNode = Noeud(cleSite);
+        if (!siteNode)
+            continue;
+        siteNode->setText(0, arbresessions::TexteSite(*site, ModeProf));
+        metEnGras(siteNode, site->CopieLocale);
+        for (const auto& page : site->Pages()) {
+            if (QTreeWidgetItem* pageNode = Noeud(cleSite + page->Cle)) {
+                pageNode->setText(0, arbresessions::TextePage(*page, ModeProf));
+                metEnGras(pageNode, arbresessions::PageEnGras(*page));
+            }
+        }
+    }
+}
+
+void HistoryCtl2::onNouvSite(const QString& cleSession, const QString& cleRecherche,
+                             const QString& cleSite)
+{
+    if (QTreeWidgetItem* rechercheNode = Noeud(cleSession + cleRecherche))
+        ajouteNoeud(rechercheNode, cleSession + cleRecherche + cleSite,
+                    QStringLiteral("nouveau site "));
+}
+
+void HistoryCtl2::onMajSite(Session* session, Recherche* recherche, Site* site, bool nouvellePage)
+{
+    PageVue* page = site->DerPageVue;
+    if (nouvellePage) {
+        page = site->ItemPage(site->CountPage());
+        QTreeWidgetItem* siteNode = Noeud(session->Cle + recherche->Cle + site->Cle);
+        if (page && siteNode && !page->Suppr)
+            ajouteNoeud(siteNode, CleNoeud(siteNode) + page->Cle, QString());
+    }
+    majSiteEtPage(session, recherche, site, page);
+}
+
+void HistoryCtl2::onPageMarked(Session* session, Recherche* recherche, Site* site, PageVue* page)
+{
+    majSiteEtPage(session, recherche, site, page);
+}
+
+} // namespace keo

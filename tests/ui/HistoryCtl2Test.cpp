@@ -1,0 +1,294 @@
+#include "ui/history/HistoryCtl2.h"
+
+#include "ScriptedDialogs.h"
+#include "TempProgramFolder.h"
+#include "core/base/Clock.h"
+#include "core/history/Histo.h"
+#include "core/history/SessionsTreeText.h"
+#include "core/shell/AppState.h"
+#include "core/users/User.h"
+
+#include <QDir>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+using namespace keo;
+using namespace keo::test;
+
+namespace {
+
+const QString kJour = QStringLiteral("05/03/2026");
+const QColor kTexteMarque(0, 0, 159);
+const QColor kFondMarque(224, 239, 239);
+
+HistoLine O(const QString& heure)
+{
+    return RequeteSession{{}, QStringLiteral("OSess"), kJour, heure};
+}
+
+HistoLine M(const QString& equation, const QString& heure, const QString& copie = {})
+{
+    RequeteMoteur m;
+    m.NomMoteur = QStringLiteral("Google");
+    m.TypeRech = QStringLiteral("Simple");
+    m.EqRech = equation;
+    m.Paquet = QStringLiteral("1");
+    m.URL = QStringLiteral("https://www.google.fr/search?q=") + equation;
+    m.Jour = kJour;
+    m.Heure = heure;
+    m.FichierHTMLLocal = copie;
+    return m;
+}
+
+HistoLine S(const QString& host, const QString& reste, const QString& heure,
+            const QString& copie = {})
+{
+    RequeteSite s;
+    s.Site = host;
+    s.Reste = reste;
+    s.URL = QStringLiteral("http://") + host + reste;
+    s.Cadre = QStringLiteral("vers cadre : - ");
+    s.Jour = kJour;
+    s.Heure = heure;
+    s.FichierHTMLLocal = copie;
+    return s;
+}
+
+bool marque(const QTreeWidgetItem* node)
+{
+    return node->foreground(0).color() == kTexteMarque &&
+           node->background(0).color() == kFondMarque;
+}
+
+bool normal(const QTreeWidgetItem* node)
+{
+    return node->foreground(0).color() == QColor(Qt::black) &&
+           node->background(0).color() == QColor(Qt::white);
+}
+
+// The tree as keo-admin tree prints it, so that both can be compared.
+void dump(const QTreeWidgetItem* node, int level, QStringList& out)
+{
+    out.append(QString(2 * level, u' ') + node->text(0) +
+               (marque(node) ? QStringLiteral(" [marqué]") : QString()));
+    for (int i = 0; i < node->childCount(); ++i)
+        dump(node->child(i), level + 1, out);
+}
+
+class HistoryCtl2Test : public ::testing::Test
+{
+protected:
+    HistoryCtl2Test()
+    {
+        app.settings.UsersFolder = folder.file("Users");
+        QDir().mkpath(folder.file("Users/anne/html"));
+        for (const char* copy : {"c1.htm", "c2.htm"})
+            folder.write(QStringLiteral("Users/anne/html/") + copy, "<html></html>");
+        auto user = std::make_unique<User>(app);
+        user->Name = QStringLiteral("anne");
+        user->setSavePath(folder.file("Users/anne"));
+        app.CurrentUser = std::move(user);
+        app.CurrentUserName = QStringLiteral("anne");
+    }
+
+    Histo& histo() { return app.CurrentUser->Historique(); }
+
+    // The lines, analysed or not yet, as a history read from its file.
+    void load(const std::vector<HistoLine>& lines, bool analysed, const QString& marks = {})
+    {
+        Histo& h = histo();
+        const QSignalBlocker quiet(h);
+        for (const HistoLine& line : lines)
+            h.AddRequete(line);
+        h.ListeMarques = marks;
+        if (analysed)
+            h.AnalyseHistoComplet();
+    }
+
+    HistoryCtl2& open(bool modeProf)
+    {
+        ctl = std::make_unique<HistoryCtl2>(app);
+        ctl->setProperty("ModeProf", modeProf);
+        ctl->Init();
+        return *ctl;
+    }
+
+    QStringList tree() const
+    {
+        QStringList out;
+        dump(ctl->ArbreSessions()->topLevelItem(0), 0, out);
+        return out;
+    }
+
+    QTreeWidgetItem* node(const char* cle) const { return ctl->Noeud(QString::fromUtf8(cle)); }
+
+    TempProgramFolder folder{TempProgramFolder::WithDeliveredFiles};
+    ScriptedDialogs dialogs;
+    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
+    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
+    std::unique_ptr<HistoryCtl2> ctl;
+};
+
+} // namespace
+
+TEST(HistoryCtl2Keys, AKeyIsReadBackToItsFourNumbers)
+{
+    const struct
+    {
+        const char* cle;
+        AdresseNoeud adresse;
+    } cases[] = {
+        {"root", {0, 0, 0, 0}},
+        {"sess3", {3, 0, 0, 0}},
+        {"sess3rech2", {3, 2, 0, 0}},
+        {"sess3rech2site1", {3, 2, 1, 0}},
+        {"sess12rech10site11page40", {12, 10, 11, 40}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LitCleNoeud(QString::fromUtf8(c.cle)), c.adresse) << c.cle;
+}
+
+TEST_F(HistoryCtl2Test, NodeTextsOfEachKindInBothDisplays)
+{
+    const std::vector<HistoLine> lines{O("10:00:00"), M("chat", "10:00:05", "c1.htm"),
+                                       S("a.fr", "/p", "10:00:10"), S("a.fr", "/p", "10:00:40"),
+                                       S("a.fr", "/q", "10:01:00", "c2.htm")};
+    const QString session = QStringLiteral("  session :  5 mars 2026 - 10:00");
+    const struct
+    {
+        bool modeProf;
+        bool analysed; // built from the model, or by the signals of the analysis
+        QStringList expected;
+    } cases[] = {
+        {false,
+         true,
+         {"Sessions", session, "    Google rech Simple - equ : chat - 1 - 1 copie",
+          "      a.fr [marqué]", "        /p [marqué]", "        /q - 1 copie"}},
+        {false,
+         false,
+         {"Sessions", session, "    Google rech Simple - equ : chat - 1 - 1 copie",
+          "      a.fr [marqué]", "        /p [marqué]", "        /q - 1 copie"}},
+        {true,
+         true,
+         {"Sessions", session, "    Google rech Simple - equ : chat - 1 - 1 copie durée : 5 s",
+          "      a.fr durée : 50 s [marqué]", "        /p - 2 visites - durée : 50 s [marqué]",
+          "        /q - 1 copie - durée : 0 s"}},
+        {true,
+         false,
+         {"Sessions", session, "    Google rech Simple - equ : chat - 1 - 1 copie durée : 5 s",
+          "      a.fr durée : 50 s [marqué]", "        /p - 2 visites - durée : 50 s [marqué]",
+          "        /q - 1 copie - durée : 0 s"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "modeProf " << c.modeProf << " analysed " << c.analysed);
+        histo().Clear();
+        histo().Analyzed = false;
+        load(lines, c.analysed, QStringLiteral("3\r\n"));
+        open(c.modeProf);
+        EXPECT_TRUE(histo().Analyzed);
+        EXPECT_EQ(tree().join(u'\n'), c.expected.join(u'\n'));
+        // The same texts as keo-admin tree.
+        EXPECT_EQ(tree(), arbresessions::TexteArbre(histo(), c.modeProf));
+
+        ASSERT_TRUE(node("sess1rech1site1page2"));
+        EXPECT_EQ(HistoryCtl2::CleNoeud(node("sess1rech1site1page2")),
+                  QStringLiteral("sess1rech1site1page2"));
+        EXPECT_FALSE(node("sess1")->font(0).bold());
+        EXPECT_TRUE(node("sess1rech1")->font(0).bold());
+        EXPECT_TRUE(node("sess1rech1site1")->font(0).bold());
+        EXPECT_FALSE(node("sess1rech1site1page1")->font(0).bold());
+        EXPECT_TRUE(node("sess1rech1site1page2")->font(0).bold());
+        EXPECT_TRUE(normal(node("sess1rech1")));
+        EXPECT_TRUE(normal(node("sess1rech1site1page2")));
+        // Collapsed to the last branch.
+        EXPECT_TRUE(node("sess1")->isExpanded());
+        EXPECT_TRUE(node("sess1rech1site1")->isExpanded());
+    }
+}
+
+TEST_F(HistoryCtl2Test, EmptySessionsGoButTheLast)
+{
+    for (const bool analysed : {true, false}) {
+        SCOPED_TRACE(analysed);
+        histo().Clear();
+        histo().Analyzed = false;
+        load({O("10:00:00"), S("a.fr", "/", "10:00:10"), O("11:00:00"), O("12:00:00")}, analysed);
+        open(false);
+        const QTreeWidgetItem* root = ctl->ArbreSessions()->topLevelItem(0);
+        ASSERT_EQ(root->childCount(), 2);
+        EXPECT_EQ(HistoryCtl2::CleNoeud(root->child(0)), QStringLiteral("sess1"));
+        EXPECT_EQ(HistoryCtl2::CleNoeud(root->child(1)), QStringLiteral("sess3"));
+        EXPECT_EQ(root->child(1)->text(0), QStringLiteral("session :  5 mars 2026 - 12:00"));
+        EXPECT_EQ(node("sess2"), nullptr);
+        // The last branch is the one open.
+        EXPECT_FALSE(root->child(0)->isExpanded());
+        EXPECT_TRUE(root->child(1)->isExpanded());
+    }
+}
+
+TEST_F(HistoryCtl2Test, LinesAddedToAnAnalysedHistoryShowAtOnce)
+{
+    load({O("10:00:00"), S("a.fr", "/", "10:00:10")}, true);
+    open(false);
+    Histo& h = histo();
+
+    h.AddRequete(O("11:00:00"));
+    ASSERT_TRUE(node("sess2"));
+    EXPECT_EQ(node("sess2")->text(0), QStringLiteral("session :  5 mars 2026 - 11:00"));
+
+    h.AddRequete(M("chat", "11:00:05"));
+    ASSERT_TRUE(node("sess2rech1"));
+    EXPECT_EQ(node("sess2rech1")->text(0), QStringLiteral("Google rech Simple - equ : chat - 1"));
+    EXPECT_FALSE(node("sess2rech1")->font(0).bold());
+
+    h.AddRequete(S("b.fr", "/x", "11:00:20"));
+    ASSERT_TRUE(node("sess2rech1site1"));
+    EXPECT_EQ(node("sess2rech1site1")->text(0), QStringLiteral("b.fr"));
+    ASSERT_TRUE(node("sess2rech1site1page1"));
+    EXPECT_EQ(node("sess2rech1site1page1")->text(0), QStringLiteral("/x"));
+
+    h.AddRequete(S("b.fr", "/y", "11:00:30", "c2.htm"));
+    ASSERT_TRUE(node("sess2rech1site1page2"));
+    EXPECT_EQ(node("sess2rech1site1page2")->text(0), QStringLiteral("/y - 1 copie"));
+    EXPECT_TRUE(node("sess2rech1site1page2")->font(0).bold());
+    EXPECT_TRUE(node("sess2rech1site1")->font(0).bold());
+
+    // A second visit refreshes the page's node instead of adding one.
+    h.AddRequete(S("b.fr", "/x", "11:00:40"));
+    EXPECT_EQ(node("sess2rech1site1")->childCount(), 2);
+    EXPECT_EQ(tree(), arbresessions::TexteArbre(h, false));
+}
+
+TEST_F(HistoryCtl2Test, LiveDurationsInTheAdministratorDisplay)
+{
+    load({O("10:00:00")}, true);
+    open(true);
+    Histo& h = histo();
+    for (const HistoLine& line : {M("chat", "10:00:05"), S("a.fr", "/p", "10:00:10"),
+                                  S("a.fr", "/q", "10:00:40"), S("b.fr", "/", "10:01:00")})
+        h.AddRequete(line);
+    EXPECT_EQ(tree(), arbresessions::TexteArbre(h, true));
+    EXPECT_EQ(node("sess1rech1site1page1")->text(0), QStringLiteral("/p - durée : 30 s"));
+}
+
+TEST_F(HistoryCtl2Test, MarkingColoursThePageAndItsSite)
+{
+    load({O("10:00:00"), S("a.fr", "/p", "10:00:10"), S("a.fr", "/q", "10:00:20")}, true);
+    open(false);
+    Histo& h = histo();
+    Session* session = h.SessionsColl.Item(1);
+    Recherche* recherche = session->ItemSearch(1);
+    Site* site = recherche->ItemSite(1);
+
+    h.BasculeMarquePage(session, recherche, site, site->ItemPage(2));
+    EXPECT_TRUE(marque(node("sess1rech1site1page2")));
+    EXPECT_TRUE(marque(node("sess1rech1site1")));
+    EXPECT_TRUE(normal(node("sess1rech1site1page1")));
+
+    h.BasculeMarquePage(session, recherche, site, site->ItemPage(2));
+    EXPECT_TRUE(normal(node("sess1rech1site1page2")));
+    EXPECT_TRUE(normal(node("sess1rech1site1")));
+}
