@@ -8,7 +8,9 @@
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QListWidget>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -291,4 +293,151 @@ TEST_F(HistoryCtl2Test, MarkingColoursThePageAndItsSite)
     h.BasculeMarquePage(session, recherche, site, site->ItemPage(2));
     EXPECT_TRUE(normal(node("sess1rech1site1page2")));
     EXPECT_TRUE(normal(node("sess1rech1site1")));
+}
+
+namespace {
+
+HistoLine Cadre(const QString& host, const QString& reste, const QString& heure,
+                const QString& cadre)
+{
+    HistoLine line = S(host, reste, heure);
+    std::get<RequeteSite>(line).Cadre = QStringLiteral("vers cadre : ") + cadre;
+    return line;
+}
+
+HistoLine Redirection(const QString& heure)
+{
+    HistoLine line = M(QStringLiteral("chat"), heure);
+    std::get<RequeteMoteur>(line).Autre = QStringLiteral("Redirection");
+    return line;
+}
+
+// Each node of the simple tree: indent, key (or "-"), line, text.
+void dumpSimple(const QTreeWidgetItem* node, int level, QStringList& out)
+{
+    const QString cle = HistoryCtl2::CleNoeud(node);
+    out.append(QString(2 * level, u' ') + (cle.isEmpty() ? QStringLiteral("-") : cle) + u' ' +
+               QString::number(HistoryCtl2::LigneNoeud(node)) + QStringLiteral(" [") +
+               node->text(0) + u']');
+    for (int i = 0; i < node->childCount(); ++i)
+        dumpSimple(node->child(i), level + 1, out);
+}
+
+QStringList simpleTree(const HistoryCtl2& ctl)
+{
+    QStringList out;
+    dumpSimple(ctl.Arbre()->topLevelItem(0), 0, out);
+    return out;
+}
+
+QStringList chrono(const HistoryCtl2& ctl)
+{
+    QStringList out;
+    for (int i = 0; i < ctl.Chrono()->count(); ++i)
+        out.append(ctl.Chrono()->item(i)->text());
+    return out;
+}
+
+const std::vector<HistoLine> kLignes{
+    O("10:00:00"),
+    M("chat", "10:00:05"),
+    S("a.fr", "/p", "10:00:10"),
+    S("a.fr", "/q", "10:00:20"),
+    Cadre("b.fr", "/", "10:00:30", "main"),
+    Redirection("10:00:35"),
+    O("11:00:00"),
+    S("a.fr", "/x", "11:00:10"),
+};
+
+const QStringList kChrono{
+    "Session du 05/03/2026 10:00:00",       "Google\t Simple\t chat\t \t 1\t",
+    "          a.fr\t   /p\t   Appel",      "              \t   /q\t   Appel",
+    "          b.fr\t   \t   Cadre : main", "Google\t Simple\t chat\t \t 1\t Redirection",
+    "Session du 05/03/2026 11:00:00",       "          a.fr\t   /x\t   Appel",
+};
+
+const QStringList kArbreSimple{
+    "root 0 [Debut d'historique]",
+    "  sess1 1 [Session du 05/03/2026 10:00:00]",
+    "    sess1rech1 2 [Google Simple chat  1]",
+    "      sess1rech1site1 3 [a.fr /p ]",
+    "        - 4 [. /q ]",
+    "      sess1rech1site2 5 [b.fr   : main]",
+    "    sess1rech2 6 []",
+    "  sess2 7 [Session du 05/03/2026 11:00:00]",
+    "    sess2rech0site1 8 [a.fr /x ]",
+};
+
+} // namespace
+
+TEST_F(HistoryCtl2Test, ModeSelectorInTheAdministratorDisplayOnly)
+{
+    load({O("10:00:00")}, true);
+    for (const bool modeProf : {false, true}) {
+        SCOPED_TRACE(modeProf);
+        open(modeProf);
+        QComboBox* mode = ctl->SelecteurMode();
+        ASSERT_EQ(mode->count(), 3);
+        EXPECT_EQ(mode->itemText(0), QStringLiteral("Sessions"));
+        EXPECT_EQ(mode->itemText(1), QStringLiteral("Arbre"));
+        EXPECT_EQ(mode->itemText(2), QStringLiteral("Chrono"));
+        EXPECT_EQ(mode->currentIndex(), 0);
+        EXPECT_EQ(mode->isVisibleTo(ctl.get()), modeProf);
+        EXPECT_TRUE(ctl->ArbreSessions()->isVisibleTo(ctl.get()));
+        EXPECT_FALSE(ctl->Arbre()->isVisibleTo(ctl.get()));
+        EXPECT_FALSE(ctl->Chrono()->isVisibleTo(ctl.get()));
+    }
+    const struct
+    {
+        int mode;
+        bool sessions, arbre, chrono;
+    } cases[] = {{1, false, true, false}, {2, false, false, true}, {0, true, false, false}};
+    for (const auto& c : cases) {
+        ctl->SelecteurMode()->setCurrentIndex(c.mode);
+        EXPECT_EQ(ctl->ArbreSessions()->isVisibleTo(ctl.get()), c.sessions) << c.mode;
+        EXPECT_EQ(ctl->Arbre()->isVisibleTo(ctl.get()), c.arbre) << c.mode;
+        EXPECT_EQ(ctl->Chrono()->isVisibleTo(ctl.get()), c.chrono) << c.mode;
+    }
+}
+
+TEST_F(HistoryCtl2Test, ChronoAndSimpleTreeFromTheLines)
+{
+    for (const bool analysed : {true, false}) {
+        SCOPED_TRACE(analysed);
+        histo().Clear();
+        histo().Analyzed = false;
+        load(kLignes, analysed);
+        open(false);
+        EXPECT_EQ(chrono(*ctl).join(u'\n'), kChrono.join(u'\n'));
+        EXPECT_EQ(simpleTree(*ctl).join(u'\n'), kArbreSimple.join(u'\n'));
+        // Collapsed to the last branch.
+        EXPECT_FALSE(ctl->Arbre()->topLevelItem(0)->child(0)->isExpanded());
+        EXPECT_TRUE(ctl->Arbre()->topLevelItem(0)->child(1)->isExpanded());
+        // A second opening compares hosts from scratch again.
+        open(false);
+        EXPECT_EQ(chrono(*ctl), kChrono);
+    }
+}
+
+TEST_F(HistoryCtl2Test, LinesAddedLiveExtendTheListAndTheSimpleTree)
+{
+    load({kLignes[0]}, true);
+    open(false);
+    for (std::size_t i = 1; i < kLignes.size(); ++i)
+        histo().AddRequete(kLignes[i]);
+    EXPECT_EQ(chrono(*ctl), kChrono);
+    EXPECT_EQ(simpleTree(*ctl), kArbreSimple);
+}
+
+TEST_F(HistoryCtl2Test, AHistoryNotOpeningOnASessionKeepsEachNodeOnItsLine)
+{
+    load({S("a.fr", "/p", "10:00:10"), M("chat", "10:00:20"), O("11:00:00")}, true);
+    open(false);
+    EXPECT_EQ(simpleTree(*ctl), QStringList({
+                                    "root 0 [Debut d'historique]",
+                                    "  sess0rech0site1 1 [a.fr /p ]",
+                                    "  sess0rech1 2 [Google Simple chat  1]",
+                                    "  sess1 3 [Session du 05/03/2026 11:00:00]",
+                                }));
+    EXPECT_EQ(chrono(*ctl).first(), QStringLiteral("          a.fr\t   /p\t   Appel"));
 }

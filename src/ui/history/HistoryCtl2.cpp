@@ -5,7 +5,11 @@
 #include "core/history/listes.h"
 #include "core/shell/AppState.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QListWidget>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -52,13 +56,27 @@ AdresseNoeud LitCleNoeud(const QString& cle)
 }
 
 HistoryCtl2::HistoryCtl2(AppState& app, QWidget* parent)
-    : QWidget(parent), m_app(app), m_arbreSessions(new QTreeWidget(this))
+    : QWidget(parent), m_app(app), m_arbreSessions(new QTreeWidget(this)),
+      m_mode(new QComboBox(this)), m_chrono(new QListWidget(this)), m_arbre(new QTreeWidget(this))
 {
-    m_arbreSessions->setHeaderHidden(true);
-    m_arbreSessions->setColumnCount(1);
+    for (QTreeWidget* arbre : {m_arbreSessions, m_arbre}) {
+        arbre->setHeaderHidden(true);
+        arbre->setColumnCount(1);
+    }
+    m_mode->hide();
+    auto* bandes = new QHBoxLayout;
+    bandes->setContentsMargins(0, 0, 0, 0);
+    bandes->addWidget(m_mode);
+    bandes->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(bandes);
     layout->addWidget(m_arbreSessions);
+    layout->addWidget(m_arbre);
+    layout->addWidget(m_chrono);
+    m_arbre->hide();
+    m_chrono->hide();
+    connect(m_mode, &QComboBox::currentIndexChanged, this, &HistoryCtl2::choisitMode);
     ArbreSessionsInitAffichage();
 }
 
@@ -66,7 +84,22 @@ HistoryCtl2::~HistoryCtl2() = default;
 
 void HistoryCtl2::Init()
 {
+    {
+        const QSignalBlocker calme(m_mode);
+        m_mode->clear();
+        m_mode->addItems(
+            {QStringLiteral("Sessions"), QStringLiteral("Arbre"), QStringLiteral("Chrono")});
+        m_mode->setCurrentIndex(0);
+    }
+    choisitMode(0);
+    m_mode->setVisible(ModeProf);
     connecteHisto(m_app.CurrentHisto());
+    videLignes();
+    if (m_histo) {
+        for (int position = 1; position <= m_histo->Count(); ++position)
+            ajouteLigne(position, false);
+    }
+    replieSurDerniereBranche(m_arbre, m_racineArbre);
     ArbreSessionsInitAffichage();
     if (!m_histo)
         return;
@@ -75,7 +108,14 @@ void HistoryCtl2::Init()
     else
         m_histo->AnalyseHistoComplet(); // its signals build the tree
     retireSessionsVides();
-    replieSurDerniereBranche();
+    replieSurDerniereBranche(m_arbreSessions, m_racine);
+}
+
+void HistoryCtl2::choisitMode(int mode)
+{
+    m_arbreSessions->setVisible(mode == 0);
+    m_arbre->setVisible(mode == 1);
+    m_chrono->setVisible(mode == 2);
 }
 
 void HistoryCtl2::ArbreSessionsInitAffichage()
@@ -115,6 +155,7 @@ void HistoryCtl2::connecteHisto(Histo* histo)
     connect(histo, &Histo::NouvSite, this, &HistoryCtl2::onNouvSite);
     connect(histo, &Histo::MajSite, this, &HistoryCtl2::onMajSite);
     connect(histo, &Histo::PageMarked, this, &HistoryCtl2::onPageMarked);
+    connect(histo, &Histo::LineAdded, this, &HistoryCtl2::onLineAdded);
 }
 
 void HistoryCtl2::construitDepuisModele()
@@ -158,17 +199,17 @@ void HistoryCtl2::retireSessionsVides()
         retireNoeud(Noeud(QStringLiteral("sess") + numero));
 }
 
-void HistoryCtl2::replieSurDerniereBranche()
+void HistoryCtl2::replieSurDerniereBranche(QTreeWidget* arbre, QTreeWidgetItem* racine)
 {
-    m_racine->setExpanded(true);
-    QTreeWidgetItem* parent = m_racine;
+    racine->setExpanded(true);
+    QTreeWidgetItem* parent = racine;
     for (int niveau = 0; niveau < 3 && parent->childCount() > 0; ++niveau) {
         const int last = parent->childCount() - 1;
         for (int i = 0; i < last; ++i)
             parent->child(i)->setExpanded(false);
         parent = parent->child(last);
         parent->setExpanded(true);
-        m_arbreSessions->scrollToItem(parent);
+        arbre->scrollToItem(parent);
     }
 }
 

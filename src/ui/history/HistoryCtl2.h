@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QComboBox;
+class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -57,6 +59,14 @@ public:
     Histo* CurrentHisto() const { return m_histo; }
 
     QTreeWidget* ArbreSessions() const { return m_arbreSessions; }
+    // The simple tree: one node per line after its root.
+    QTreeWidget* Arbre() const { return m_arbre; }
+    // The chronological list: one item per line.
+    QListWidget* Chrono() const { return m_chrono; }
+    // "Sessions", "Arbre", "Chrono"; shown in the administrator display only.
+    QComboBox* SelecteurMode() const { return m_mode; }
+    // The line a node of the simple tree stands for; 0 for its root.
+    static int LigneNoeud(const QTreeWidgetItem* node);
     // nullptr when the tree has no node of that key.
     QTreeWidgetItem* Noeud(const QString& cle) const;
     static QString CleNoeud(const QTreeWidgetItem* node);
@@ -65,7 +75,14 @@ private:
     void connecteHisto(Histo* histo);
     void construitDepuisModele();
     void retireSessionsVides();
-    void replieSurDerniereBranche();
+    void replieSurDerniereBranche(QTreeWidget* arbre, QTreeWidgetItem* racine);
+    void choisitMode(int mode);
+
+    // The list and the simple tree (HistoryCtl2Lignes.cpp).
+    void videLignes();
+    void ajouteLigne(int position, bool enDirect);
+    QTreeWidgetItem* ajouteNoeudSimple(QTreeWidgetItem* parent, const QString& cle,
+                                       const QString& texte, int position);
 
     QTreeWidgetItem* ajouteNoeud(QTreeWidgetItem* parent, const QString& cle, const QString& texte);
     void retireNoeud(QTreeWidgetItem* node);
@@ -81,6 +98,7 @@ private:
     void onNouvSite(const QString& cleSession, const QString& cleRecherche, const QString& cleSite);
     void onMajSite(Session* session, Recherche* recherche, Site* site, bool nouvellePage);
     void onPageMarked(Session* session, Recherche* recherche, Site* site, PageVue* page);
+    void onLineAdded(int position);
 
     AppState& m_app;
     Histo* m_histo = nullptr; // owned by the user
@@ -88,6 +106,19 @@ private:
     QTreeWidgetItem* m_racine = nullptr;
     // Node keys compare without regard to case, as the collections' keys do.
     QHash<QString, QTreeWidgetItem*> m_noeuds;
+
+    QComboBox* m_mode;
+    QListWidget* m_chrono;
+    QTreeWidget* m_arbre;
+    QTreeWidgetItem* m_racineArbre = nullptr;
+    // Where the simple tree stands: counters of the current session, request and site.
+    int m_numSession = 0;
+    int m_numRequete = 0;
+    int m_numSite = 0;
+    QString m_hotePrecedent;
+    QTreeWidgetItem* m_noeudSession = nullptr;
+    QTreeWidgetItem* m_noeudRequete = nullptr;
+    QTreeWidgetItem* m_noeudSite = nullptr;
 };
 
 } // namespace keo
