@@ -5,17 +5,22 @@
 #include "core/base/Clock.h"
 #include "core/history/Histo.h"
 #include "core/history/SessionsTreeText.h"
+#include "core/history/listes.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 using namespace keo;
 using namespace keo::test;
@@ -440,4 +445,288 @@ TEST_F(HistoryCtl2Test, AHistoryNotOpeningOnASessionKeepsEachNodeOnItsLine)
                                     "  sess1 3 [Session du 05/03/2026 11:00:00]",
                                 }));
     EXPECT_EQ(chrono(*ctl).first(), QStringLiteral("          a.fr\t   /p\t   Appel"));
+}
+
+namespace {
+
+// What the control asks its host, in order.
+struct Demandes
+{
+    explicit Demandes(HistoryCtl2& ctl)
+    {
+        QObject::connect(&ctl, &HistoryCtl2::ReplayURL,
+                         [this](const QString& a) { log << QStringLiteral("ReplayURL ") + a; });
+        QObject::connect(&ctl, &HistoryCtl2::NavURLdistant,
+                         [this](const QString& a) { log << QStringLiteral("NavURLdistant ") + a; });
+        QObject::connect(&ctl, &HistoryCtl2::ErrorURL,
+                         [this](int code) { log << QStringLiteral("ErrorURL %1").arg(code); });
+    }
+    QStringList take() { return std::exchange(log, {}); }
+    QStringList log;
+};
+
+QAction* entree(const HistoryCtl2& ctl, const char* texte)
+{
+    for (QAction* action : ctl.MenuContextuel()->actions()) {
+        if (action->text() == QString::fromUtf8(texte))
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(HistoryCtl2Test, ToolbarButtonsAndContextMenuEntries)
+{
+    load({O("10:00:00")}, true);
+    for (const bool navLocale : {false, true}) {
+        ctl = std::make_unique<HistoryCtl2>(app);
+        ctl->setProperty("NavLocale", navLocale);
+        ctl->Init();
+        EXPECT_EQ(ctl->BoutonAffMarques()->toolTip(),
+                  QStringLiteral("Afficher les pages marquées"));
+        EXPECT_EQ(ctl->BoutonAffCopie()->toolTip(),
+                  QStringLiteral("Afficher la copie suivante quand elle existe"));
+        EXPECT_TRUE(ctl->BoutonAffMarques()->isVisible());
+        EXPECT_EQ(ctl->BoutonAffCopie()->isVisible(), navLocale);
+    }
+    QStringList entrees;
+    for (QAction* action : ctl->MenuContextuel()->actions())
+        entrees << action->text() + (action->isVisible() ? QString() : QStringLiteral(" (caché)"));
+    EXPECT_EQ(entrees,
+              QStringList({"Afficher le document local (caché)", "Afficher le document distant",
+                           "Marquer/Démarquer", "Supprimer"}));
+}
+
+TEST_F(HistoryCtl2Test, APageWithThreeCopiesCyclesWithAffCopie)
+{
+    folder.write(QStringLiteral("Users/anne/html/c3.htm"), "<html></html>");
+    load({O("10:00:00"), M("chat", "10:00:05", "c2.htm"), S("a.fr", "/p", "10:00:10", "c1.htm"),
+          S("a.fr", "/p", "10:00:20", "c2.htm"), S("a.fr", "/p", "10:00:30", "c3.htm"),
+          S("a.fr", "/q", "10:00:40", "c3.htm")},
+         true);
+    ctl = std::make_unique<HistoryCtl2>(app);
+    ctl->setProperty("NavLocale", true);
+    ctl->Init();
+    Demandes demandes(*ctl);
+    const QString html = folder.file("Users/anne") + QStringLiteral("/html/");
+    const auto replay = [&](const char* copie) {
+        return QStringList({QStringLiteral("ReplayURL ") + html + QString::fromUtf8(copie)});
+    };
+
+    ctl->ClicArbreSessions(node("sess1rech1site1page1"), Qt::LeftButton);
+    EXPECT_EQ(demandes.take(), replay("c1.htm"));
+    for (const char* copie : {"c2.htm", "c3.htm", "c1.htm", "c2.htm"}) {
+        ctl->BoutonAffCopie()->trigger();
+        EXPECT_EQ(demandes.take(), replay(copie));
+    }
+    // A page of one copy shows it and leaves nothing to cycle.
+    ctl->ClicArbreSessions(node("sess1rech1site1page2"), Qt::LeftButton);
+    EXPECT_EQ(demandes.take(), replay("c3.htm"));
+    ctl->AffCopie();
+    EXPECT_TRUE(demandes.take().isEmpty());
+    // A site shows the last copy of its first page, a search its own copy.
+    ctl->ClicArbreSessions(node("sess1rech1site1"), Qt::LeftButton);
+    EXPECT_EQ(demandes.take(), replay("c3.htm"));
+    ctl->ClicArbreSessions(node("sess1rech1"), Qt::LeftButton);
+    EXPECT_EQ(demandes.take(), replay("c2.htm"));
+    ctl->ClicArbreSessions(node("sess1"), Qt::LeftButton);
+    EXPECT_TRUE(demandes.take().isEmpty());
+}
+
+TEST_F(HistoryCtl2Test, WithoutNavLocaleALeftClickNeverReplaysACopyButTheMenuDoes)
+{
+    load({O("10:00:00"), M("chat", "10:00:05", "c2.htm"), S("a.fr", "/p", "10:00:10", "c1.htm"),
+          S("a.fr", "/q", "10:00:20"), O("11:00:00"), S("b.fr", "/r", "11:00:10", "c1.htm")},
+         true);
+    open(false);
+    Demandes demandes(*ctl);
+    for (const char* cle : {"sess1rech1", "sess1rech1site1", "sess1rech1site1page1"}) {
+        ctl->ClicArbreSessions(node(cle), Qt::LeftButton);
+        EXPECT_TRUE(demandes.take().isEmpty()) << cle;
+    }
+
+    const struct
+    {
+        const char* cle;
+        bool menu;
+        const char* adresse;
+        bool marquer, supprimer;
+    } cases[] = {
+        {"sess1rech1site1page2", true, "http://a.fr/q", true, true},
+        {"sess1rech1site1", true, "http://a.fr/p", false, true},
+        {"sess1rech1", true, "https://www.google.fr/search?q=chat", false, false},
+        {"sess2rech1", false, "", false, false}, // Consultation directe
+        {"sess2", false, "", false, false},
+        {"root", false, "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cle);
+        ctl->MenuContextuel()->hide();
+        ASSERT_TRUE(node(c.cle));
+        ctl->ClicArbreSessions(node(c.cle), Qt::RightButton);
+        EXPECT_EQ(ctl->MenuContextuel()->isVisible(), c.menu);
+        if (!c.menu)
+            continue;
+        EXPECT_EQ(entree(*ctl, "Marquer/Démarquer")->isEnabled(), c.marquer);
+        EXPECT_EQ(entree(*ctl, "Supprimer")->isEnabled(), c.supprimer);
+        entree(*ctl, "Afficher le document distant")->trigger();
+        const QString adresse = QString::fromUtf8(c.adresse);
+        EXPECT_EQ(demandes.take(), QStringList({QStringLiteral("ReplayURL ") + adresse,
+                                                QStringLiteral("NavURLdistant ") + adresse}));
+    }
+    ctl->MenuContextuel()->hide();
+}
+
+TEST_F(HistoryCtl2Test, MarkingFromTheMenuColoursAndWritesTheMarksFile)
+{
+    load({O("10:00:00"), S("a.fr", "/p", "10:00:10"), S("a.fr", "/q", "10:00:20"),
+          S("a.fr", "/q", "10:00:30")},
+         true);
+    open(false);
+    const QString fichier = QStringLiteral("Users/anne/anne_Histo_M.txt");
+
+    ctl->ClicArbreSessions(node("sess1rech1site1page2"), Qt::RightButton);
+    entree(*ctl, "Marquer/Démarquer")->trigger();
+    EXPECT_TRUE(marque(node("sess1rech1site1page2")));
+    EXPECT_TRUE(marque(node("sess1rech1site1")));
+    EXPECT_TRUE(normal(node("sess1rech1site1page1")));
+    EXPECT_EQ(folder.read(fichier), QByteArray("\"4\r\n3\r\n\"\r\n"));
+
+    ctl->ClicArbreSessions(node("sess1rech1site1page2"), Qt::RightButton);
+    entree(*ctl, "Marquer/Démarquer")->trigger();
+    EXPECT_TRUE(normal(node("sess1rech1site1page2")));
+    EXPECT_TRUE(normal(node("sess1rech1site1")));
+    EXPECT_EQ(folder.read(fichier), QByteArray("\"\"\r\n"));
+    ctl->MenuContextuel()->hide();
+}
+
+TEST_F(HistoryCtl2Test, AffMarquesOpensExactlyTheMarkedSites)
+{
+    load({O("10:00:00"), M("chat", "10:00:05"), S("a.fr", "/p", "10:00:10"),
+          S("b.fr", "/", "10:00:20"), O("11:00:00"), M("chien", "11:00:05"),
+          S("c.fr", "/", "11:00:10")},
+         true, QStringLiteral("3\r\n"));
+    open(false);
+    ctl->AffMarques();
+    const struct
+    {
+        const char* cle;
+        bool ouvert;
+    } cases[] = {
+        {"sess1", true},
+        {"sess1rech1", true},
+        {"sess1rech1site1", true},
+        {"sess1rech1site2", false},
+        {"sess2", false},
+        {"sess2rech1", false},
+        {"sess2rech1site1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(node(c.cle)->isExpanded(), c.ouvert) << c.cle;
+}
+
+TEST_F(HistoryCtl2Test, DeletingTheOnlyPageOfADirectConsultationRemovesTheSearch)
+{
+    load({O("10:00:00"), S("a.fr", "/p", "10:00:10"), M("chat", "10:00:20"),
+          S("b.fr", "/", "10:00:30")},
+         true);
+    open(false);
+    ASSERT_EQ(node("sess1rech1")->text(0), QStringLiteral("Consultation directe"));
+    dialogs.queueAnswer(DialogAnswer::Yes);
+    ctl->ClicArbreSessions(node("sess1rech1site1page1"), Qt::RightButton);
+    entree(*ctl, "Supprimer")->trigger();
+    ctl->MenuContextuel()->hide();
+
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const MessageBox box = dialogs.messages().first();
+    EXPECT_EQ(box.title, QStringLiteral("Supprimer"));
+    EXPECT_EQ(box.text, QStringLiteral("Supprimer la page /p ?"));
+    EXPECT_EQ(box.icon, DialogIcon::Question);
+    EXPECT_EQ(box.buttons, DialogButtons::YesNoCancel);
+
+    EXPECT_EQ(node("sess1rech1"), nullptr);
+    EXPECT_EQ(node("sess1rech1site1page1"), nullptr);
+    ASSERT_TRUE(node("sess1rech2site1"));
+    Site* site = histo().SessionsColl.Item(1)->ItemSearch(1)->ItemSite(1);
+    EXPECT_TRUE(site->Suppr);
+    EXPECT_TRUE(site->ItemPage(1)->Suppr);
+    EXPECT_EQ(histo().ListeSuppressions, QStringLiteral("2\r\n"));
+    EXPECT_EQ(folder.read(QStringLiteral("Users/anne/anne_Histo_S.txt")),
+              QByteArray("\"2\r\n\"\r\n"));
+
+    // Reopened from the deletions file, the page stays away.
+    histo().ListeSuppressions.clear();
+    histo().ReadListDel(folder.file("Users/anne/anne_Histo_S.txt"));
+    histo().Analyzed = false;
+    open(false);
+    EXPECT_EQ(tree(),
+              QStringList({"Sessions", "  session :  5 mars 2026 - 10:00",
+                           "    Google rech Simple - equ : chat - 1", "      b.fr", "        /"}));
+}
+
+TEST_F(HistoryCtl2Test, DeletingAPageOrASite)
+{
+    load({O("10:00:00"), M("chat", "10:00:05"), S("a.fr", "/p", "10:00:10"),
+          S("a.fr", "/q", "10:00:20"), S("a.fr", "/p", "10:00:30"), S("b.fr", "/", "10:00:40")},
+         true);
+    open(false);
+    Site* a = histo().SessionsColl.Item(1)->ItemSearch(1)->ItemSite(1);
+
+    // A page among others: only its node goes.
+    dialogs.queueAnswer(DialogAnswer::Yes);
+    ctl->ClicArbreSessions(node("sess1rech1site1page2"), Qt::RightButton);
+    entree(*ctl, "Supprimer")->trigger();
+    EXPECT_EQ(dialogs.messages().last().text, QStringLiteral("Supprimer la page /q ?"));
+    EXPECT_EQ(node("sess1rech1site1page2"), nullptr);
+    ASSERT_TRUE(node("sess1rech1site1"));
+    EXPECT_TRUE(a->ItemPage(2)->Suppr);
+    EXPECT_FALSE(a->Suppr);
+    EXPECT_EQ(histo().ListeSuppressions, QStringLiteral("4\r\n"));
+
+    // A site of an engine search: its node goes, the search stays; every line of its pages.
+    dialogs.queueAnswer(DialogAnswer::Yes);
+    ctl->ClicArbreSessions(node("sess1rech1site1"), Qt::RightButton);
+    entree(*ctl, "Supprimer")->trigger();
+    EXPECT_EQ(dialogs.messages().last().text, QStringLiteral("Supprimer le site a.fr ?"));
+    EXPECT_EQ(node("sess1rech1site1"), nullptr);
+    EXPECT_EQ(node("sess1rech1site1page1"), nullptr);
+    ASSERT_TRUE(node("sess1rech1"));
+    EXPECT_EQ(node("sess1rech1")->childCount(), 1);
+    EXPECT_TRUE(a->Suppr);
+    EXPECT_TRUE(a->ItemPage(1)->Suppr);
+    const QStringList idents = listes::Identifiants(histo().ListeSuppressions);
+    EXPECT_EQ(QSet<QString>(idents.begin(), idents.end()), QSet<QString>({"3", "4", "5"}));
+
+    // The last site of an engine search leaves the search node in place.
+    dialogs.queueAnswer(DialogAnswer::Yes);
+    ctl->ClicArbreSessions(node("sess1rech1site2page1"), Qt::RightButton);
+    entree(*ctl, "Supprimer")->trigger();
+    ctl->MenuContextuel()->hide();
+    EXPECT_EQ(node("sess1rech1site2"), nullptr);
+    ASSERT_TRUE(node("sess1rech1"));
+    EXPECT_EQ(node("sess1rech1")->childCount(), 0);
+}
+
+TEST_F(HistoryCtl2Test, NoAndCancelChangeNothing)
+{
+    load({O("10:00:00"), S("a.fr", "/p", "10:00:10"), S("a.fr", "/q", "10:00:20")}, true);
+    open(false);
+    const QStringList avant = tree();
+    for (const DialogAnswer reponse : {DialogAnswer::No, DialogAnswer::Cancel}) {
+        for (const char* cle : {"sess1rech1site1page1", "sess1rech1site1"}) {
+            SCOPED_TRACE(cle);
+            dialogs.queueAnswer(reponse);
+            ctl->ClicArbreSessions(node(cle), Qt::RightButton);
+            entree(*ctl, "Supprimer")->trigger();
+            EXPECT_EQ(tree(), avant);
+        }
+    }
+    ctl->MenuContextuel()->hide();
+    EXPECT_EQ(dialogs.messages().size(), 4);
+    Site* site = histo().SessionsColl.Item(1)->ItemSearch(1)->ItemSite(1);
+    EXPECT_FALSE(site->Suppr);
+    EXPECT_FALSE(site->ItemPage(1)->Suppr);
+    EXPECT_TRUE(histo().ListeSuppressions.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.file("Users/anne/anne_Histo_S.txt")));
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -63,9 +64,11 @@ HistoryCtl2::HistoryCtl2(AppState& app, QWidget* parent)
         arbre->setHeaderHidden(true);
         arbre->setColumnCount(1);
     }
+    construitBarreEtMenu();
     m_mode->hide();
     auto* bandes = new QHBoxLayout;
     bandes->setContentsMargins(0, 0, 0, 0);
+    bandes->addWidget(m_barre);
     bandes->addWidget(m_mode);
     bandes->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -93,6 +96,7 @@ void HistoryCtl2::Init()
     }
     choisitMode(0);
     m_mode->setVisible(ModeProf);
+    m_affCopie->setVisible(NavLocale);
     connecteHisto(m_app.CurrentHisto());
     videLignes();
     if (m_histo) {

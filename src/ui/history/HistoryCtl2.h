@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/history/listes.h"
+
 #include <QHash>
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QComboBox;
 class QListWidget;
+class QMenu;
+class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -38,6 +43,8 @@ AdresseNoeud LitCleNoeud(const QString& cle);
 
 // The viewer of the open user's history. The tree follows the history's signals, so that a
 // navigation shows at once.
+class ElementAvecCopies;
+
 class HistoryCtl2 : public QWidget
 {
     Q_OBJECT
@@ -59,6 +66,9 @@ public:
     Histo* CurrentHisto() const { return m_histo; }
 
     QTreeWidget* ArbreSessions() const { return m_arbreSessions; }
+    // nullptr when the tree has no node of that key.
+    QTreeWidgetItem* Noeud(const QString& cle) const;
+    static QString CleNoeud(const QTreeWidgetItem* node);
     // The simple tree: one node per line after its root.
     QTreeWidget* Arbre() const { return m_arbre; }
     // The chronological list: one item per line.
@@ -67,9 +77,29 @@ public:
     QComboBox* SelecteurMode() const { return m_mode; }
     // The line a node of the simple tree stands for; 0 for its root.
     static int LigneNoeud(const QTreeWidgetItem* node);
-    // nullptr when the tree has no node of that key.
-    QTreeWidgetItem* Noeud(const QString& cle) const;
-    static QString CleNoeud(const QTreeWidgetItem* node);
+
+    // The toolbar's buttons "AffMarques" and "AffCopie" (the second one with NavLocale only).
+    QToolBar* BarreOutils() const { return m_barre; }
+    QAction* BoutonAffMarques() const { return m_affMarques; }
+    QAction* BoutonAffCopie() const { return m_affCopie; }
+    // Its entries, in order: "Afficher le document local" (never shown), "Afficher le document
+    // distant", "Marquer/Démarquer", "Supprimer".
+    QMenu* MenuContextuel() const { return m_menu; }
+
+    // A click on a node of the sessions tree; the other button opens the context menu.
+    void ClicArbreSessions(QTreeWidgetItem* node, Qt::MouseButton bouton);
+    // Closes sessions and searches, opens the sites holding marked pages.
+    void AffMarques();
+    // The next copy of the page or search last clicked, from the first after the last.
+    void AffCopie();
+
+Q_SIGNALS:
+    // Asks the host to show a document: a local copy's full path or an address.
+    void ReplayURL(const QString& adresse);
+    // No document can be shown; the code is always 0.
+    void ErrorURL(int code);
+    // Asks the host to go to the page on the Internet.
+    void NavURLdistant(const QString& adresse);
 
 private:
     void connecteHisto(Histo* histo);
@@ -100,12 +130,48 @@ private:
     void onPageMarked(Session* session, Recherche* recherche, Site* site, PageVue* page);
     void onLineAdded(int position);
 
+    // Clicks, marks and deletions (HistoryCtl2Actions.cpp).
+    void construitBarreEtMenu();
+    // The elements of the selected node, read again from its key: the history may have
+    // been analysed again since the click.
+    struct Selection
+    {
+        AdresseNoeud adresse;
+        Session* session = nullptr;
+        Recherche* recherche = nullptr;
+        keo::Site* site = nullptr;
+        PageVue* page = nullptr;
+    };
+    Selection selection(const QString& cle) const;
+    void afficheCopie(const QString& nom);
+    void afficheCopies(const ElementAvecCopies& element);
+    void ouvreMenu(const QString& adresse, bool marquer, bool supprimer);
+    void menuDistant();
+    void menuLocal();
+    void menuMarquer();
+    void menuSupprimer();
+    void supprimeSite(QTreeWidgetItem* siteNode, keo::Site& site);
+
     AppState& m_app;
     Histo* m_histo = nullptr; // owned by the user
     QTreeWidget* m_arbreSessions;
     QTreeWidgetItem* m_racine = nullptr;
     // Node keys compare without regard to case, as the collections' keys do.
     QHash<QString, QTreeWidgetItem*> m_noeuds;
+
+    QToolBar* m_barre;
+    QAction* m_affMarques;
+    QAction* m_affCopie;
+    QMenu* m_menu;
+    QAction* m_menuLocal;
+    QAction* m_menuDistant;
+    QAction* m_menuMarquer;
+    QAction* m_menuSupprimer;
+    QString m_cleSelection;  // of the node last clicked in the sessions tree
+    QString m_adresseMenu;   // of the element whose menu is open
+    QString m_derniereCopie; // full path of the last copy shown
+    QString m_listeCyclee;   // the copies cycled by "AffCopie"
+    IterateurListe m_cycle;
 
     QComboBox* m_mode;
     QListWidget* m_chrono;

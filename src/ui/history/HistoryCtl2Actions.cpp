@@ -1,0 +1,243 @@
+// The sessions tree's clicks, the toolbar and the context menu: copies shown, marks and
+// deletions.
+#include "HistoryCtl2.h"
+#include "core/base/Dialogs.h"
+#include "core/base/TextFile.h"
+#include "core/history/Histo.h"
+#include "core/shell/AppState.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace keo {
+namespace {
+
+bool pseudoRecherche(const QString& texte)
+{
+    return texte == QStringLiteral("Consultation directe") ||
+           texte == QStringLiteral("Consultation locale");
+}
+
+void ajouteIdents(const PageVue& page, QString& idents)
+{
+    for (const auto& ligne : page.ReqSiteColl)
+        idents += ligne->Ident + kCrLf;
+}
+
+} // namespace
+
+void HistoryCtl2::construitBarreEtMenu()
+{
+    m_barre = new QToolBar(this);
+    m_affMarques = m_barre->addAction(QStringLiteral("AffMarques"));
+    m_affMarques->setObjectName(QStringLiteral("AffMarques"));
+    m_affMarques->setToolTip(QStringLiteral("Afficher les pages marquées"));
+    m_affCopie = m_barre->addAction(QStringLiteral("AffCopie"));
+    m_affCopie->setObjectName(QStringLiteral("AffCopie"));
+    m_affCopie->setToolTip(QStringLiteral("Afficher la copie suivante quand elle existe"));
+    m_affCopie->setVisible(false);
+    connect(m_affMarques, &QAction::triggered, this, &HistoryCtl2::AffMarques);
+    connect(m_affCopie, &QAction::triggered, this, &HistoryCtl2::AffCopie);
+
+    m_menu = new QMenu(this);
+    m_menuLocal = m_menu->addAction(QStringLiteral("Afficher le document local"));
+    m_menuLocal->setVisible(false);
+    m_menuDistant = m_menu->addAction(QStringLiteral("Afficher le document distant"));
+    m_menuMarquer = m_menu->addAction(QStringLiteral("Marquer/Démarquer"));
+    m_menuSupprimer = m_menu->addAction(QStringLiteral("Supprimer"));
+    connect(m_menuLocal, &QAction::triggered, this, &HistoryCtl2::menuLocal);
+    connect(m_menuDistant, &QAction::triggered, this, &HistoryCtl2::menuDistant);
+    connect(m_menuMarquer, &QAction::triggered, this, &HistoryCtl2::menuMarquer);
+    connect(m_menuSupprimer, &QAction::triggered, this, &HistoryCtl2::menuSupprimer);
+
+    m_arbreSessions->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_arbreSessions, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { ClicArbreSessions(node, Qt::LeftButton); });
+    connect(m_arbreSessions, &QTreeWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) {
+                if (QTreeWidgetItem* node = m_arbreSessions->itemAt(pos))
+                    ClicArbreSessions(node, Qt::RightButton);
+            });
+}
+
+HistoryCtl2::Selection HistoryCtl2::selection(const QString& cle) const
+{
+    Selection s;
+    s.adresse = LitCleNoeud(cle);
+    if (!m_histo || cle.isEmpty())
+        return s;
+    s.session = m_histo->SessionsColl.Item(s.adresse.session);
+    s.recherche = s.session ? s.session->ItemSearch(s.adresse.recherche) : nullptr;
+    s.site = s.recherche ? s.recherche->ItemSite(s.adresse.site) : nullptr;
+    s.page = s.site ? s.site->ItemPage(s.adresse.page) : nullptr;
+    return s;
+}
+
+void HistoryCtl2::afficheCopie(const QString& nom)
+{
+    const QString chemin = m_histo && !nom.isEmpty() ? m_histo->CopiesLocales()(nom) : QString();
+    if (chemin.isEmpty())
+        return;
+    m_derniereCopie = chemin;
+    Q_EMIT ReplayURL(chemin);
+}
+
+void HistoryCtl2::afficheCopies(const ElementAvecCopies& element)
+{
+    if (element.NombreCopiesLocales < 2) {
+        afficheCopie(element.HTMLlocal);
+        return;
+    }
+    m_listeCyclee = element.ListeFichiersLocaux;
+    afficheCopie(m_cycle.Suivant(m_listeCyclee, true));
+}
+
+void HistoryCtl2::ClicArbreSessions(QTreeWidgetItem* node, Qt::MouseButton bouton)
+{
+    if (!node)
+        return;
+    m_cleSelection = CleNoeud(node);
+    m_listeCyclee.clear();
+    const bool gauche = bouton == Qt::LeftButton;
+    if (gauche && !NavLocale)
+        return;
+    const Selection s = selection(m_cleSelection);
+    if (s.adresse.page != 0) {
+        if (!s.page)
+            return;
+        if (gauche)
+            afficheCopies(*s.page);
+        else
+            ouvreMenu(s.page->URL, true, true);
+    } else if (s.adresse.site != 0) {
+        PageVue* premiere = s.site ? s.site->ItemPage(1) : nullptr;
+        if (!premiere)
+            return;
+        if (gauche)
+            afficheCopie(premiere->HTMLlocal);
+        else
+            ouvreMenu(premiere->URL, false, true);
+    } else if (s.adresse.recherche != 0) {
+        if (!s.recherche || pseudoRecherche(s.recherche->NomMoteur))
+            return;
+        if (gauche) {
+            afficheCopies(*s.recherche);
+        } else {
+            const RequeteMoteur* derniere = s.recherche->DerRech();
+            ouvreMenu(derniere ? derniere->URL : QString(), false, false);
+        }
+    }
+}
+
+void HistoryCtl2::ouvreMenu(const QString& adresse, bool marquer, bool supprimer)
+{
+    m_adresseMenu = adresse;
+    m_menuMarquer->setEnabled(marquer);
+    m_menuSupprimer->setEnabled(supprimer);
+    m_menu->popup(QCursor::pos());
+}
+
+void HistoryCtl2::menuDistant()
+{
+    Q_EMIT ReplayURL(m_adresseMenu);
+    Q_EMIT NavURLdistant(m_adresseMenu);
+}
+
+void HistoryCtl2::menuLocal()
+{
+    Q_EMIT ReplayURL(m_derniereCopie);
+}
+
+void HistoryCtl2::menuMarquer()
+{
+    const Selection s = selection(m_cleSelection);
+    if (!s.page || !m_histo)
+        return;
+    // The history saves the marks and tells the tree, which recolours the page and its site.
+    m_histo->BasculeMarquePage(s.session, s.recherche, s.site, s.page);
+}
+
+void HistoryCtl2::menuSupprimer()
+{
+    QTreeWidgetItem* node = Noeud(m_cleSelection);
+    const Selection s = selection(m_cleSelection);
+    if (!node || !m_histo || !s.site || (s.adresse.page != 0 && !s.page))
+        return;
+    const QString question =
+        s.page ? QStringLiteral("Supprimer la page ") + node->text(0) + QStringLiteral(" ?")
+               : QStringLiteral("Supprimer le site ") + node->text(0) + QStringLiteral(" ?");
+    if (m_app.dialogs().question(question, DialogButtons::YesNoCancel, DialogAnswer::Yes,
+                                 QStringLiteral("Supprimer")) != DialogAnswer::Yes)
+        return;
+    m_cleSelection.clear();
+    if (!s.page) {
+        supprimeSite(node, *s.site);
+        return;
+    }
+    s.page->Suppr = true;
+    if (s.site->CountPage() == 1)
+        s.site->Suppr = true;
+    QString idents;
+    ajouteIdents(*s.page, idents);
+    m_histo->AjouteListeIdentSup(idents);
+    QTreeWidgetItem* siteNode = node->parent();
+    if (siteNode && siteNode->childCount() == 1)
+        supprimeSite(siteNode, *s.site);
+    else
+        retireNoeud(node);
+}
+
+void HistoryCtl2::supprimeSite(QTreeWidgetItem* siteNode, keo::Site& site)
+{
+    site.Suppr = true;
+    QString idents;
+    for (const auto& page : site.Pages()) {
+        page->Suppr = true;
+        ajouteIdents(*page, idents);
+    }
+    m_histo->AjouteListeIdentSup(idents);
+    QTreeWidgetItem* rechercheNode = siteNode->parent();
+    if (rechercheNode && rechercheNode->childCount() == 1 &&
+        pseudoRecherche(rechercheNode->text(0)))
+        retireNoeud(rechercheNode);
+    else
+        retireNoeud(siteNode);
+}
+
+void HistoryCtl2::AffMarques()
+{
+    for (int i = 0; i < m_racine->childCount(); ++i) {
+        QTreeWidgetItem* sessionNode = m_racine->child(i);
+        sessionNode->setExpanded(false);
+        for (int j = 0; j < sessionNode->childCount(); ++j) {
+            QTreeWidgetItem* rechercheNode = sessionNode->child(j);
+            rechercheNode->setExpanded(false);
+            for (int k = 0; k < rechercheNode->childCount(); ++k) {
+                QTreeWidgetItem* siteNode = rechercheNode->child(k);
+                const Selection s = selection(CleNoeud(siteNode));
+                const bool marque = s.site && s.site->Marque;
+                siteNode->setExpanded(marque);
+                if (marque) {
+                    sessionNode->setExpanded(true);
+                    rechercheNode->setExpanded(true);
+                    m_arbreSessions->scrollToItem(siteNode);
+                }
+            }
+        }
+    }
+}
+
+void HistoryCtl2::AffCopie()
+{
+    if (m_listeCyclee.isEmpty())
+        return;
+    QString nom = m_cycle.Suivant(m_listeCyclee, false);
+    if (nom.isEmpty())
+        nom = m_cycle.Suivant(m_listeCyclee, true);
+    afficheCopie(nom);
+}
+
+} // namespace keo
