@@ -11,12 +11,15 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -729,4 +732,152 @@ TEST_F(HistoryCtl2Test, NoAndCancelChangeNothing)
     EXPECT_FALSE(site->ItemPage(1)->Suppr);
     EXPECT_TRUE(histo().ListeSuppressions.isEmpty());
     EXPECT_FALSE(QFile::exists(folder.file("Users/anne/anne_Histo_S.txt")));
+}
+
+TEST_F(HistoryCtl2Test, AClickInTheSimpleTreeReplaysTheCopyOrTheAddress)
+{
+    load({O("10:00:00"), M("chat", "10:00:05", "c2.htm"), S("a.fr", "/p", "10:00:10", "c1.htm"),
+          S("a.fr", "/q", "10:00:20"), S("a.fr", "/r", "10:00:30", "absente.htm")},
+         true);
+    const QString html = folder.file("Users/anne") + QStringLiteral("/html/");
+    const QString copie1 = QStringLiteral("ReplayURL ") + html + QStringLiteral("c1.htm");
+    const QString copie2 = QStringLiteral("ReplayURL ") + html + QStringLiteral("c2.htm");
+    const QString erreur = QStringLiteral("ErrorURL 0");
+    const struct
+    {
+        bool reloadPage, cachedURL;
+        bool adresse; // the address, otherwise the local copy
+    } reglages[] = {
+        {false, false, false}, {true, false, true}, {true, true, false}, {false, true, false}};
+    for (const auto& r : reglages) {
+        SCOPED_TRACE(testing::Message()
+                     << "ReloadPage " << r.reloadPage << " CachedURL " << r.cachedURL);
+        app.settings.ReloadPage = r.reloadPage;
+        ctl = std::make_unique<HistoryCtl2>(app);
+        ctl->setProperty("CachedURL", r.cachedURL); // NavLocale stays false
+        ctl->Init();
+        Demandes demandes(*ctl);
+        const QStringList attendu =
+            r.adresse ? QStringList({"", "ReplayURL https://www.google.fr/search?q=chat",
+                                     "ReplayURL http://a.fr/p", "ReplayURL http://a.fr/q",
+                                     "ReplayURL http://a.fr/r"})
+                      : QStringList({"", copie2, copie1, erreur, erreur});
+        QTreeWidgetItemIterator it(ctl->Arbre());
+        ASSERT_EQ(HistoryCtl2::LigneNoeud(*it), 0);
+        ctl->ClicArbre(*it); // the root
+        EXPECT_TRUE(demandes.take().isEmpty());
+        for (++it; *it; ++it) {
+            const int ligne = HistoryCtl2::LigneNoeud(*it);
+            ctl->ClicArbre(*it);
+            EXPECT_EQ(demandes.take().join(u'|'), attendu.at(ligne - 1)) << ligne;
+        }
+    }
+}
+
+TEST_F(HistoryCtl2Test, AClickInTheListShowsTheLineCopyWithNavLocaleOnly)
+{
+    load({O("10:00:00"), M("chat", "10:00:05", "c2.htm"), S("a.fr", "/p", "10:00:10", "c1.htm"),
+          S("a.fr", "/q", "10:00:20")},
+         true);
+    const QString html = folder.file("Users/anne") + QStringLiteral("/html/");
+    for (const bool navLocale : {false, true}) {
+        SCOPED_TRACE(navLocale);
+        ctl = std::make_unique<HistoryCtl2>(app);
+        ctl->setProperty("NavLocale", navLocale);
+        ctl->Init();
+        Demandes demandes(*ctl);
+        QStringList vu;
+        for (int ligne = 0; ligne < ctl->Chrono()->count(); ++ligne) {
+            ctl->ClicChrono(ligne, Qt::LeftButton);
+            ctl->ClicChrono(ligne, Qt::RightButton);
+            vu << demandes.take().join(u'|');
+        }
+        EXPECT_EQ(vu, navLocale ? QStringList({"", "ReplayURL " + html + "c2.htm",
+                                               "ReplayURL " + html + "c1.htm", ""})
+                                : QStringList({"", "", "", ""}));
+    }
+}
+
+TEST_F(HistoryCtl2Test, AfficheCopieLocaleDansArbreSessionsFindsAndSelectsACopy)
+{
+    folder.write(QStringLiteral("Users/anne/html/c3.htm"), "<html></html>");
+    load({O("10:00:00"), M("chat", "10:00:05", "c2.htm"), S("a.fr", "/p", "10:00:10", "c1.htm"),
+          S("a.fr", "/p", "10:00:20", "c3.htm"), O("11:00:00"), S("b.fr", "/", "11:00:10")},
+         true);
+    open(false);
+    Demandes demandes(*ctl);
+    const QString html = folder.file("Users/anne") + QStringLiteral("/html/");
+    const struct
+    {
+        const char* nom;
+        const char* cle; // nullptr when nothing owns it
+    } cases[] = {
+        {"c3.htm", "sess1rech1site1page1"}, {"c1.htm", "sess1rech1site1page1"},
+        {"c2.htm", "sess1rech1"},           {"C2.htm", nullptr},
+        {"absente.htm", nullptr},           {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nom);
+        ctl->ArbreSessions()->setCurrentItem(nullptr);
+        const QString nom = QString::fromUtf8(c.nom);
+        EXPECT_EQ(ctl->AfficheCopieLocaleDansArbreSessions(nom), c.cle != nullptr);
+        if (c.cle) {
+            EXPECT_EQ(ctl->ArbreSessions()->currentItem(), node(c.cle));
+            EXPECT_EQ(demandes.take(), QStringList({"ReplayURL " + html + nom}));
+        } else {
+            EXPECT_TRUE(demandes.take().isEmpty());
+        }
+    }
+}
+
+TEST_F(HistoryCtl2Test, CloseCtlLooksUpTheCopiesOfTheLastSessionAgain)
+{
+    load({O("10:00:00"), S("a.fr", "/p", "10:00:10", "tard.htm")}, true);
+    open(false);
+    EXPECT_EQ(node("sess1rech1site1page1")->text(0), QStringLiteral("/p"));
+    // The copy is saved once the page has loaded, after its line.
+    folder.write(QStringLiteral("Users/anne/html/tard.htm"), "<html></html>");
+    ctl->CloseCtl();
+    EXPECT_EQ(node("sess1rech1site1page1")->text(0), QStringLiteral("/p - 1 copie"));
+    EXPECT_TRUE(node("sess1rech1site1page1")->font(0).bold());
+}
+
+TEST_F(HistoryCtl2Test, MouseClicksReachEachView)
+{
+    load({O("10:00:00"), S("a.fr", "/p", "10:00:10", "c1.htm")}, true);
+    ctl = std::make_unique<HistoryCtl2>(app);
+    ctl->setProperty("NavLocale", true);
+    ctl->setProperty("ModeProf", true);
+    ctl->Init();
+    ctl->resize(400, 400);
+    ctl->show();
+    Demandes demandes(*ctl);
+    const QString copie =
+        QStringLiteral("ReplayURL ") + folder.file("Users/anne") + QStringLiteral("/html/c1.htm");
+
+    const auto clic = [](QAbstractItemView* vue, const QModelIndex& index) {
+        vue->scrollTo(index);
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(index).center());
+    };
+    clic(ctl->ArbreSessions(), ctl->ArbreSessions()->indexFromItem(node("sess1rech1site1page1")));
+    EXPECT_EQ(demandes.take(), QStringList({copie}));
+
+    ctl->SelecteurMode()->setCurrentIndex(1);
+    QTreeWidgetItem* ligne2 = ctl->Arbre()->topLevelItem(0)->child(0)->child(0);
+    ASSERT_EQ(HistoryCtl2::LigneNoeud(ligne2), 2);
+    clic(ctl->Arbre(), ctl->Arbre()->indexFromItem(ligne2));
+    EXPECT_EQ(demandes.take(), QStringList({copie}));
+
+    ctl->SelecteurMode()->setCurrentIndex(2);
+    clic(ctl->Chrono(), ctl->Chrono()->model()->index(1, 0));
+    EXPECT_EQ(demandes.take(), QStringList({copie}));
+
+    // The other button opens the context menu.
+    QTreeWidget* arbre = ctl->ArbreSessions();
+    ctl->SelecteurMode()->setCurrentIndex(0);
+    const QPoint ici = arbre->visualItemRect(node("sess1rech1site1page1")).center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, ici, arbre->viewport()->mapToGlobal(ici));
+    QCoreApplication::sendEvent(arbre->viewport(), &menu);
+    EXPECT_TRUE(ctl->MenuContextuel()->isVisible());
+    ctl->MenuContextuel()->hide();
 }

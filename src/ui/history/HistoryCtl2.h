@@ -92,6 +92,17 @@ public:
     void AffMarques();
     // The next copy of the page or search last clicked, from the first after the last.
     void AffCopie();
+    // A click in the simple tree reopens its line, whatever NavLocale says.
+    void ClicArbre(QTreeWidgetItem* node);
+    // A click on the list's item at that row (from 0).
+    void ClicChrono(int ligne, Qt::MouseButton bouton);
+    // Selects the search or page owning the copy of that name and shows it; false when none
+    // does.
+    bool AfficheCopieLocaleDansArbreSessions(const QString& nom);
+
+public Q_SLOTS:
+    // The host closes: the copies of the last session are looked up once more.
+    void CloseCtl();
 
 Q_SIGNALS:
     // Asks the host to show a document: a local copy's full path or an address.
@@ -151,6 +162,7 @@ private:
     void menuMarquer();
     void menuSupprimer();
     void supprimeSite(QTreeWidgetItem* siteNode, keo::Site& site);
+    bool trouveCopie(QTreeWidgetItem* node, const ElementAvecCopies& element, const QString& nom);
 
     AppState& m_app;
     Histo* m_histo = nullptr; // owned by the user

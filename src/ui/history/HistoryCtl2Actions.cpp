@@ -7,7 +7,9 @@
 #include "core/shell/AppState.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QListWidget>
 #include <QMenu>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -61,6 +63,10 @@ void HistoryCtl2::construitBarreEtMenu()
                 if (QTreeWidgetItem* node = m_arbreSessions->itemAt(pos))
                     ClicArbreSessions(node, Qt::RightButton);
             });
+    connect(m_arbre, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { ClicArbre(node); });
+    connect(m_chrono, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ClicChrono(m_chrono->row(item), Qt::LeftButton); });
 }
 
 HistoryCtl2::Selection HistoryCtl2::selection(const QString& cle) const
@@ -238,6 +244,100 @@ void HistoryCtl2::AffCopie()
     if (nom.isEmpty())
         nom = m_cycle.Suivant(m_listeCyclee, true);
     afficheCopie(nom);
+}
+
+void HistoryCtl2::ClicArbre(QTreeWidgetItem* node)
+{
+    const int position = LigneNoeud(node);
+    if (!m_histo || position < 1 || position > m_histo->Count())
+        return;
+    const HistoLine& ligne = m_histo->Item(position);
+    if (std::holds_alternative<RequeteSession>(ligne))
+        return;
+    const auto adresse = [](const auto& l) -> QString {
+        if constexpr (std::is_same_v<std::decay_t<decltype(l)>, RequeteSession>)
+            return QString();
+        else
+            return l.URL;
+    };
+    const auto copie = [](const auto& l) -> QString {
+        if constexpr (std::is_same_v<std::decay_t<decltype(l)>, RequeteSession>)
+            return QString();
+        else
+            return l.FichierHTMLLocal;
+    };
+    if (m_app.settings.ReloadPage && !CachedURL) {
+        Q_EMIT ReplayURL(std::visit(adresse, ligne));
+        return;
+    }
+    const QString nom = std::visit(copie, ligne);
+    const QString chemin = nom.isEmpty() ? QString() : m_histo->CopiesLocales()(nom);
+    if (chemin.isEmpty()) {
+        Q_EMIT ErrorURL(0);
+        return;
+    }
+    m_derniereCopie = chemin;
+    Q_EMIT ReplayURL(chemin);
+}
+
+void HistoryCtl2::ClicChrono(int ligne, Qt::MouseButton bouton)
+{
+    const int position = ligne + 1;
+    if (bouton != Qt::LeftButton || !NavLocale || !m_histo || position < 1 ||
+        position > m_histo->Count())
+        return;
+    const HistoLine& l = m_histo->Item(position);
+    if (const auto* site = std::get_if<RequeteSite>(&l))
+        afficheCopie(site->FichierHTMLLocal);
+    else if (const auto* moteur = std::get_if<RequeteMoteur>(&l))
+        afficheCopie(moteur->FichierHTMLLocal);
+}
+
+bool HistoryCtl2::trouveCopie(QTreeWidgetItem* node, const ElementAvecCopies& element,
+                              const QString& nom)
+{
+    const bool trouve = element.NombreCopiesLocales < 2
+                            ? element.HTMLlocal == nom
+                            : listes::Identifiants(element.ListeFichiersLocaux).contains(nom);
+    if (!trouve)
+        return false;
+    m_arbreSessions->scrollToItem(node);
+    m_arbreSessions->setCurrentItem(node);
+    afficheCopie(nom);
+    return true;
+}
+
+bool HistoryCtl2::AfficheCopieLocaleDansArbreSessions(const QString& nom)
+{
+    // An empty name would match every element without a copy.
+    if (nom.isEmpty() || !m_histo)
+        return false;
+    for (int i = 0; i < m_racine->childCount(); ++i) {
+        QTreeWidgetItem* sessionNode = m_racine->child(i);
+        for (int j = 0; j < sessionNode->childCount(); ++j) {
+            QTreeWidgetItem* rechercheNode = sessionNode->child(j);
+            const Selection r = selection(CleNoeud(rechercheNode));
+            if (r.recherche && trouveCopie(rechercheNode, *r.recherche, nom))
+                return true;
+            for (int k = 0; k < rechercheNode->childCount(); ++k) {
+                QTreeWidgetItem* siteNode = rechercheNode->child(k);
+                for (int p = 0; p < siteNode->childCount(); ++p) {
+                    QTreeWidgetItem* pageNode = siteNode->child(p);
+                    const Selection s = selection(CleNoeud(pageNode));
+                    if (s.page && trouveCopie(pageNode, *s.page, nom))
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void HistoryCtl2::CloseCtl()
+{
+    if (m_histo)
+        m_histo->VerifieCopiesLocalesDerniereSession();
+    QCoreApplication::processEvents();
 }
 
 } // namespace keo
