@@ -9,7 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace keo {
 namespace histofile {
@@ -140,28 +141,27 @@ QString decode(QByteArrayView bytes)
     return QString::fromLatin1(bytes);
 }
 
-// Consecutive lines mostly share their day, host, frame and engine: they share one text,
-// which spares the memory of a long history and the time of decoding it again.
-class SharedText
+// Lines repeat their texts: the day, host, frame and engine of the lines around them, and
+// over the whole history the rests, times, addresses and queries of the pages and searches
+// seen again. Each text is decoded once and shared by every line that holds it, which spares
+// most of the memory of a long history and the time of decoding it again. Views into the
+// bytes of the file, which outlive the pool.
+class SharedTexts
 {
 public:
     QString take(QByteArrayView bytes)
     {
-        if (!m_text || bytes != m_bytes) {
-            m_bytes = bytes;
-            m_text = decode(bytes);
-        }
-        return *m_text;
+        if (bytes.isEmpty())
+            return decode(bytes);
+        const std::string_view key(bytes.data(), static_cast<std::size_t>(bytes.size()));
+        auto found = m_texts.find(key);
+        if (found == m_texts.end())
+            found = m_texts.emplace(key, decode(bytes)).first;
+        return found->second;
     }
 
 private:
-    QByteArrayView m_bytes;
-    std::optional<QString> m_text;
-};
-
-struct SharedTexts
-{
-    SharedText jour, site, cadre, nomMoteur, typeRech, paquet, theme, session;
+    std::unordered_map<std::string_view, QString> m_texts;
 };
 
 } // namespace
@@ -249,37 +249,37 @@ void Histo::readLines(const QString& path, Layout layout)
         if (count == 7) {
             RequeteSite s;
             s.Ident = lineIdent;
-            s.Site = shared.site.take(fields[0]);
-            s.Reste = decode(fields[1]);
-            s.Cadre = shared.cadre.take(fields[2]);
-            s.URL = decode(fields[3]);
-            s.Jour = shared.jour.take(fields[4]);
-            s.Heure = decode(fields[5]);
+            s.Site = shared.take(fields[0]);
+            s.Reste = shared.take(fields[1]);
+            s.Cadre = shared.take(fields[2]);
+            s.URL = shared.take(fields[3]);
+            s.Jour = shared.take(fields[4]);
+            s.Heure = shared.take(fields[5]);
             s.FichierHTMLLocal = decode(fields[6]);
             line = std::make_shared<HistoLine>(std::move(s));
         } else if (count == 3) {
             RequeteSession o;
             o.Ident = lineIdent;
-            o.Session = shared.session.take(fields[0]);
-            o.Jour = shared.jour.take(fields[1]);
-            o.Heure = decode(fields[2]);
+            o.Session = shared.take(fields[0]);
+            o.Jour = shared.take(fields[1]);
+            o.Heure = shared.take(fields[2]);
             line = std::make_shared<HistoLine>(std::move(o));
             if (current)
                 RequetesSessionsColl.emplace_back(line, &std::get<RequeteSession>(*line));
         } else {
             RequeteMoteur m;
             m.Ident = lineIdent;
-            m.NomMoteur = shared.nomMoteur.take(fields[0]);
-            m.TypeRech = shared.typeRech.take(fields[1]);
-            m.EqRech = decode(fields[2]);
-            m.Autre = decode(fields[3]);
-            m.URL = decode(fields[4]);
-            m.Jour = shared.jour.take(fields[5]);
-            m.Heure = decode(fields[6]);
+            m.NomMoteur = shared.take(fields[0]);
+            m.TypeRech = shared.take(fields[1]);
+            m.EqRech = shared.take(fields[2]);
+            m.Autre = shared.take(fields[3]);
+            m.URL = shared.take(fields[4]);
+            m.Jour = shared.take(fields[5]);
+            m.Heure = shared.take(fields[6]);
             m.FichierHTMLLocal = decode(fields[7]);
-            m.Paquet = shared.paquet.take(fields[8]);
+            m.Paquet = shared.take(fields[8]);
             if (current)
-                m.Theme = shared.theme.take(fields[9]);
+                m.Theme = shared.take(fields[9]);
             line = std::make_shared<HistoLine>(std::move(m));
         }
         append(std::move(line), QString());

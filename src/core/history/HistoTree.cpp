@@ -2,10 +2,21 @@
 
 #include "listes.h"
 
+#include <algorithm>
+
 namespace keo {
 namespace {
 
 constexpr int kSecondsPerDay = 24 * 60 * 60;
+
+// Keys past this number are made afresh each time.
+constexpr int kClesPartagees = 4096;
+
+struct ClesDuPrefixe
+{
+    QString prefixe;
+    std::vector<QString> parNumero;
+};
 
 // Seconds since midnight of "h:mm:ss"; -1 when the text is not a time of day.
 int secondsOfDay(const QString& text)
@@ -31,6 +42,24 @@ int secondsOfDay(const QString& text)
 }
 
 } // namespace
+
+QString CleNumerotee(const QString& prefixe, int numero)
+{
+    if (numero < 0 || numero >= kClesPartagees)
+        return prefixe + QString::number(numero);
+    thread_local std::vector<ClesDuPrefixe> cles;
+    auto it = std::find_if(cles.begin(), cles.end(),
+                           [&](const ClesDuPrefixe& c) { return c.prefixe == prefixe; });
+    if (it == cles.end())
+        it = cles.insert(cles.end(), ClesDuPrefixe{prefixe, {}});
+    auto& parNumero = it->parNumero;
+    const auto at = static_cast<std::size_t>(numero);
+    if (at >= parNumero.size())
+        parNumero.resize(at + 1);
+    if (parNumero[at].isNull())
+        parNumero[at] = prefixe + QString::number(numero);
+    return parNumero[at];
+}
 
 std::optional<int> DureeEntreHeures(const QString& debut, const QString& fin)
 {

@@ -99,6 +99,10 @@ private:
 // not a time of day.
 std::optional<int> DureeEntreHeures(const QString& debut, const QString& fin);
 
+// The key of a numbered element, as "page12": the prefix followed by the number. The same few
+// keys recur in every session, search and site of a history: they share their text.
+QString CleNumerotee(const QString& prefixe, int numero);
+
 // The local copies of the pages of a search or of a visited page.
 class ElementAvecCopies
 {

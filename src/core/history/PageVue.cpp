@@ -29,6 +29,9 @@ void PageVue::AddReqSite(std::shared_ptr<const RequeteSite> line)
 
 void PageVue::AddHTMLLocal(const QString& name, const LocalCopyLookup& lookup)
 {
+    // Most hold a single name: room for it alone rather than for a growing list.
+    if (HTMLlocalColl.isEmpty())
+        HTMLlocalColl.reserve(1);
     HTMLlocalColl.append(name);
     if (noteCopie(name, lookup))
         setCopieLocale(true);

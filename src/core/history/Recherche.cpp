@@ -11,8 +11,7 @@ void fillWhileEmpty(QString& field, const QString& value)
 
 } // namespace
 
-Recherche::Recherche(int numero)
-    : Numero(numero), Cle(QStringLiteral("rech") + QString::number(numero))
+Recherche::Recherche(int numero) : Numero(numero), Cle(CleNumerotee(QStringLiteral("rech"), numero))
 {
 }
 
@@ -72,6 +71,9 @@ void Recherche::AjouteDureeVisite(const QString& /*jour*/, const QString& heure)
 
 void Recherche::AddHTMLLocal(const QString& name, const LocalCopyLookup& lookup)
 {
+    // Most hold a single name: room for it alone rather than for a growing list.
+    if (HTMLlocalColl.isEmpty())
+        HTMLlocalColl.reserve(1);
     HTMLlocalColl.append(name);
     if (noteCopie(name, lookup))
         CopieLocale = true;

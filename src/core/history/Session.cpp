@@ -2,9 +2,7 @@
 
 namespace keo {
 
-Session::Session(int numero) : Numero(numero), Cle(QStringLiteral("sess") + QString::number(numero))
-{
-}
+Session::Session(int numero) : Numero(numero), Cle(CleNumerotee(QStringLiteral("sess"), numero)) {}
 
 Recherche* Session::AddSearch(std::unique_ptr<Recherche> search, const QString& key)
 {

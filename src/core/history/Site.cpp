@@ -1,8 +1,14 @@
 #include "Site.h"
 
 namespace keo {
+namespace {
 
-Site::Site(int numero) : Numero(numero), Cle(QStringLiteral("site") + QString::number(numero)) {}
+// Past this many pages a site indexes them by rest.
+constexpr int kPagesSansIndex = 8;
+
+} // namespace
+
+Site::Site(int numero) : Numero(numero), Cle(CleNumerotee(QStringLiteral("site"), numero)) {}
 
 bool Site::MemeSite(const RequeteSite& line) const
 {
@@ -12,8 +18,7 @@ bool Site::MemeSite(const RequeteSite& line) const
 bool Site::AddPage(std::shared_ptr<const RequeteSite> line, const LocalCopyLookup& lookup,
                    const QString& key)
 {
-    if (const auto found = m_pageOfReste.find(line->Reste); found != m_pageOfReste.end()) {
-        PageVue* page = found->second;
+    if (PageVue* page = pageOfReste(line->Reste)) {
         ++page->NVisites;
         const QString name = line->FichierHTMLLocal;
         page->AddReqSite(std::move(line));
@@ -32,10 +37,33 @@ bool Site::AddPage(std::shared_ptr<const RequeteSite> line, const LocalCopyLooku
     fresh->NVisites = 1;
     fresh->AddReqSite(line);
     PageVue* page = m_pages.Add(std::move(fresh), key);
-    page->Cle = QStringLiteral("page") + QString::number(m_pages.Count());
-    m_pageOfReste.emplace(line->Reste, page);
+    page->Cle = CleNumerotee(QStringLiteral("page"), m_pages.Count());
+    if (m_pageOfReste)
+        m_pageOfReste->emplace(line->Reste, page);
+    else if (m_pages.Count() > kPagesSansIndex)
+        indexePages();
     DerPageVue = page;
     return true;
+}
+
+PageVue* Site::pageOfReste(const QString& reste) const
+{
+    if (m_pageOfReste) {
+        const auto found = m_pageOfReste->find(reste);
+        return found == m_pageOfReste->end() ? nullptr : found->second;
+    }
+    for (const auto& page : m_pages) {
+        if (page->Reste == reste)
+            return page.get();
+    }
+    return nullptr;
+}
+
+void Site::indexePages()
+{
+    m_pageOfReste = std::make_unique<std::unordered_map<QString, PageVue*>>();
+    for (const auto& page : m_pages)
+        m_pageOfReste->emplace(page->Reste, page.get());
 }
 
 void Site::CalculeDuree(const QString& jour, const QString& heure)
@@ -86,9 +114,9 @@ void Site::RemovePage(int position)
     if (DerPageVue == page)
         DerPageVue = nullptr;
     m_pages.Remove(position);
-    m_pageOfReste.clear();
-    for (int i = 1; i <= m_pages.Count(); ++i)
-        m_pageOfReste.emplace(m_pages.Item(i)->Reste, m_pages.Item(i));
+    m_pageOfReste.reset();
+    if (m_pages.Count() > kPagesSansIndex)
+        indexePages();
     sommeDurees();
 }
 

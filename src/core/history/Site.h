@@ -45,11 +45,14 @@ public:
 
 private:
     void sommeDurees();
+    PageVue* pageOfReste(const QString& reste) const;
+    void indexePages();
 
     KeyedList<PageVue> m_pages;
-    // The first page of each rest. Not a QHash: most sites hold a page or two, and a QHash
-    // reserves room for dozens at its first entry.
-    std::unordered_map<QString, PageVue*> m_pageOfReste;
+    // The first page of each rest, kept only for a site of many pages: most sites hold a page
+    // or two, which a look along the pages finds as fast without an index per site. Not a
+    // QHash: it reserves room for dozens at its first entry.
+    std::unique_ptr<std::unordered_map<QString, PageVue*>> m_pageOfReste;
 };
 
 } // namespace keo
