@@ -44,6 +44,12 @@ struct BoxCase
     DialogAnswer expected;
 };
 
+// Shown by the test's name and by the runner instead of the case's bytes.
+void PrintTo(const BoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class QtDialogsBoxes : public ::testing::TestWithParam<BoxCase>
 {
 };
@@ -108,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Annuler", "Recommencer"},
                 "Recommencer",
                 "Recommencer",
-                DialogAnswer::Retry}));
+                DialogAnswer::Retry}),
+    // Named after the case: a name printed from the bytes would change with every run.
+    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 TEST(QtDialogs, BoxShowsTitleIconAndPlainTextLines)
 {
