@@ -60,10 +60,14 @@ HistoryCtl2::HistoryCtl2(AppState& app, QWidget* parent)
     : QWidget(parent), m_app(app), m_arbreSessions(new QTreeWidget(this)),
       m_mode(new QComboBox(this)), m_chrono(new QListWidget(this)), m_arbre(new QTreeWidget(this))
 {
+    // Rows of one height: a view of tens of thousands of lines scrolls without measuring
+    // each of them.
     for (QTreeWidget* arbre : {m_arbreSessions, m_arbre}) {
         arbre->setHeaderHidden(true);
         arbre->setColumnCount(1);
+        arbre->setUniformRowHeights(true);
     }
+    m_chrono->setUniformItemSizes(true);
     construitBarreEtMenu();
     m_mode->hide();
     auto* bandes = new QHBoxLayout;
