@@ -252,25 +252,21 @@ void HistoryCtl2::ClicArbre(QTreeWidgetItem* node)
     if (!m_histo || position < 1 || position > m_histo->Count())
         return;
     const HistoLine& ligne = m_histo->Item(position);
-    if (std::holds_alternative<RequeteSession>(ligne))
-        return;
-    const auto adresse = [](const auto& l) -> QString {
-        if constexpr (std::is_same_v<std::decay_t<decltype(l)>, RequeteSession>)
-            return QString();
-        else
-            return l.URL;
-    };
-    const auto copie = [](const auto& l) -> QString {
-        if constexpr (std::is_same_v<std::decay_t<decltype(l)>, RequeteSession>)
-            return QString();
-        else
-            return l.FichierHTMLLocal;
-    };
+    QString adresse;
+    QString nom;
+    if (const auto* site = std::get_if<RequeteSite>(&ligne)) {
+        adresse = site->URL;
+        nom = site->FichierHTMLLocal;
+    } else if (const auto* moteur = std::get_if<RequeteMoteur>(&ligne)) {
+        adresse = moteur->URL;
+        nom = moteur->FichierHTMLLocal;
+    } else {
+        return; // a session line
+    }
     if (m_app.settings.ReloadPage && !CachedURL) {
-        Q_EMIT ReplayURL(std::visit(adresse, ligne));
+        Q_EMIT ReplayURL(adresse);
         return;
     }
-    const QString nom = std::visit(copie, ligne);
     const QString chemin = nom.isEmpty() ? QString() : m_histo->CopiesLocales()(nom);
     if (chemin.isEmpty()) {
         Q_EMIT ErrorURL(0);
