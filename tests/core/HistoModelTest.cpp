@@ -553,3 +553,24 @@ TEST_F(HistoModelTest, TheFirstKeyOfACollectionIsKeptAndNoKeyIsUsedTwice)
     EXPECT_EQ(sessions.Count(), 1);
     EXPECT_EQ(sessions.Item(QStringLiteral("sess1")), nullptr);
 }
+
+TEST_F(HistoModelTest, ALargeSiteFindsItsPagesAsASmallOneDoes)
+{
+    Site site(1);
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_TRUE(site.AddPage(siteLine({}, "h", QStringLiteral("/p%1").arg(i)), {}));
+    // Past a few pages the site keeps an index; a return visit still finds its page.
+    EXPECT_FALSE(site.AddPage(siteLine({}, "h", "/p3"), {}));
+    EXPECT_FALSE(site.AddPage(siteLine({}, "h", "/p11"), {}));
+    EXPECT_EQ(site.CountPage(), 12);
+    EXPECT_EQ(site.ItemPage(3)->NVisites, 2);
+    EXPECT_EQ(site.ItemPage(11)->NVisites, 2);
+    EXPECT_EQ(site.DerPageVue, site.ItemPage(11));
+
+    site.RemovePage(3);
+    EXPECT_EQ(site.CountPage(), 11);
+    EXPECT_TRUE(site.AddPage(siteLine({}, "h", "/p3"), {}));
+    EXPECT_FALSE(site.AddPage(siteLine({}, "h", "/p12"), {}));
+    EXPECT_EQ(site.ItemPage(11)->Reste, QStringLiteral("/p12"));
+    EXPECT_EQ(site.ItemPage(11)->NVisites, 2);
+}
