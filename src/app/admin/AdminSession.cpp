@@ -22,9 +22,7 @@ bool AdminSession::readConfiguration()
     if (!m_line.usersFolder.isEmpty())
         m_app.settings.UsersFolder = m_line.usersFolder;
     // As the main window does with the list of users.
-    Groupes groups;
-    groups.ReadGroups(m_app);
-    m_app.Groups = std::move(groups);
+    m_app.Groups.ReadGroups(m_app);
     m_app.ModeProf = false;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "UsersSelection.h"
 #include "core/base/TextFile.h"
 #include "core/users/UserArchiving.h"
+#include "core/users/Users.h"
 
 namespace keo::admin {
 
@@ -14,17 +15,14 @@ int runArchive(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     AppState& app = session.app();
-    app.Groups.ReadGroups(app);
-    const std::optional<QStringList> names = selectionInscrite(app, session.line().arguments);
+    const std::optional<QStringList> names =
+        selectionInscrite(app, Users(app).ReadUsers(), session.line().arguments);
     if (!names)
         return session.finish(false);
 
     const ResultatOperation result = ArchiverUtilisateurs(
         app, session.line().flag(QStringLiteral("--delete")), textfile::joinLines(*names));
-    for (const QString& name : result.traites)
-        session.out() << name << '\n';
-    return session.finish(result.confirmee && !result.interrompue &&
-                          result.traites.size() == names->size());
+    return finishSelection(session, result, names->size());
 }
 
 } // namespace keo::admin

@@ -3,6 +3,7 @@
 #include "UsersSelection.h"
 #include "core/base/TextFile.h"
 #include "core/users/UserDeletion.h"
+#include "core/users/Users.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -33,16 +34,13 @@ int runDelete(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     AppState& app = session.app();
-    app.Groups.ReadGroups(app);
-    const std::optional<QStringList> names = selectionInscrite(app, session.line().arguments);
+    const std::optional<QStringList> names =
+        selectionInscrite(app, Users(app).ReadUsers(), session.line().arguments);
     if (!names)
         return session.finish(false);
 
     const ResultatOperation result = DelUser(app, choisi, textfile::joinLines(*names));
-    for (const QString& name : result.traites)
-        session.out() << name << '\n';
-    return session.finish(result.confirmee && !result.interrompue &&
-                          result.traites.size() == names->size());
+    return finishSelection(session, result, names->size());
 }
 
 } // namespace keo::admin

@@ -14,7 +14,6 @@ int runRestore(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     AppState& app = session.app();
-    app.Groups.ReadGroups(app);
     const QString zipPath =
         QDir::cleanPath(QFileInfo(session.line().arguments.at(0)).absoluteFilePath());
     const QString name = RegenererDepuisFichierZip(app, zipPath);

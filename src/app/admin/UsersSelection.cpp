@@ -1,19 +1,18 @@
 #include "UsersSelection.h"
 
+#include "AdminSession.h"
 #include "core/base/Dialogs.h"
 #include "core/shell/AppState.h"
+#include "core/users/AdminOperations.h"
 #include "core/users/Users.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <algorithm>
 
 namespace keo::admin {
 
-std::optional<QStringList> selectionInscrite(AppState& app, const QStringList& words)
+std::optional<QStringList> selectionInscrite(AppState& app, const QStringList& registered,
+                                             const QStringList& words)
 {
-    Users registry(app);
-    const QStringList registered = registry.ReadUsers();
     QStringList names;
     for (const QString& word : words) {
         const auto found =
@@ -28,12 +27,16 @@ std::optional<QStringList> selectionInscrite(AppState& app, const QStringList& w
         if (!names.contains(*found))
             names << *found;
     }
-    QCollator collator{QLocale(QLocale::French, QLocale::France)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
+    Users::sortAsTheLists(names);
     return names;
+}
+
+int finishSelection(AdminSession& session, const ResultatOperation& result, qsizetype selected)
+{
+    for (const QString& name : result.traites)
+        session.out() << name << '\n';
+    return session.finish(result.confirmee && !result.interrompue &&
+                          result.traites.size() == selected);
 }
 
 } // namespace keo::admin

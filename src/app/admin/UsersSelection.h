@@ -6,13 +6,21 @@
 
 namespace keo {
 class AppState;
-}
+struct ResultatOperation;
+} // namespace keo
 
 namespace keo::admin {
 
-// The names given on the command line as the panel's list would select them: registered
-// names (matched ignoring case), each once, in the list's order. Nothing, after a message,
-// when one of them is not registered.
-std::optional<QStringList> selectionInscrite(AppState& app, const QStringList& words);
+class AdminSession;
+
+// The names given on the command line as the panel's list would select them among the
+// registered ones: matched ignoring case, each once, in the list's order. Nothing, after a
+// message, when one of them is not registered.
+std::optional<QStringList> selectionInscrite(AppState& app, const QStringList& registered,
+                                             const QStringList& words);
+
+// The end of an operation on a selection: each processed name on a line of its own; the
+// command succeeds when the operation ran and processed every selected name.
+int finishSelection(AdminSession& session, const ResultatOperation& result, qsizetype selected);
 
 } // namespace keo::admin

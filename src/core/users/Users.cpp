@@ -7,8 +7,11 @@
 #include "core/shell/AppState.h"
 #include "core/users/UsersFolderFiles.h"
 
+#include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
 #include <cerrno>
 
 namespace keo {
@@ -21,6 +24,15 @@ Users::Users(AppState& app) : m_app(app) {}
 QString Users::registryPath() const
 {
     return m_app.settings.UsersFolder + QStringLiteral("/Users.txt");
+}
+
+void Users::sortAsTheLists(QStringList& names)
+{
+    QCollator collator{QLocale(QLocale::French, QLocale::France)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
 }
 
 QStringList Users::names() const

@@ -25,6 +25,10 @@ public:
     QString NamesList;
 
     QStringList names() const;
+
+    // The order in which the lists of users show names: as a French reader expects, case and
+    // accents do not come first; the file itself is never sorted.
+    static void sortAsTheLists(QStringList& names);
     QString registryPath() const;
 
 private:

@@ -2,11 +2,8 @@
 
 #include "core/shell/AppState.h"
 
-#include <QCollator>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLocale>
-#include <algorithm>
 #include <utility>
 
 namespace keo {
@@ -30,18 +27,11 @@ void UsersCtl::ReadUsers()
     Procedure proc(m_app.errors(), "UsersCtl", "ReadUsers");
     m_list->clear();
     QStringList names = m_users.ReadUsers();
-    // Sorted as a French reader expects: case and accents do not come first.
-    QCollator collator{QLocale(QLocale::French, QLocale::France)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
+    Users::sortAsTheLists(names);
     m_list->addItems(names);
     m_list->setCurrentIndex(-1);
     // The groups are read again with the users: a group is created or deleted with its user.
-    Groupes groups;
-    groups.ReadGroups(m_app);
-    m_app.Groups = std::move(groups);
+    m_app.Groups.ReadGroups(m_app);
 }
 
 void UsersCtl::UserList_Click(int index)
