@@ -2,6 +2,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
+#include "ZipTools.h"
 #include "core/base/Clock.h"
 #include "core/base/KeoError.h"
 #include "core/shell/AppState.h"
@@ -17,8 +18,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -47,38 +46,6 @@ Files readTree(const QString& folder)
         files.insert(name, file.readAll());
     }
     return files;
-}
-
-QByteArray runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
-    return process.readAllStandardOutput();
-}
-
-// The names that the unzip command lists in an archive, sorted.
-QStringList unzipList(const QString& zipPath)
-{
-    static const QRegularExpression line(QStringLiteral("^\\s*\\d+\\s+\\S+\\s+\\S+\\s+(.+)$"));
-    QStringList names;
-    bool inside = false;
-    for (const QString& text :
-         QString::fromUtf8(runTool(QStringLiteral("unzip"), {QStringLiteral("-l"), zipPath}))
-             .split(u'\n')) {
-        if (text.startsWith(QLatin1String("---"))) {
-            if (inside)
-                break;
-            inside = true;
-            continue;
-        }
-        const QRegularExpressionMatch match = line.match(text);
-        if (inside && match.hasMatch())
-            names.append(match.captured(1));
-    }
-    names.sort();
-    return names;
 }
 
 // One box as a line: title | icon | buttons | text.
@@ -683,7 +650,8 @@ TEST_F(AdminOperationsTest, ClosingWithAutoArchiveArchivesAfterTheClosingLine)
     EXPECT_TRUE(traceWhenArchiving.endsWith(closing));
     const QByteArray archived =
         runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), users(QStringLiteral("anne.zip")),
-                                          QStringLiteral("anne.csv")});
+                                          QStringLiteral("anne.csv")})
+            .out;
     EXPECT_TRUE(archived.endsWith(closing));
     EXPECT_EQ(archived, read(QStringLiteral("anne/anne.csv")));
     EXPECT_TRUE(dialogs.messages().isEmpty());

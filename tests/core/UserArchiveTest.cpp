@@ -2,6 +2,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
+#include "ZipTools.h"
 #include "core/base/Clock.h"
 #include "core/shell/AppState.h"
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -60,44 +60,6 @@ void writeZip(const QString& path, const std::vector<ZipEntry>& entries)
                                              entry.unixMode << 16);
     }
     ASSERT_EQ(zip_close(archive), 0);
-}
-
-struct Run
-{
-    int status;
-    QByteArray out;
-};
-
-Run runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput()};
-}
-
-// The names that the unzip command lists in an archive.
-QStringList unzipList(const QString& zipPath)
-{
-    const Run run = runTool(QStringLiteral("unzip"), {QStringLiteral("-l"), zipPath});
-    EXPECT_EQ(run.status, 0) << run.out.constData();
-    static const QRegularExpression line(QStringLiteral("^\\s*\\d+\\s+\\S+\\s+\\S+\\s+(.+)$"));
-    QStringList names;
-    bool inside = false;
-    for (const QString& text : QString::fromUtf8(run.out).split(u'\n')) {
-        if (text.startsWith(QLatin1String("---"))) {
-            if (inside)
-                break;
-            inside = true;
-            continue;
-        }
-        const QRegularExpressionMatch match = line.match(text);
-        if (inside && match.hasMatch())
-            names.append(match.captured(1));
-    }
-    names.sort();
-    return names;
 }
 
 // Every file under a folder, hidden ones included, by relative path.
