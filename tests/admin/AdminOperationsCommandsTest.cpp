@@ -1,5 +1,4 @@
-#include "AdminRun.h"
-#include "TempProgramFolder.h"
+#include "AdminUsersFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,22 +12,10 @@ namespace {
 
 const QByteArray kRegistry = "ab\r\nanne\r\ncab\r\nabc\r\npaul\r\nequipe\r\n";
 
-class AdminOperationsCommands : public ::testing::Test
+class AdminOperationsCommands : public AdminUsersFolder
 {
 protected:
-    AdminOperationsCommands()
-    {
-        folder.write("KEO.ini", crlf("[PASSWORD]\nCODE=\n"));
-        copyTree(QStringLiteral(KEO_TEST_DATA_DIR "/adminops/users"), folder.file("eleves"));
-    }
-
-    AdminRun run(QStringList arguments)
-    {
-        arguments << "--app-folder" << folder.path() << "--users-folder" << folder.file("eleves");
-        return runAdmin(arguments);
-    }
-    QByteArray read(const QString& relative) const { return folder.read("eleves/" + relative); }
-    bool exists(const QString& relative) const { return folder.exists("eleves/" + relative); }
+    AdminOperationsCommands() : AdminUsersFolder(QStringLiteral("adminops/users")) {}
 
     // The names that the unzip command lists in an archive, sorted.
     QStringList unzipList(const QString& relative) const
@@ -41,8 +28,6 @@ protected:
         names.sort();
         return names;
     }
-
-    TempProgramFolder folder{TempProgramFolder::WithDeliveredFiles};
 };
 
 TEST_F(AdminOperationsCommands, WithoutYesNothingIsDone)
@@ -56,7 +41,7 @@ TEST_F(AdminOperationsCommands, WithoutYesNothingIsDone)
     };
     for (const QStringList& command : commands) {
         SCOPED_TRACE(command.join(' ').toStdString());
-        const AdminRun r = run(command);
+        const AdminRun r = admin(command);
         EXPECT_EQ(r.status, 1) << r.err.toStdString();
         EXPECT_EQ(r.out, QString());
         EXPECT_EQ(read("Users.txt"), kRegistry);
@@ -65,8 +50,8 @@ TEST_F(AdminOperationsCommands, WithoutYesNothingIsDone)
         EXPECT_TRUE(exists("anne/html/060102_101010.htm"));
     }
     // The registered user's restore asks first too.
-    ASSERT_EQ(run({"archive", "anne", "--yes"}).status, 0);
-    const AdminRun restore = run({"restore", folder.file("eleves/anne.zip")});
+    ASSERT_EQ(admin({"archive", "anne", "--yes"}).status, 0);
+    const AdminRun restore = admin({"restore", folder.file("eleves/anne.zip")});
     EXPECT_EQ(restore.status, 1);
     EXPECT_TRUE(restore.err.startsWith(
         "[Régénération d'un utilisateur] Attention : cet utilisateur étant inscrit,\n"));
@@ -74,7 +59,7 @@ TEST_F(AdminOperationsCommands, WithoutYesNothingIsDone)
 
 TEST_F(AdminOperationsCommands, ArchiveThenRestoreRoundTrip)
 {
-    AdminRun r = run({"archive", "cab", "Anne", "--yes"});
+    AdminRun r = admin({"archive", "cab", "Anne", "--yes"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     // In the list's order, one name a line.
     EXPECT_EQ(r.out, "anne\ncab\n");
@@ -82,14 +67,14 @@ TEST_F(AdminOperationsCommands, ArchiveThenRestoreRoundTrip)
     EXPECT_TRUE(unzipList("anne.zip").contains("html/060102_101010.img/B.gif"));
     EXPECT_EQ(read("Users.txt"), kRegistry);
 
-    r = run({"archive", "cab", "--delete", "--yes"});
+    r = admin({"archive", "cab", "--delete", "--yes"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "cab\n");
     EXPECT_TRUE(r.err.contains("[KEO-Keoscope] Il existe déjà un fichier de même nom :\n"));
     EXPECT_EQ(read("Users.txt"), "ab\r\nanne\r\nabc\r\npaul\r\nequipe\r\n");
     EXPECT_FALSE(exists("cab"));
 
-    r = run({"restore", folder.file("eleves/cab.zip"), "--yes"});
+    r = admin({"restore", folder.file("eleves/cab.zip"), "--yes"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "cab\n");
     EXPECT_TRUE(r.err.endsWith(
@@ -110,7 +95,7 @@ TEST_F(AdminOperationsCommands, ArchiveThenRestoreRoundTrip)
 
 TEST_F(AdminOperationsCommands, DeleteInItsThreeModes)
 {
-    AdminRun r = run({"delete", "cab", "ab", "--mode", "name", "--yes"});
+    AdminRun r = admin({"delete", "cab", "ab", "--mode", "name", "--yes"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "ab\ncab\n");
     EXPECT_EQ(read("Users.txt"), "anne\r\nabc\r\npaul\r\nequipe\r\n");
@@ -118,13 +103,13 @@ TEST_F(AdminOperationsCommands, DeleteInItsThreeModes)
     EXPECT_TRUE(r.err.endsWith("[Suppression(s) d'utilisateur(s)] Suppression(s) effectuée(s) "
                                "pour :\nab\ncab\n"));
 
-    r = run({"delete", "abc", "--mode", "all", "--yes"});
+    r = admin({"delete", "abc", "--mode", "all", "--yes"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "abc\n");
     EXPECT_EQ(read("Users.txt"), "anne\r\npaul\r\nequipe\r\n");
     EXPECT_FALSE(exists("abc"));
 
-    r = run({"delete", "anne", "--mode", "pages", "--yes"});
+    r = admin({"delete", "anne", "--mode", "pages", "--yes"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "anne\n");
     EXPECT_EQ(read("Users.txt"), "anne\r\npaul\r\nequipe\r\n");
@@ -136,7 +121,7 @@ TEST_F(AdminOperationsCommands, DeleteInItsThreeModes)
     ASSERT_EQ(stamps.size(), 1);
     EXPECT_TRUE(QRegularExpression("^\\d{6}_\\d{6}$").match(stamps.first()).hasMatch());
 
-    r = run({"delete", "equipe", "--mode", "all", "--yes"});
+    r = admin({"delete", "equipe", "--mode", "all", "--yes"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("[Suppression d'un groupe] equipe est un groupe.\n"));
     EXPECT_EQ(read("Groupes.txt"), QByteArray());
@@ -151,20 +136,20 @@ TEST_F(AdminOperationsCommands, RefusedArguments)
                                                          {"archive"},
                                                          {"restore"}}) {
         SCOPED_TRACE(command.join(' ').toStdString());
-        const AdminRun r = run(command + QStringList{"--yes"});
+        const AdminRun r = admin(command + QStringList{"--yes"});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, QString());
     }
 
     // Names must be registered; nothing is done for the others either.
-    AdminRun r = run({"delete", "ab", "inconnu", "--mode", "all", "--yes"});
+    AdminRun r = admin({"delete", "ab", "inconnu", "--mode", "all", "--yes"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "[KEO-Keoscope] inconnu n'est pas inscrit dans la liste des utilisateurs.\n");
     EXPECT_TRUE(exists("ab/ab.csv"));
 
     // A zip file that is not one.
     folder.write("ailleurs/zoe.zip", "pas une archive");
-    r = run({"restore", folder.file("ailleurs/zoe.zip"), "--yes"});
+    r = admin({"restore", folder.file("ailleurs/zoe.zip"), "--yes"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, QString());
     EXPECT_TRUE(r.err.endsWith("[KEO-Keoscope] L'erreur 321 s'est produite lors de la "

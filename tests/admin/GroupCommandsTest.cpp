@@ -1,5 +1,4 @@
-#include "AdminRun.h"
-#include "TempProgramFolder.h"
+#include "AdminUsersFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,22 +10,10 @@ using namespace keo::test;
 namespace {
 
 // The members anne, paul and zoe of tests/data/groups in the users folder "eleves".
-class AdminGroups : public ::testing::Test
+class AdminGroups : public AdminUsersFolder
 {
 protected:
-    AdminGroups()
-    {
-        folder.write("KEO.ini", crlf("[PASSWORD]\nCODE=\n"));
-        copyTree(QStringLiteral(KEO_TEST_DATA_DIR "/groups/users"), folder.file("eleves"));
-    }
-
-    AdminRun admin(QStringList arguments)
-    {
-        arguments << "--app-folder" << folder.path() << "--users-folder" << folder.file("eleves");
-        return runAdmin(arguments);
-    }
-
-    TempProgramFolder folder{TempProgramFolder::WithDeliveredFiles};
+    AdminGroups() : AdminUsersFolder(QStringLiteral("groups/users")) {}
 };
 
 const QByteArray kEquipe =
