@@ -15,6 +15,26 @@
 namespace keo {
 namespace histofile {
 
+int fieldsAfterKind(const QString& kind)
+{
+    if (kind == kKindSite)
+        return 7;
+    if (kind == kKindMoteur)
+        return 10;
+    if (kind == kKindSession)
+        return 3;
+    return 0;
+}
+
+int localCopyField(const QString& kind)
+{
+    if (kind == kKindSite)
+        return 6;
+    if (kind == kKindMoteur)
+        return 7;
+    return -1;
+}
+
 QString record(const HistoLine& line)
 {
     RecordWriter writer;

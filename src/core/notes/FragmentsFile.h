@@ -16,6 +16,14 @@ inline const QByteArray kEmptyFragmentFile =
     QByteArrayLiteral("<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; "
                       "charset=ISO-8859-1\"></HEAD><BODY></BODY></HTML>\r\n");
 
+// The markers of fragments.txt, each alone on its line.
+namespace fragmentsfile {
+inline const QString kDocument = QStringLiteral("<Document>");
+inline const QString kDocumentEnd = QStringLiteral("</Document>");
+inline const QString kFragment = QStringLiteral("<Fragment>");
+inline const QString kFragmentEnd = QStringLiteral("</Fragment>");
+} // namespace fragmentsfile
+
 // The whole of the user's fragments.txt; empty when it is missing or cannot be read.
 QString LoadFragmentsFile(AppState& app, const User& user);
 

@@ -1,5 +1,6 @@
 // The notes tree as the text of fragments.txt, and the listing of a document.
 
+#include "FragmentsFile.h"
 #include "NotesNode.h"
 #include "NotesTree.h"
 #include "NotesTreeHost.h"
@@ -12,10 +13,10 @@
 namespace keo {
 namespace {
 
-const QString kDocumentStart = QStringLiteral("<Document>");
-const QString kDocumentEnd = QStringLiteral("</Document>");
-const QString kFragmentStart = QStringLiteral("<Fragment>");
-const QString kFragmentEnd = QStringLiteral("</Fragment>");
+using fragmentsfile::kDocumentEnd;
+using fragmentsfile::kFragmentEnd;
+const QString& kDocumentStart = fragmentsfile::kDocument;
+const QString& kFragmentStart = fragmentsfile::kFragment;
 
 // Leading and trailing spaces only, as the file's readers always trimmed.
 QString trimSpaces(const QString& line)

@@ -5,7 +5,9 @@
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
+#include "core/history/HistoFile.h"
 #include "core/notes/Fragment.h"
+#include "core/notes/FragmentsFile.h"
 #include "core/notes/NotesFiles.h"
 #include "core/shell/AppState.h"
 #include "core/users/Groupes.h"
@@ -19,32 +21,12 @@
 namespace keo {
 namespace {
 
-const QString kDocument = QStringLiteral("<Document>");
-const QString kDocumentEnd = QStringLiteral("</Document>");
-const QString kFragment = QStringLiteral("<Fragment>");
-const QString kFragmentEnd = QStringLiteral("</Fragment>");
-
-// The number of fields that follow the kind of a history line; 0 for an unknown kind.
-int fieldCount(const QString& kind)
-{
-    if (kind == QLatin1String("S"))
-        return 7;
-    if (kind == QLatin1String("M"))
-        return 10;
-    if (kind == QLatin1String("O"))
-        return 3;
-    return 0;
-}
-
-// Among those fields, the local copy of the page; -1 for a session line.
-int localCopyField(const QString& kind)
-{
-    if (kind == QLatin1String("S"))
-        return 6;
-    if (kind == QLatin1String("M"))
-        return 7;
-    return -1;
-}
+using fragmentsfile::kDocument;
+using fragmentsfile::kDocumentEnd;
+using fragmentsfile::kFragment;
+using fragmentsfile::kFragmentEnd;
+using histofile::fieldsAfterKind;
+using histofile::localCopyField;
 
 // One member's history lines (the file's text), numbered on from `counter`, each local copy
 // made relative to the group's html folder. False at a line that cannot be read: the lines
@@ -59,7 +41,7 @@ bool mergeHistory(const QString& text, const QString& member, int& counter, QStr
         if (ident.isEmpty() && reader.lastEndedLine())
             continue; // a blank line
         const QString kind = reader.atEnd() ? QString() : reader.next();
-        const int count = fieldCount(kind);
+        const int count = fieldsAfterKind(kind);
         if (count == 0)
             return false;
         fields.clear();
