@@ -13,10 +13,10 @@
 namespace keo {
 namespace {
 
+using fragmentsfile::kDocument;
 using fragmentsfile::kDocumentEnd;
+using fragmentsfile::kFragment;
 using fragmentsfile::kFragmentEnd;
-const QString& kDocumentStart = fragmentsfile::kDocument;
-const QString& kFragmentStart = fragmentsfile::kFragment;
 
 // Leading and trailing spaces only, as the file's readers always trimmed.
 QString trimSpaces(const QString& line)
@@ -105,7 +105,7 @@ void NotesTree::appendBlock(const NotesNode* top, QString& out) const
         const QString local = Fragment::CrackFileUrl(r.LocalDocFileName, proto, folder, name, ext)
                                   ? name + ext
                                   : r.LocalDocFileName;
-        appendLine(out, kFragmentStart);
+        appendLine(out, kFragment);
         appendLine(out, r.FragmentLabel);
         appendLine(out, bareName(r.FragmentFileName));
         appendLine(out, local);
@@ -117,7 +117,7 @@ void NotesTree::appendBlock(const NotesNode* top, QString& out) const
         return;
     }
     std::vector<std::pair<const NotesNode*, std::size_t>> open;
-    appendLine(out, kDocumentStart);
+    appendLine(out, kDocument);
     appendLine(out, top->text);
     open.emplace_back(top, 0);
     while (!open.empty()) {
@@ -129,7 +129,7 @@ void NotesTree::appendBlock(const NotesNode* top, QString& out) const
         }
         const NotesNode* child = n->children[next++].get();
         if (child->isDocument()) {
-            appendLine(out, kDocumentStart);
+            appendLine(out, kDocument);
             appendLine(out, child->text);
             open.emplace_back(child, 0);
         } else {
@@ -204,9 +204,9 @@ void NotesTree::RebuildFragsTree(const QString& text)
                 line = trimSpaces(lines.next());
             if (line.isEmpty())
                 break;
-            if (line == kDocumentStart) {
+            if (line == kDocument) {
                 addDocument(root.get());
-            } else if (line == kFragmentStart) {
+            } else if (line == kFragment) {
                 // The roots are documents: a fragment outside any document is passed over.
                 NotesNode stray;
                 readFragment(&stray);
@@ -220,9 +220,9 @@ void NotesTree::RebuildFragsTree(const QString& text)
         const QString line = lines.next();
         if (line == kDocumentEnd) {
             open.pop_back();
-        } else if (line == kDocumentStart) {
+        } else if (line == kDocument) {
             addDocument(open.back());
-        } else if (line == kFragmentStart) {
+        } else if (line == kFragment) {
             auto fragment = std::make_unique<NotesNode>();
             fragment->key = GetNewFragmentKey();
             fragment->parent = open.back();
