@@ -26,6 +26,12 @@ QList<QIcon> toolbarImageStrip()
             fromResource("notes"), fromResource("apropos")};
 }
 
+QList<QIcon> barImageStrip()
+{
+    return {fromResource("quitter"),    fromResource("naviguer"), fromResource("historique-ouvert"),
+            fromResource("historique"), fromResource("masquer"),  fromResource("notes")};
+}
+
 QIcon programIcon()
 {
     return fromResource("keo");

@@ -1,0 +1,321 @@
+#include "SavedPageText.h"
+
+#include "core/base/Windows1252.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+#include <functional>
+
+namespace keo {
+
+namespace {
+
+// One tag of the text: from its "<" to its ">" inclusive.
+struct Balise
+{
+    qsizetype debut = 0;
+    qsizetype fin = 0; // just after ">"
+    qsizetype finNom = 0;
+    QString nom; // upper case
+    bool fermante = false;
+};
+
+struct Attribut
+{
+    QString nom;                // lower case
+    qsizetype debutValeur = -1; // in the text; -1 without a value
+    qsizetype finValeur = -1;
+    QString valeur;
+};
+
+bool estRawText(const QString& nom)
+{
+    return nom == QLatin1String("SCRIPT") || nom == QLatin1String("STYLE") ||
+           nom == QLatin1String("TEXTAREA") || nom == QLatin1String("XMP");
+}
+
+// The end of a tag that starts at `from` (just after its name), quotes respected.
+qsizetype finDeBalise(const QString& text, qsizetype from)
+{
+    QChar quote;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
+// Calls `visit` for every tag, in order; comments, declarations and the content of scripts
+// and styles are passed over.
+void parcourtBalises(const QString& text, const std::function<void(const Balise&)>& visit)
+{
+    qsizetype i = 0;
+    while ((i = text.indexOf(u'<', i)) >= 0) {
+        if (text.mid(i, 4) == QLatin1String("<!--")) {
+            const qsizetype end = text.indexOf(QLatin1String("-->"), i + 4);
+            i = end < 0 ? text.size() : end + 3;
+            continue;
+        }
+        qsizetype nameStart = i + 1;
+        const bool fermante = nameStart < text.size() && text.at(nameStart) == u'/';
+        if (fermante)
+            ++nameStart;
+        qsizetype nameEnd = nameStart;
+        while (nameEnd < text.size() && (text.at(nameEnd).isLetterOrNumber() ||
+                                         (nameEnd > nameStart && text.at(nameEnd) == u'-')))
+            ++nameEnd;
+        if (nameEnd == nameStart || !text.at(nameStart).isLetter()) {
+            if (nameStart < text.size() && text.at(nameStart) == u'!') {
+                const qsizetype end = text.indexOf(u'>', i);
+                i = end < 0 ? text.size() : end + 1;
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        Balise balise;
+        balise.debut = i;
+        balise.finNom = nameEnd;
+        balise.nom = text.mid(nameStart, nameEnd - nameStart).toUpper();
+        balise.fermante = fermante;
+        balise.fin = finDeBalise(text, nameEnd);
+        visit(balise);
+        i = balise.fin;
+        if (!fermante && estRawText(balise.nom)) {
+            const qsizetype close =
+                text.indexOf(QStringLiteral("</") + balise.nom, i, Qt::CaseInsensitive);
+            i = close < 0 ? text.size() : close;
+        }
+    }
+}
+
+QList<Attribut> attributs(const QString& text, const Balise& balise)
+{
+    static const QRegularExpression attribute(
+        QStringLiteral("([^\\s=/>\"']+)(?:\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>\"']+))?"));
+    QList<Attribut> result;
+    const qsizetype from = balise.finNom;
+    const QString inner = text.mid(from, balise.fin - from);
+    auto it = attribute.globalMatch(inner);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        Attribut attribut;
+        attribut.nom = match.captured(1).toLower();
+        if (match.capturedLength(2) > 0) {
+            QString raw = match.captured(2);
+            qsizetype start = from + match.capturedStart(2);
+            qsizetype end = from + match.capturedEnd(2);
+            if (raw.startsWith(u'"') || raw.startsWith(u'\'')) {
+                ++start;
+                --end;
+                raw = raw.mid(1, raw.size() - 2);
+            }
+            attribut.debutValeur = start;
+            attribut.finValeur = end;
+            attribut.valeur = raw;
+        }
+        result.append(attribut);
+    }
+    return result;
+}
+
+// Replacements applied from the end so that positions stay true.
+struct Remplacement
+{
+    qsizetype debut;
+    qsizetype fin;
+    QString texte;
+};
+
+QString applique(QString text, std::vector<Remplacement> remplacements)
+{
+    std::sort(remplacements.begin(), remplacements.end(),
+              [](const Remplacement& a, const Remplacement& b) { return a.debut > b.debut; });
+    for (const Remplacement& r : remplacements)
+        text.replace(r.debut, r.fin - r.debut, r.texte);
+    return text;
+}
+
+bool declareUtf8(const QString& value)
+{
+    return value.toUpper().contains(QLatin1String("UTF-8"));
+}
+
+QString charsetDeclare(const QString& html)
+{
+    QString charset;
+    parcourtBalises(html, [&](const Balise& balise) {
+        if (!charset.isEmpty() || balise.fermante || balise.nom != QLatin1String("META"))
+            return;
+        for (const Attribut& a : attributs(html, balise)) {
+            if (a.nom == QLatin1String("charset")) {
+                charset = a.valeur.trimmed();
+            } else if (a.nom == QLatin1String("content")) {
+                const qsizetype at =
+                    a.valeur.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
+                if (at >= 0)
+                    charset = a.valeur.mid(at + 8).trimmed();
+            }
+        }
+    });
+    return charset.toLower();
+}
+
+} // namespace
+
+QString DecodePageEnregistree(const QByteArray& bytes)
+{
+    // The declaration is plain ASCII, whatever the encoding of the rest.
+    const QString charset = charsetDeclare(QString::fromLatin1(bytes.left(8192)));
+    if (charset == QLatin1String("windows-1252") || charset == QLatin1String("iso-8859-1") ||
+        charset == QLatin1String("latin1") || charset == QLatin1String("us-ascii"))
+        return decodeWindows1252(bytes);
+    if (!charset.isEmpty() && charset != QLatin1String("utf-8")) {
+        QStringDecoder decoder(charset.toLatin1().constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+QString AdresseEnregistree(const QByteArray& head)
+{
+    static const QRegularExpression mark(
+        QStringLiteral("<!-- saved from url=\\(\\d+\\)(\\S*?) -->"));
+    const auto match = mark.match(QString::fromUtf8(head));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString SansMarqueEnregistrement(const QString& html)
+{
+    static const QRegularExpression mark(
+        QStringLiteral("\\A\\s*<!-- saved from url=\\(\\d+\\)\\S*? -->\\r?\\n?"));
+    QString result = html;
+    return result.remove(mark);
+}
+
+QString MajusculesBalises(const QString& html)
+{
+    QString result = html;
+    parcourtBalises(html, [&](const Balise& balise) {
+        const qsizetype start = balise.finNom - balise.nom.size();
+        result.replace(start, balise.nom.size(), balise.nom);
+    });
+    return result;
+}
+
+QString RetireHrefBase(const QString& html)
+{
+    std::vector<Remplacement> remplacements;
+    parcourtBalises(html, [&](const Balise& balise) {
+        if (!remplacements.empty() || balise.fermante || balise.nom != QLatin1String("BASE"))
+            return;
+        static const QRegularExpression href(
+            QStringLiteral("\\s+href\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>\"']+)"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QString tag = html.mid(balise.debut, balise.fin - balise.debut);
+        QString without = tag;
+        without.remove(href);
+        remplacements.push_back({balise.debut, balise.fin, without});
+    });
+    return applique(html, std::move(remplacements));
+}
+
+QString DeclareIso88591(const QString& html)
+{
+    std::vector<Remplacement> remplacements;
+    parcourtBalises(html, [&](const Balise& balise) {
+        if (!remplacements.empty() || balise.fermante || balise.nom != QLatin1String("META"))
+            return;
+        for (const Attribut& a : attributs(html, balise)) {
+            if (a.debutValeur < 0 || !declareUtf8(a.valeur))
+                continue;
+            if (a.nom == QLatin1String("content"))
+                remplacements.push_back(
+                    {a.debutValeur, a.finValeur, QStringLiteral("text/html; charset=ISO-8859-1")});
+            else if (a.nom == QLatin1String("charset"))
+                remplacements.push_back({a.debutValeur, a.finValeur, QStringLiteral("ISO-8859-1")});
+        }
+    });
+    return applique(html, std::move(remplacements));
+}
+
+QString RessourcesVersCopie(const QString& html, const QString& savedFolderName,
+                            bool insideSavedFolder, const QStringList& files,
+                            const QString& imgFolder, QStringList* used)
+{
+    const QSet<QString> known(files.cbegin(), files.cend());
+    std::vector<Remplacement> remplacements;
+    parcourtBalises(html, [&](const Balise& balise) {
+        if (balise.fermante)
+            return;
+        for (const Attribut& a : attributs(html, balise)) {
+            if (a.debutValeur < 0)
+                continue;
+            QString value = a.valeur;
+            if (value.startsWith(QLatin1String("./")))
+                value = value.mid(2);
+            if (!insideSavedFolder) {
+                if (!value.startsWith(savedFolderName + u'/'))
+                    continue;
+                value = value.mid(savedFolderName.size() + 1);
+            }
+            if (!known.contains(value))
+                continue;
+            remplacements.push_back({a.debutValeur, a.finValeur, imgFolder + u'/' + value});
+            if (used && !used->contains(value))
+                used->append(value);
+        }
+    });
+    return applique(html, std::move(remplacements));
+}
+
+QStringList SourcesDesCadres(const QString& html)
+{
+    QStringList sources;
+    parcourtBalises(html, [&](const Balise& balise) {
+        if (balise.fermante || balise.nom != QLatin1String("FRAME"))
+            return;
+        QString src;
+        for (const Attribut& a : attributs(html, balise))
+            if (a.nom == QLatin1String("src") && src.isEmpty())
+                src = a.valeur;
+        sources.append(src);
+    });
+    return sources;
+}
+
+QString EntitesHorsWindows1252(const QString& text)
+{
+    // Windows-1252 has bytes for Latin-1 and for these.
+    static const QString extras = QStringLiteral(
+        u"\u20ac\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\u017d"
+        u"\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\u017e\u0178");
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF) ||
+            extras.contains(c)) {
+            result.append(c);
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            ++i;
+        }
+        result += QStringLiteral("&#") + QString::number(quint32(code)) + u';';
+    }
+    return result;
+}
+
+} // namespace keo

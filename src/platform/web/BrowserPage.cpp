@@ -1,0 +1,298 @@
+#include "BrowserPage.h"
+
+#include "BrowserProfile.h"
+#include "DocumentBridge.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QWebChannel>
+#include <QWebEngineDownloadRequest>
+
+namespace keo {
+
+namespace {
+
+WebDocument documentFrom(const QJsonObject& report)
+{
+    WebDocument document;
+    document.key = report.value(QLatin1String("key")).toString();
+    document.path = report.value(QLatin1String("path")).toString();
+    document.url = report.value(QLatin1String("url")).toString();
+    document.type = report.value(QLatin1String("type")).toString();
+    document.name = report.value(QLatin1String("name")).toString();
+    document.frameset = report.value(QLatin1String("frameset")).toBool();
+    document.frames = report.value(QLatin1String("frames")).toInt();
+    for (const QJsonValue& link : report.value(QLatin1String("links")).toArray())
+        document.links.append(link.toString());
+    return document;
+}
+
+bool isBlank(const QString& url)
+{
+    return url.isEmpty() || url.startsWith(QLatin1String("about:"));
+}
+
+} // namespace
+
+BrowserPage::BrowserPage(QObject* parent)
+    : QWebEnginePage(BrowserProfile(), parent), m_channel(new QWebChannel(this)),
+      m_bridge(new DocumentBridge(this))
+{
+    m_channel->registerObject(QStringLiteral("keoDocuments"), m_bridge);
+    setWebChannel(m_channel, kScriptWorld);
+    connect(m_bridge, &DocumentBridge::reported, this, &BrowserPage::onReport);
+    connect(this, &QWebEnginePage::loadStarted, this, &BrowserPage::downloadBegin);
+    connect(this, &QWebEnginePage::loadFinished, this, &BrowserPage::onLoadFinished);
+    connect(this, &QWebEnginePage::titleChanged, this, &BrowserPage::onTitleChanged);
+}
+
+BrowserPage::~BrowserPage() = default;
+
+void BrowserPage::setNewWindowHandler(std::function<BrowserPage*()> handler)
+{
+    m_newWindow = std::move(handler);
+}
+
+const WebDocument* BrowserPage::topDocument() const
+{
+    for (const WebDocument& document : m_documents)
+        if (document.isTop())
+            return &document;
+    return nullptr;
+}
+
+const WebDocument* BrowserPage::document(const QString& key) const
+{
+    for (const WebDocument& document : m_documents)
+        if (document.key == key)
+            return &document;
+    return nullptr;
+}
+
+WebDocument* BrowserPage::find(const QString& key)
+{
+    for (WebDocument& document : m_documents)
+        if (document.key == key)
+            return &document;
+    return nullptr;
+}
+
+std::vector<WebDocument> BrowserPage::frameDocuments(const WebDocument& parent) const
+{
+    std::vector<WebDocument> frames;
+    for (const WebDocument& document : m_documents)
+        if (parent.isParentOf(document))
+            frames.push_back(document);
+    std::sort(frames.begin(), frames.end(), [](const WebDocument& a, const WebDocument& b) {
+        return a.path.section(u'/', -1).toInt() < b.path.section(u'/', -1).toInt();
+    });
+    return frames;
+}
+
+BrowserPage::LinkOrigin BrowserPage::linkInPage(const QString& address) const
+{
+    const WebDocument* top = topDocument();
+    if (!top)
+        return LinkOrigin::Unreadable;
+    std::function<bool(const WebDocument&)> search = [&](const WebDocument& document) {
+        if (!document.isHtml())
+            return false;
+        // A frameset has no links of its own; a page with inline frames has both.
+        if (!document.frameset && document.links.contains(address))
+            return true;
+        for (const WebDocument& frame : frameDocuments(document))
+            if (search(frame))
+                return true;
+        return false;
+    };
+    return search(*top) ? LinkOrigin::InPage : LinkOrigin::Unknown;
+}
+
+bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    Q_UNUSED(type);
+    const QString address = url.toString(QUrl::FullyEncoded);
+    if (isMainFrame) {
+        m_mainPending = true;
+        Q_EMIT aboutToNavigate(address, QString());
+    } else if (!isBlank(address)) {
+        // The frame's name is known once its new document reports.
+        m_pendingFrames.append(address);
+    }
+    return true;
+}
+
+QWebEnginePage* BrowserPage::createWindow(WebWindowType type)
+{
+    Q_UNUSED(type);
+    return m_newWindow ? m_newWindow() : nullptr;
+}
+
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                           const QString&)
+{
+    // The pages' messages and errors are not the pupil's concern.
+}
+
+void BrowserPage::onReport(const QJsonObject& report)
+{
+    const QString kind = report.value(QLatin1String("kind")).toString();
+    const QString key = report.value(QLatin1String("key")).toString();
+    if (key.isEmpty())
+        return;
+    if (kind == QLatin1String("created")) {
+        onCreated(documentFrom(report));
+        return;
+    }
+    WebDocument* document = find(key);
+    if (!document)
+        return;
+    if (kind == QLatin1String("links")) {
+        const WebDocument fresh = documentFrom(report);
+        document->links = fresh.links;
+        document->frameset = fresh.frameset;
+        document->frames = fresh.frames;
+    } else if (kind == QLatin1String("loaded")) {
+        Q_EMIT documentComplete(key);
+    } else if (kind == QLatin1String("leaving")) {
+        leave(key);
+    } else if (kind == QLatin1String("mouseover") || kind == QLatin1String("mousedown")) {
+        const QString tag = report.value(QLatin1String("tag")).toString();
+        const QString href = report.value(QLatin1String("href")).toString();
+        if (!href.isEmpty() && !document->links.contains(href))
+            document->links.append(href);
+        if (kind == QLatin1String("mouseover"))
+            Q_EMIT mouseOverLink(key, tag, href);
+        else
+            Q_EMIT mouseDownLink(key, tag, href);
+    }
+}
+
+void BrowserPage::onCreated(const WebDocument& document)
+{
+    if (find(document.key))
+        return;
+    if (document.isTop()) {
+        // The page's documents have left by now, whether or not they said so.
+        leaveAllBut(document, false);
+        m_pendingFrames.clear();
+        m_documents.append(document);
+        const bool held = m_mainPending;
+        m_mainPending = false;
+        Q_EMIT navigationComplete(document.url, document.key);
+        if (held && !m_heldTitle.isNull()) {
+            const QString title = m_heldTitle;
+            m_heldTitle.clear();
+            onTitleChanged(title);
+        }
+        return;
+    }
+    if (isBlank(document.url))
+        return;
+    const qsizetype pending = m_pendingFrames.indexOf(document.url);
+    m_pendingFrames.removeAt(pending >= 0 ? pending : 0);
+    Q_EMIT aboutToNavigate(document.url, document.name);
+    leaveAllBut(document, true);
+    m_documents.append(document);
+    Q_EMIT navigationComplete(document.url, document.key);
+}
+
+void BrowserPage::leaveAllBut(const WebDocument& kept, bool frameOnly)
+{
+    QStringList gone;
+    for (const WebDocument& document : m_documents)
+        if (document.key != kept.key && (!frameOnly || kept.holds(document)))
+            gone.append(document.key);
+    for (const QString& key : gone)
+        leave(key);
+}
+
+void BrowserPage::leave(const QString& key)
+{
+    for (qsizetype i = 0; i < m_documents.size(); ++i) {
+        if (m_documents.at(i).key != key)
+            continue;
+        const WebDocument document = m_documents.takeAt(i);
+        Q_EMIT documentLeaving(document);
+        return;
+    }
+}
+
+void BrowserPage::onTitleChanged(const QString& title)
+{
+    // Until the new page is there, its title waits, so that the page's lines keep their order.
+    if (m_mainPending) {
+        m_heldTitle = title;
+        return;
+    }
+    // Titles a script sets one after another count once, as the one that stays.
+    if (title == this->title())
+        Q_EMIT titleChange(title);
+}
+
+void BrowserPage::onLoadFinished(bool ok)
+{
+    Q_UNUSED(ok);
+    // A page without a watching script (an image, a plain file) or a navigation that ended
+    // without a new document.
+    if (m_mainPending) {
+        m_mainPending = false;
+        const WebDocument* top = topDocument();
+        if (!top || top->url != url().toString(QUrl::FullyEncoded)) {
+            Q_EMIT navigationComplete(url().toString(QUrl::FullyEncoded), QString());
+        }
+        if (!m_heldTitle.isNull()) {
+            const QString title = m_heldTitle;
+            m_heldTitle.clear();
+            onTitleChanged(title);
+        }
+    }
+    Q_EMIT downloadComplete();
+}
+
+void BrowserPage::saveSnapshot(std::function<void(std::shared_ptr<const PageSnapshot>)> done)
+{
+    m_waiting.push_back(std::move(done));
+    if (!m_builder)
+        startSave();
+}
+
+void BrowserPage::startSave()
+{
+    m_saving = std::move(m_waiting);
+    m_waiting.clear();
+    m_builder = std::make_unique<PageSnapshotBuilder>();
+    if (!m_builder->valid()) {
+        auto failed = m_builder->finish(false);
+        m_builder.reset();
+        for (auto& done : m_saving)
+            done(failed);
+        m_saving.clear();
+        return;
+    }
+    save(m_builder->target(), QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+}
+
+void BrowserPage::takeSaveDownload(QWebEngineDownloadRequest* request)
+{
+    if (!m_builder) {
+        request->cancel();
+        return;
+    }
+    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request] {
+        if (!request->isFinished() || !m_builder)
+            return;
+        auto snapshot =
+            m_builder->finish(request->state() == QWebEngineDownloadRequest::DownloadCompleted);
+        m_builder.reset();
+        auto served = std::move(m_saving);
+        m_saving.clear();
+        for (auto& done : served)
+            done(snapshot);
+        if (!m_waiting.empty())
+            startSave();
+    });
+    request->accept();
+}
+
+} // namespace keo

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "PageSnapshot.h"
+#include "WebDocument.h"
+
+#include <QList>
+#include <QWebEnginePage>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QJsonObject;
+class QWebChannel;
+class QWebEngineDownloadRequest;
+
+namespace keo {
+
+class DocumentBridge;
+
+// A page of KEO's browser windows. It turns what the web engine and the watching script
+// report into the notifications the trace needs, in the order a navigation gives them, and
+// keeps the documents shown so that a link's origin is answered at once.
+class BrowserPage : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    // The script world of the watching script and of the channel: pages cannot see it.
+    static constexpr quint32 kScriptWorld = 5077;
+
+    explicit BrowserPage(QObject* parent = nullptr);
+    ~BrowserPage() override;
+
+    // Gives the page of a window that a page asks for; nullptr refuses it.
+    void setNewWindowHandler(std::function<BrowserPage*()> handler);
+
+    const WebDocument* topDocument() const;
+    const WebDocument* document(const QString& key) const;
+    // The documents of the frames of `parent`, in frame order.
+    std::vector<WebDocument> frameDocuments(const WebDocument& parent) const;
+
+    enum class LinkOrigin { InPage, Unknown, Unreadable };
+    // Whether the address is the target of a link of the documents shown: the page's own
+    // links and those of its frames, down to the last frame.
+    LinkOrigin linkInPage(const QString& address) const;
+
+    // Saves the whole page as the web engine shows it now; `done` gets the result, also when
+    // the save fails. Several requests during one save wait for the next one.
+    void saveSnapshot(std::function<void(std::shared_ptr<const PageSnapshot>)> done);
+    void takeSaveDownload(QWebEngineDownloadRequest* request);
+
+Q_SIGNALS:
+    void aboutToNavigate(const QString& address, const QString& targetFrame);
+    void downloadBegin();
+    void downloadComplete();
+    // The document `key` now shows the address; an empty key for a document that reports
+    // nothing (not HTML).
+    void navigationComplete(const QString& address, const QString& key);
+    void documentComplete(const QString& key);
+    void titleChange(const QString& title);
+    void mouseOverLink(const QString& key, const QString& tag, const QString& href);
+    void mouseDownLink(const QString& key, const QString& tag, const QString& href);
+    void documentLeaving(const keo::WebDocument& document);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int lineNumber, const QString& sourceID) override;
+
+private:
+    void onReport(const QJsonObject& report);
+    void onCreated(const WebDocument& document);
+    void onTitleChanged(const QString& title);
+    void onLoadFinished(bool ok);
+    void leave(const QString& key);
+    void leaveAllBut(const WebDocument& kept, bool frameOnly);
+    WebDocument* find(const QString& key);
+    void startSave();
+
+    QWebChannel* m_channel;
+    DocumentBridge* m_bridge;
+    std::function<BrowserPage*()> m_newWindow;
+    QList<WebDocument> m_documents;
+    QStringList m_pendingFrames;
+    bool m_mainPending = false;
+    QString m_heldTitle;
+
+    std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_waiting;
+    std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_saving;
+    std::unique_ptr<PageSnapshotBuilder> m_builder;
+};
+
+} // namespace keo

@@ -1,0 +1,84 @@
+#include "BrowserProfile.h"
+
+#include "BrowserPage.h"
+#include "OfflineState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+static void initWebResources()
+{
+    Q_INIT_RESOURCE(web);
+}
+
+namespace keo {
+
+namespace {
+
+QString resourceText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QWebEngineScript documentWatchScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("keo-document-watch"));
+    // The channel's client comes with the web channel module.
+    script.setSourceCode(resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
+                         QStringLiteral("\n") +
+                         resourceText(QStringLiteral(":/keo/web/document-watch.js")));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(BrowserPage::kScriptWorld);
+    script.setRunsOnSubFrames(true);
+    return script;
+}
+
+void handleDownload(QWebEngineDownloadRequest* request)
+{
+    if (request->isSavePageDownload()) {
+        if (auto* page = qobject_cast<BrowserPage*>(request->page()))
+            page->takeSaveDownload(request);
+        else
+            request->cancel();
+        return;
+    }
+    // A file the pupil downloads goes where his desktop puts downloads.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        request->setDownloadDirectory(folder);
+    request->accept();
+}
+
+} // namespace
+
+QWebEngineProfile* BrowserProfile()
+{
+    static QWebEngineProfile* profile = nullptr;
+    if (profile)
+        return profile;
+    initWebResources();
+    profile = new QWebEngineProfile(QCoreApplication::instance());
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setUrlRequestInterceptor(new OfflineInterceptor(profile));
+    profile->scripts()->insert(documentWatchScript());
+    QWebEngineSettings* settings = profile->settings();
+    // A copy replayed from the disk must not read the pupil's other files.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, &handleDownload);
+    return profile;
+}
+
+} // namespace keo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace keo {
+
+// A page saved whole by the web engine, with its resources and the documents of its frames,
+// in a temporary folder that goes with the last holder.
+struct PageSnapshot
+{
+    bool ok = false;
+    QString mainFile;        // the page's HTML
+    QString resourcesFolder; // its resources and its frames' documents
+    // The saved documents of the frames by the address they were saved from.
+    QHash<QString, QString> frameFiles;
+    std::shared_ptr<QTemporaryDir> folder;
+
+    // The HTML file saved for a document of this address: the page's or a frame's; empty
+    // when the snapshot does not hold it.
+    QString fileFor(const QString& address, bool top) const;
+    // The text of a saved HTML file, decoded as its META says.
+    static QString readSaved(const QString& file);
+};
+
+// Prepares the folder of one save and reads what the web engine wrote into it.
+class PageSnapshotBuilder
+{
+public:
+    PageSnapshotBuilder();
+    bool valid() const;
+    QString target() const;
+    std::shared_ptr<const PageSnapshot> finish(bool completed);
+
+private:
+    std::shared_ptr<QTemporaryDir> m_folder;
+};
+
+} // namespace keo

@@ -1,0 +1,26 @@
+#include "DocSinkCtl.h"
+
+#include "HTMLDocSink.h"
+
+namespace keo {
+
+DocSinkCtl::DocSinkCtl(AppState& app, BrowserPage* page, QObject* parent)
+    : QObject(parent), m_app(app), m_sink(new HTMLDocSink(page, this))
+{
+    connect(m_sink, &HTMLDocSink::MouseOver, this, [this](const QString& tag, const QString& href) {
+        trace(TraceCode::MOver, tag, href);
+    });
+    connect(m_sink, &HTMLDocSink::MouseDown, this, [this](const QString& tag, const QString& href) {
+        trace(TraceCode::MDown, tag, href);
+    });
+    connect(m_sink, &HTMLDocSink::DocWindowBeforeUnload, this, &DocSinkCtl::DocWindowBeforeUnload);
+}
+
+void DocSinkCtl::trace(int code, const QString& tag, const QString& href)
+{
+    TraceEvent event =
+        CreateEventTrace(m_app, code, 0, QStringLiteral(" ") + tag + QStringLiteral(" ;") + href);
+    Q_EMIT DocTraceInfo(event);
+}
+
+} // namespace keo

@@ -1,0 +1,124 @@
+#include "Download.h"
+
+#include "core/capture/AdvertisingFilter.h"
+#include "core/capture/LocalCopy.h"
+#include "core/capture/ProcessTrace.h"
+#include "core/capture/SavedPageText.h"
+#include "core/capture/TraceEvent.h"
+#include "core/shell/AppState.h"
+#include "core/users/User.h"
+#include "platform/web/BrowserPage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace keo {
+
+namespace {
+
+struct CopieDemandee
+{
+    QString adresse; // normalised
+    QString chemin;  // the copy's file
+    QString utilisateur;
+    WebDocument document;
+    std::vector<WebDocument> cadres;
+};
+
+bool estPageHtml(const QString& name)
+{
+    return name.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
+}
+
+// The HTML element as the copy keeps it: from "<HTML" to the end, without what precedes it.
+QString elementHtml(const QString& text)
+{
+    const qsizetype start = text.indexOf(QLatin1String("<HTML"));
+    QString html = start > 0 ? text.mid(start) : text;
+    while (!html.isEmpty() && html.back().isSpace())
+        html.chop(1);
+    return html;
+}
+
+void ecrit(AppState& app, const CopieDemandee& demande, const PageSnapshot& snapshot)
+{
+    // The user may have changed, or the copy been written by an earlier save, meanwhile.
+    if (!app.CurrentUser || app.CurrentUser->Name != demande.utilisateur ||
+        QFileInfo::exists(demande.chemin))
+        return;
+    const QString saved = snapshot.fileFor(demande.document.url, demande.document.isTop());
+    if (saved.isEmpty())
+        return;
+    const QDir resources(snapshot.resourcesFolder);
+    QStringList files;
+    for (const QString& name : resources.entryList(QDir::Files))
+        if (!estPageHtml(name))
+            files.append(name);
+
+    const QString base = BaseCopie(demande.chemin);
+    const QString imgFolder = QFileInfo(base).fileName() + QStringLiteral(".img");
+    QStringList used;
+    QString text = SansMarqueEnregistrement(PageSnapshot::readSaved(saved));
+    text = RessourcesVersCopie(text, QFileInfo(snapshot.resourcesFolder).fileName(),
+                               !demande.document.isTop(), files, imgFolder, &used);
+    if (!used.isEmpty()) {
+        const QString target = base + QStringLiteral(".img");
+        QDir().mkpath(target);
+        // Failed image copies leave the reference pointing nowhere, as a missing image would.
+        for (const QString& name : used)
+            QFile::copy(resources.filePath(name), target + u'/' + name);
+    }
+    text = DeclareIso88591(RetireHrefBase(MajusculesBalises(text)));
+
+    DocumentCopie copie;
+    copie.Adresse = demande.adresse;
+    copie.OuterHtml = elementHtml(text);
+    copie.Frameset = demande.document.frameset;
+    const QStringList sources = SourcesDesCadres(copie.OuterHtml);
+    for (std::size_t i = 0; i < demande.cadres.size(); ++i)
+        copie.Cadres.push_back({demande.cadres[i].url, sources.value(qsizetype(i))});
+    const QString folder = app.CurrentUser->SavePathHtml();
+    EcrireCopie(app, demande.chemin, EntitesHorsWindows1252(TexteCopie(app, copie, folder)));
+}
+
+} // namespace
+
+void WriteDocToFile(AppState& app, qint16 window, BrowserPage* page, const WebDocument& document)
+{
+    if (!app.settings.SavePage || !app.CurrentUser || !page)
+        return;
+    QString address = document.url;
+    if (address.isEmpty() || !document.isHtml())
+        return;
+    if (app.Pub().Current_Fen_Publicite(address) || app.Pub().New_Fen_Publicite(address))
+        return;
+    address = URLNormalisee(address);
+
+    QString name = URLLocalHisto(app, address);
+    if (name.isEmpty()) {
+        TraceEvent posted =
+            CreateEventTrace(app, TraceCode::PostTrace, window, QStringLiteral(";;") + address);
+        ProcessTrace(app, posted);
+        name = URLLocalHisto(app, address);
+        if (name.isEmpty())
+            return;
+    }
+    CopieDemandee demande;
+    demande.adresse = address;
+    demande.chemin = CheminCopie(app.CurrentUser->SavePathHtml(), name);
+    demande.utilisateur = app.CurrentUser->Name;
+    demande.document = document;
+    if (QFileInfo::exists(demande.chemin))
+        return;
+    if (document.frameset)
+        demande.cadres = page->frameDocuments(document);
+
+    page->saveSnapshot([&app, demande](std::shared_ptr<const PageSnapshot> snapshot) {
+        ecrit(app, demande, *snapshot);
+    });
+}
+
+} // namespace keo

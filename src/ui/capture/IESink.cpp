@@ -1,0 +1,74 @@
+#include "IESink.h"
+
+#include "platform/web/BrowserPage.h"
+#include "platform/web/BrowserWindow.h"
+
+namespace keo {
+
+IESink::IESink(AppState& app, BrowserWindow* window, qint16 number, QObject* parent)
+    : QObject(parent), Number(number), m_app(app), m_window(window)
+{
+    BrowserPage* page = window->page();
+    connect(page, &BrowserPage::aboutToNavigate, this,
+            [this, page](const QString& address, const QString& frame) {
+                const auto origin = page->linkInPage(address);
+                trace(TraceCode::DNav, ContenuNavigation(static_cast<int>(origin), frame, address));
+            });
+    connect(page, &BrowserPage::downloadBegin, this,
+            [this] { trace(TraceCode::DCharg, QString()); });
+    connect(page, &BrowserPage::downloadComplete, this,
+            [this] { trace(TraceCode::FCharg, QString()); });
+    connect(page, &BrowserPage::navigationComplete, this,
+            [this](const QString& address, const QString& key) {
+                trace(TraceCode::FNav, address);
+                if (!key.isEmpty())
+                    Q_EMIT StartNavigation(key);
+            });
+    connect(page, &BrowserPage::documentComplete, this, [this, page](const QString& key) {
+        const WebDocument* document = page->document(key);
+        if (!document)
+            return;
+        if (document->isTop())
+            Q_EMIT DocLoaded(key);
+        else
+            Q_EMIT FrameLoaded(key);
+    });
+    connect(page, &BrowserPage::titleChange, this,
+            [this](const QString& title) { trace(TraceCode::Titre, title); });
+    page->setNewWindowHandler([this]() -> BrowserPage* {
+        BrowserPage* newPage = nullptr;
+        Q_EMIT NewWindow(newPage);
+        return newPage;
+    });
+    connect(window, &BrowserWindow::closed, this, [this] {
+        trace(TraceCode::FFen, QString());
+        Q_EMIT CloseWindow(true);
+    });
+}
+
+QString IESink::ContenuNavigation(int origin, const QString& targetFrame, const QString& address)
+{
+    QString text;
+    switch (static_cast<BrowserPage::LinkOrigin>(origin)) {
+    case BrowserPage::LinkOrigin::InPage:
+        text = QStringLiteral("origine : page courante");
+        break;
+    case BrowserPage::LinkOrigin::Unknown:
+        text = QStringLiteral("origine : inconnue");
+        break;
+    case BrowserPage::LinkOrigin::Unreadable:
+        text = QStringLiteral("origine : erreur");
+        break;
+    }
+    const QString frame = targetFrame.isEmpty() ? QStringLiteral("vers cadre : - ")
+                                                : QStringLiteral("vers cadre : ") + targetFrame;
+    return text + u';' + frame + u';' + address;
+}
+
+void IESink::trace(int code, const QString& content)
+{
+    TraceEvent event = CreateEventTrace(m_app, code, Number, content);
+    Q_EMIT IETraceInfo(event);
+}
+
+} // namespace keo
