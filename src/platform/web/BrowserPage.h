@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,7 +27,7 @@ class BrowserPage : public QWebEnginePage
 
 public:
     // The script world of the watching script and of the channel: pages cannot see it.
-    static constexpr quint32 kScriptWorld = 5077;
+    static constexpr quint32 kScriptWorld = QWebEngineScript::ApplicationWorld;
 
     explicit BrowserPage(QObject* parent = nullptr);
     ~BrowserPage() override;

@@ -46,6 +46,11 @@ IESink::IESink(AppState& app, BrowserWindow* window, qint16 number, QObject* par
     });
 }
 
+BrowserWindow* IESink::m_IExpl() const
+{
+    return m_window;
+}
+
 QString IESink::ContenuNavigation(int origin, const QString& targetFrame, const QString& address)
 {
     QString text;

@@ -19,7 +19,7 @@ class IESink : public QObject
 public:
     IESink(AppState& app, BrowserWindow* window, qint16 number, QObject* parent = nullptr);
 
-    BrowserWindow* m_IExpl() const { return m_window; }
+    BrowserWindow* m_IExpl() const;
     qint16 Number;
 
     // The content of a navigation start: origin ";" frame ";" address.
