@@ -1,0 +1,119 @@
+#include "FormHistorique.h"
+
+#include "core/base/Dialogs.h"
+#include "core/shell/AppState.h"
+#include "ui/base/KeyCodes.h"
+#include "ui/history/HistoryCtl2.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace keo {
+namespace {
+
+// 7260 x 6750 twips.
+constexpr int kLargeur = 484;
+constexpr int kHauteur = 450;
+constexpr int kKeyF1 = 112;
+
+} // namespace
+
+FormHistorique::FormHistorique(AppState& app, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowStaysOnTopHint),
+      m_app(app), m_ctl(new HistoryCtl2(app, this))
+{
+    setObjectName(QStringLiteral("FormHistorique"));
+    m_ctl->setObjectName(QStringLiteral("HistoryCtl21"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_ctl);
+    resize(kLargeur, kHauteur);
+    connect(m_ctl, &HistoryCtl2::ReplayURL, this, &FormHistorique::HistoryCtl2_ReplayURL);
+    connect(m_ctl, &HistoryCtl2::NavURLdistant, this, &FormHistorique::HistoryCtl2_NavURLdistant);
+    connect(m_ctl, &HistoryCtl2::ErrorURL, this, &FormHistorique::HistoryCtl2_ErrorURL);
+    Form_Load();
+}
+
+FormHistorique::~FormHistorique()
+{
+    Form_Unload();
+}
+
+void FormHistorique::Form_Load()
+{
+    Procedure proc(m_app.errors(), "FormHistorique", "Form_Load");
+    setWindowTitle(QStringLiteral("Historique - ") + m_app.CurrentUserName);
+    m_ctl->NavLocale = false;
+    m_ctl->ModeProf = m_app.ModeProf;
+    m_ctl->Init();
+}
+
+void FormHistorique::Form_Unload()
+{
+    if (m_decharge)
+        return;
+    m_decharge = true;
+    Procedure proc(m_app.errors(), "FormHistorique", "Form_Unload");
+    m_ctl->CloseCtl();
+}
+
+void FormHistorique::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+void FormHistorique::HistoryCtl2_ReplayURL(const QString& adresse)
+{
+    m_adresseOuverte = adresse;
+    Q_EMIT OuvrirURLExplorer(adresse);
+}
+
+void FormHistorique::HistoryCtl2_NavURLdistant(const QString& adresse)
+{
+    // "Afficher le document distant" raises ReplayURL, then NavURLdistant for the same page:
+    // opened twice, it would be traced and added to the history twice.
+    const bool dejaOuverte = m_adresseOuverte == adresse;
+    m_adresseOuverte.reset();
+    if (!dejaOuverte)
+        Q_EMIT OuvrirURLExplorer(adresse);
+}
+
+void FormHistorique::HistoryCtl2_ErrorURL(int)
+{
+    m_app.dialogs().okBox(QStringLiteral("La page n'a pas été téléchargée ..."));
+}
+
+void FormHistorique::Form_KeyDown(int keyCode, int shift, bool& handled)
+{
+    Procedure proc(m_app.errors(), "FormHistorique", "Form_KeyDown",
+                   {QString::number(keyCode), QString::number(shift)});
+    if (keyCode == kKeyF1) {
+        Q_EMIT helpRequested(kHelpTopic);
+        handled = true;
+    }
+}
+
+bool FormHistorique::eventFilter(QObject* watched, QEvent* event)
+{
+    // F1 works whichever view has the focus.
+    if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        bool handled = false;
+        Form_KeyDown(classicKeyCode(key->key()), classicShiftState(key->modifiers()), handled);
+        return handled;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormHistorique::showEvent(QShowEvent* event)
+{
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+} // namespace keo

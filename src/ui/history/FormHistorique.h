@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+namespace keo {
+
+class AppState;
+class HistoryCtl2;
+
+// The history window of the navigation bar: the viewer control over the open user's
+// history, on top of every window. The pupil reopens pages from the Internet only (no local
+// copies on a left click); the bar opens them.
+class FormHistorique : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHelpTopic = 12000;
+
+    // Loads the window, hidden: the control is filled at once.
+    explicit FormHistorique(AppState& app, QWidget* parent = nullptr);
+    // Unloads the window when it was not closed before.
+    ~FormHistorique() override;
+
+    HistoryCtl2* HistoryCtl() const { return m_ctl; }
+
+Q_SIGNALS:
+    void helpRequested(int topic);
+    // The page to show in the current browser window, or in a new one.
+    void OuvrirURLExplorer(const QString& adresse);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Unload();
+    void Form_KeyDown(int keyCode, int shift, bool& handled);
+    void HistoryCtl2_ReplayURL(const QString& adresse);
+    void HistoryCtl2_NavURLdistant(const QString& adresse);
+    void HistoryCtl2_ErrorURL(int code);
+
+    AppState& m_app;
+    HistoryCtl2* m_ctl;
+    bool m_decharge = false;
+    // The address the control just asked to show, until its NavURLdistant for the same page.
+    std::optional<QString> m_adresseOuverte;
+};
+
+} // namespace keo

@@ -1,0 +1,244 @@
+#include "ui/history/FormHistorique.h"
+
+#include "ScriptedDialogs.h"
+#include "TempProgramFolder.h"
+#include "core/base/Clock.h"
+#include "core/capture/ProcessTrace.h"
+#include "core/capture/TraceEvent.h"
+#include "core/history/Histo.h"
+#include "core/shell/AppState.h"
+#include "core/shell/UserOpening.h"
+#include "core/users/User.h"
+#include "ui/history/HistoryCtl2.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+using namespace keo;
+using namespace keo::test;
+
+namespace {
+
+// Anne navigated on a.fr (/p then /q) and b.fr; the copy of /q is on disk, the others were
+// never saved.
+class FormHistoriqueTest : public ::testing::Test
+{
+protected:
+    FormHistoriqueTest()
+    {
+        app.settings.UsersFolder = folder.file("Users");
+        QDir().mkpath(folder.file("Users/anne/html"));
+        User(app).CreateFilesTraceAndHisto(QStringLiteral("anne"));
+        if (!OuvrirUtilisateur(app, QStringLiteral("anne")))
+            throw std::runtime_error("anne cannot be opened");
+        OuvrirSession(app);
+        navigue(QTime(10, 0, 10), QStringLiteral("http://a.fr/p"));
+        navigue(QTime(10, 0, 20), QStringLiteral("http://a.fr/q"));
+        navigue(QTime(10, 0, 30), QStringLiteral("http://b.fr/"));
+        folder.write(QStringLiteral("Users/anne/html/260305_100020.htm"), "<html></html>");
+    }
+
+    // A link followed in browser window 1, through the trace and the history analysis.
+    void navigue(const QTime& heure, const QString& adresse)
+    {
+        clock.set(QDateTime(QDate(2026, 3, 5), heure));
+        TraceEvent event = CreateEventTrace(app, TraceCode::DNav, 1,
+                                            QStringLiteral(";vers cadre : - ;") + adresse);
+        ASSERT_TRUE(ProcessTrace(app, event));
+    }
+
+    FormHistorique& open()
+    {
+        form = std::make_unique<FormHistorique>(app);
+        form->show();
+        opened = std::make_unique<QSignalSpy>(form.get(), &FormHistorique::OuvrirURLExplorer);
+        return *form;
+    }
+
+    HistoryCtl2& ctl() const { return *form->HistoryCtl(); }
+    QTreeWidgetItem* node(const char* cle) const { return ctl().Noeud(QString::fromUtf8(cle)); }
+
+    QStringList pagesOuvertes()
+    {
+        QStringList out;
+        for (const QList<QVariant>& signal : *opened)
+            out << signal.first().toString();
+        opened->clear();
+        return out;
+    }
+
+    static void clic(QAbstractItemView* vue, const QModelIndex& index)
+    {
+        vue->scrollTo(index);
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(index).center());
+    }
+
+    QAction* entree(const char* texte) const
+    {
+        for (QAction* action : ctl().MenuContextuel()->actions()) {
+            if (action->text() == QString::fromUtf8(texte))
+                return action;
+        }
+        return nullptr;
+    }
+
+    TempProgramFolder folder;
+    ScriptedDialogs dialogs;
+    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(10, 0))};
+    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
+    std::unique_ptr<FormHistorique> form;
+    std::unique_ptr<QSignalSpy> opened;
+};
+
+} // namespace
+
+TEST_F(FormHistoriqueTest, AWindowOnTopWithoutControlBoxFilledByTheViewer)
+{
+    for (const bool modeProf : {false, true}) {
+        SCOPED_TRACE(modeProf);
+        app.ModeProf = modeProf;
+        open();
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Historique - anne"));
+        const Qt::WindowFlags flags = form->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+        EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(form->size(), QSize(484, 450));
+        EXPECT_EQ(ctl().geometry(), form->rect());
+        EXPECT_FALSE(ctl().NavLocale);
+        EXPECT_EQ(ctl().ModeProf, modeProf);
+        EXPECT_EQ(ctl().SelecteurMode()->isVisible(), modeProf);
+        EXPECT_FALSE(ctl().BoutonAffCopie()->isVisible());
+        // Filled at its opening.
+        ASSERT_TRUE(node("sess1rech1site2page1"));
+        EXPECT_EQ(node("sess1rech1site1page2")->text(0),
+                  modeProf ? QStringLiteral("/q - 1 copie - durée : 10 s")
+                           : QStringLiteral("/q - 1 copie"));
+    }
+}
+
+TEST_F(FormHistoriqueTest, ASimpleTreeLineWithoutCopyGivesTheMessageOnce)
+{
+    app.ModeProf = true;
+    open();
+    ctl().SelecteurMode()->setCurrentIndex(1);
+    QTreeWidget* arbre = ctl().Arbre();
+    QTreeWidgetItem* sansCopie = arbre->topLevelItem(0)->child(0)->child(0); // a.fr /p
+    ASSERT_EQ(HistoryCtl2::LigneNoeud(sansCopie), 2);
+
+    clic(arbre, arbre->indexFromItem(sansCopie));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const MessageBox box = dialogs.messages().first();
+    EXPECT_EQ(box.title, QStringLiteral("KEO-Keoscope"));
+    EXPECT_EQ(box.text, QStringLiteral("La page n'a pas été téléchargée ..."));
+    EXPECT_EQ(box.buttons, DialogButtons::Ok);
+    EXPECT_EQ(box.icon, DialogIcon::None);
+    EXPECT_TRUE(pagesOuvertes().isEmpty());
+
+    // The line with a copy shows it, once.
+    QTreeWidgetItem* avecCopie = sansCopie->child(0); // . /q
+    ASSERT_EQ(HistoryCtl2::LigneNoeud(avecCopie), 3);
+    clic(arbre, arbre->indexFromItem(avecCopie));
+    EXPECT_EQ(pagesOuvertes(),
+              QStringList({folder.file("Users/anne") + QStringLiteral("/html/260305_100020.htm")}));
+    EXPECT_EQ(dialogs.messages().size(), 1);
+
+    // With ReloadPage the address is opened, once.
+    app.settings.ReloadPage = true;
+    clic(arbre, arbre->indexFromItem(sansCopie));
+    EXPECT_EQ(pagesOuvertes(), QStringList({"http://a.fr/p"}));
+}
+
+TEST_F(FormHistoriqueTest, ALeftClickInTheSessionsTreeNeverReplaysACopy)
+{
+    open();
+    QTreeWidget* arbre = ctl().ArbreSessions();
+    for (const char* cle : {"sess1rech1site1page2", "sess1rech1site1", "sess1rech1"}) {
+        SCOPED_TRACE(cle);
+        ASSERT_TRUE(node(cle));
+        clic(arbre, arbre->indexFromItem(node(cle)));
+        EXPECT_TRUE(pagesOuvertes().isEmpty());
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(FormHistoriqueTest, TheRemoteDocumentOpensOnceFromTheContextMenu)
+{
+    open();
+    const struct
+    {
+        const char* cle;
+        const char* adresse;
+    } cases[] = {
+        {"sess1rech1site1page2", "http://a.fr/q"},
+        {"sess1rech1site1page2", "http://a.fr/q"}, // the same page again
+        {"sess1rech1site2", "http://b.fr/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cle);
+        ctl().ClicArbreSessions(node(c.cle), Qt::RightButton);
+        ASSERT_TRUE(ctl().MenuContextuel()->isVisible());
+        entree("Afficher le document distant")->trigger();
+        ctl().MenuContextuel()->hide();
+        EXPECT_EQ(pagesOuvertes(), QStringList({QString::fromUtf8(c.adresse)}));
+    }
+}
+
+TEST_F(FormHistoriqueTest, ALiveNavigationShowsInTheThreeViews)
+{
+    open();
+    navigue(QTime(10, 1, 0), QStringLiteral("http://c.fr/x"));
+    ASSERT_TRUE(node("sess1rech1site3"));
+    EXPECT_EQ(node("sess1rech1site3")->text(0), QStringLiteral("c.fr"));
+    ASSERT_TRUE(node("sess1rech1site3page1"));
+    EXPECT_EQ(node("sess1rech1site3page1")->text(0), QStringLiteral("/x"));
+
+    QTreeWidgetItem* session = ctl().Arbre()->topLevelItem(0)->child(0);
+    ASSERT_EQ(session->childCount(), 3);
+    EXPECT_EQ(session->child(2)->text(0), QStringLiteral("c.fr /x "));
+    EXPECT_EQ(HistoryCtl2::LigneNoeud(session->child(2)), 5);
+
+    QListWidget* chrono = ctl().Chrono();
+    ASSERT_EQ(chrono->count(), 5);
+    EXPECT_EQ(chrono->item(4)->text(), QStringLiteral("          c.fr\t   /x\t   Appel"));
+}
+
+TEST_F(FormHistoriqueTest, F1AsksForTheHistoryHelpTopic)
+{
+    open();
+    QSignalSpy help(form.get(), &FormHistorique::helpRequested);
+    ctl().ArbreSessions()->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_A);
+    EXPECT_TRUE(help.isEmpty());
+    QTest::keyClick(form->windowHandle(), Qt::Key_F1);
+    ASSERT_EQ(help.count(), 1);
+    EXPECT_EQ(help.first().first().toInt(), 12000);
+}
+
+TEST_F(FormHistoriqueTest, ClosingLooksUpTheLastSessionsCopiesOnce)
+{
+    open();
+    EXPECT_EQ(node("sess1rech1site2page1")->text(0), QStringLiteral("/"));
+    // b.fr was saved once its page had loaded.
+    folder.write(QStringLiteral("Users/anne/html/260305_100030.htm"), "<html></html>");
+    QSignalSpy lookups(app.CurrentHisto(), &Histo::MajRechCopies);
+    form->close();
+    EXPECT_EQ(lookups.count(), 1);
+    EXPECT_EQ(node("sess1rech1site2page1")->text(0), QStringLiteral("/ - 1 copie"));
+    form.reset();
+    EXPECT_EQ(lookups.count(), 1);
+
+    // Deleted without being closed, the window still looks them up.
+    open();
+    form.reset();
+    EXPECT_EQ(lookups.count(), 2);
+}
