@@ -1,0 +1,2 @@
+var rien = null;
+rien.propriete = 1;
