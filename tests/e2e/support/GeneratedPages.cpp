@@ -1,0 +1,174 @@
+#include "GeneratedPages.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QList>
+#include <QUrl>
+
+namespace keo::test::pages {
+namespace {
+
+struct Resultat
+{
+    const char* adresse;
+    const char* libelle;
+};
+
+const char kEnTeteLatin1[] =
+    "<META http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\n";
+
+QByteArray latin1(const QString& text)
+{
+    return text.toLatin1();
+}
+
+QByteArray echappe(const QString& text)
+{
+    return latin1(text.toHtmlEscaped());
+}
+
+QByteArray listeResultats(const QList<Resultat>& resultats)
+{
+    QByteArray html = "<OL>\n";
+    for (const Resultat& r : resultats)
+        html += QByteArray("<LI><A href=\"") + r.adresse + "\">" + r.libelle + "</A>\n";
+    return html + "</OL>\n";
+}
+
+} // namespace
+
+QByteArray pageSansFinDebut()
+{
+    // Comments make the first part long enough for the parser to hand it to the page at once.
+    QByteArray html = "<HTML><HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; "
+                      "charset=iso-8859-1\">\n<TITLE>Page sans fin</TITLE>\n</HEAD>\n<BODY>\n"
+                      "<P>Cette page ne finit jamais de se charger.</P>\n";
+    for (int i = 0; i < 64; ++i)
+        html += "<!-- attente de la suite de la page, qui ne vient pas -->\n";
+    return html;
+}
+
+QByteArray pageSansFinFin()
+{
+    return "<P>Fin de la page.</P>\n</BODY></HTML>\n";
+}
+
+QByteArray grandePage(qint64 size)
+{
+    // The paragraphs are real elements of the document but hidden: laid out, they would take
+    // the browser some forty seconds instead of one or two.
+    const QByteArray fin = "</DIV>\n</BODY></HTML>\n";
+    QByteArray html = "<HTML><HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; "
+                      "charset=iso-8859-1\">\n<TITLE>Grande page</TITLE>\n</HEAD>\n<BODY>\n"
+                      "<P>Une page de vingt m&eacute;gaoctets.</P>\n<DIV style=\"display:none\">\n";
+    html.reserve(size + 128);
+    for (int n = 1; html.size() + fin.size() < size; ++n) {
+        html += "<P>Paragraphe " + QByteArray::number(n) +
+                " de la grande page : un texte sans surprise pour remplir la page.</P>\n";
+    }
+    return html + fin;
+}
+
+QString imagePath(int number)
+{
+    return QStringLiteral("/_keo/img/%1.png").arg(number);
+}
+
+QByteArray pageImages(int count)
+{
+    QByteArray html = "<HTML><HEAD>\n<TITLE>Page de " + QByteArray::number(count) +
+                      " images</TITLE>\n</HEAD>\n<BODY>\n<P>";
+    for (int n = 1; n <= count; ++n) {
+        html += "<IMG src=\"" + latin1(imagePath(n)) + "\" width=\"8\" height=\"8\" alt=\"image " +
+                QByteArray::number(n) + "\">\n";
+    }
+    return html + "</P>\n</BODY></HTML>\n";
+}
+
+QByteArray petitPng()
+{
+    static const QByteArray png = [] {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(QColor(0x33, 0x66, 0x99));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }();
+    return png;
+}
+
+QString valeurFormulaire(const QByteArray& query, const QByteArray& name)
+{
+    for (const QByteArray& pair : query.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        if (equals < 0 || pair.left(equals) != name)
+            continue;
+        QByteArray value = pair.mid(equals + 1);
+        value.replace('+', ' ');
+        return QString::fromLatin1(QByteArray::fromPercentEncoding(value));
+    }
+    return QString();
+}
+
+QByteArray encodeFormulaire(const QString& value)
+{
+    return value.toLatin1().toPercentEncoding(" ").replace(' ', '+');
+}
+
+QByteArray resultatsCherche(const QString& query, int page)
+{
+    const QByteArray q = encodeFormulaire(query);
+    QByteArray html = "<HTML><HEAD>\n" + QByteArray(kEnTeteLatin1) + "<TITLE>" + echappe(query) +
+                      " - Cherche</TITLE>\n</HEAD>\n<BODY>\n"
+                      "<H1><A href=\"/\">Cherche</A></H1>\n"
+                      "<FORM action=\"/recherche\" method=\"get\">\n"
+                      "<INPUT type=\"text\" name=\"q\" value=\"" +
+                      echappe(query) +
+                      "\">\n<INPUT type=\"hidden\" name=\"page\" value=\"1\">\n"
+                      "<INPUT type=\"submit\" value=\"Chercher\">\n</FORM>\n"
+                      "<P>R&eacute;sultats de la page " +
+                      QByteArray::number(page) + " pour <B>" + echappe(query) + "</B> :</P>\n";
+    if (page <= 1) {
+        html += listeResultats({
+            {"http://www.site-un.test/", "Site un : la page d'accueil"},
+            {"http://www.site-un.test/page2.html", "Site un : la deuxi&egrave;me page"},
+            {"/clic?u=http%3A%2F%2Fwww.site-deux.test%2F", "Site deux, par le lien de Cherche"},
+        });
+    } else if (page == 2) {
+        html += listeResultats({
+            {"http://www.site-deux.test/utf8.html", "Site deux : une page en UTF-8"},
+            {"http://www.site-deux.test/cadres.html", "Site deux : une page &agrave; cadres"},
+        });
+    } else {
+        html += listeResultats({
+            {"http://www.site-un.test/titre-change.html", "Site un : un titre qui change"},
+        });
+    }
+    if (page < 3) {
+        html += "<P><A href=\"/recherche?q=" + q + "&amp;page=" + QByteArray::number(page + 1) +
+                "\">Page suivante</A></P>\n";
+    }
+    return html + "</BODY></HTML>\n";
+}
+
+QByteArray resultatsGoogle(const QString& query, int start)
+{
+    const QByteArray q = encodeFormulaire(query);
+    QByteArray html = "<HTML><HEAD>\n" + QByteArray(kEnTeteLatin1) + "<TITLE>" + echappe(query) +
+                      " - Recherche Google</TITLE>\n</HEAD>\n<BODY>\n"
+                      "<FORM action=\"/search\" method=\"get\">\n"
+                      "<INPUT type=\"text\" name=\"q\" value=\"" +
+                      echappe(query) +
+                      "\">\n<INPUT type=\"submit\" value=\"Recherche Google\">\n</FORM>\n";
+    html += listeResultats({
+        {"http://www.site-un.test/", "Site un : la page d'accueil"},
+        {"/url?q=http%3A%2F%2Fwww.site-deux.test%2F", "Site deux, par le lien de Google"},
+    });
+    html += "<P><A href=\"/search?q=" + q + "&amp;start=" + QByteArray::number(start + 10) +
+            "\">Suivant</A></P>\n";
+    return html + "</BODY></HTML>\n";
+}
+
+} // namespace keo::test::pages
