@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
@@ -241,4 +242,46 @@ TEST_F(FormHistoriqueTest, ClosingLooksUpTheLastSessionsCopiesOnce)
     open();
     form.reset();
     EXPECT_EQ(lookups.count(), 2);
+}
+
+TEST_F(FormHistoriqueTest, LiveLinesAddedOutOfSightAreInSightOnceShown)
+{
+    app.ModeProf = true;
+    open();
+    const auto enVue = [](QAbstractItemView* vue, const QModelIndex& index) {
+        const QRect rect = vue->visualRect(index);
+        return rect.isValid() && rect.top() >= 0 && rect.bottom() <= vue->viewport()->height();
+    };
+    for (const bool fenetreCachee : {false, true}) {
+        SCOPED_TRACE(fenetreCachee);
+        ctl().SelecteurMode()->setCurrentIndex(0);
+        if (fenetreCachee)
+            form->hide();
+        // A new session, then two hosts, the second one visited page after page.
+        OuvrirSession(app);
+        navigue(QTime(11, 0, 0), QStringLiteral("http://c.fr/"));
+        for (int i = 1; i <= 40; ++i)
+            navigue(QTime(11, 1, i), QStringLiteral("http://d.fr/%1").arg(i));
+        form->show();
+
+        ctl().SelecteurMode()->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        QListWidget* chrono = ctl().Chrono();
+        EXPECT_TRUE(enVue(chrono, chrono->model()->index(chrono->count() - 1, 0)));
+        EXPECT_FALSE(enVue(chrono, chrono->model()->index(0, 0)));
+
+        ctl().SelecteurMode()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        QTreeWidget* arbre = ctl().Arbre();
+        QTreeWidgetItem* racine = arbre->topLevelItem(0);
+        QTreeWidgetItem* session = racine->child(racine->childCount() - 1);
+        ASSERT_EQ(session->childCount(), 2);
+        QTreeWidgetItem* d = session->child(1);
+        ASSERT_EQ(d->childCount(), 39);
+        // Each live line's branch is open, as scrolling to it opens it.
+        EXPECT_TRUE(session->isExpanded());
+        EXPECT_TRUE(d->isExpanded());
+        EXPECT_TRUE(enVue(arbre, arbre->indexFromItem(d->child(38))));
+        EXPECT_FALSE(enVue(arbre, arbre->indexFromItem(session)));
+    }
 }

@@ -68,6 +68,8 @@ HistoryCtl2::HistoryCtl2(AppState& app, QWidget* parent)
         arbre->setUniformRowHeights(true);
     }
     m_chrono->setUniformItemSizes(true);
+    m_chrono->installEventFilter(this);
+    m_arbre->installEventFilter(this);
     construitBarreEtMenu();
     m_mode->hide();
     auto* bandes = new QHBoxLayout;

@@ -112,6 +112,9 @@ Q_SIGNALS:
     // Asks the host to go to the page on the Internet.
     void NavURLdistant(const QString& adresse);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void connecteHisto(Histo* histo);
     void construitDepuisModele();
@@ -124,6 +127,8 @@ private:
     void ajouteLigne(int position, bool enDirect);
     QTreeWidgetItem* ajouteNoeudSimple(QTreeWidgetItem* parent, const QString& cle,
                                        const QString& texte, int position);
+    // Keeps the last lines in sight in the list and the simple tree, once each is shown.
+    void defileVues();
 
     QTreeWidgetItem* ajouteNoeud(QTreeWidgetItem* parent, const QString& cle, const QString& texte);
     void retireNoeud(QTreeWidgetItem* node);
@@ -197,6 +202,10 @@ private:
     QTreeWidgetItem* m_noeudSession = nullptr;
     QTreeWidgetItem* m_noeudRequete = nullptr;
     QTreeWidgetItem* m_noeudSite = nullptr;
+    // What a view not shown still has to scroll to: the last lines of the list, the last
+    // node of the simple tree.
+    bool m_chronoADefiler = false;
+    QTreeWidgetItem* m_noeudADefiler = nullptr;
 };
 
 } // namespace keo

@@ -2,6 +2,7 @@
 #include "HistoryCtl2.h"
 #include "core/history/Histo.h"
 
+#include <QEvent>
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -26,6 +27,8 @@ void HistoryCtl2::videLignes()
     m_numSession = m_numRequete = m_numSite = 0;
     m_hotePrecedent.clear();
     m_noeudSession = m_noeudRequete = m_noeudSite = nullptr;
+    m_chronoADefiler = false;
+    m_noeudADefiler = nullptr;
     // A new list has no line before its first one to compare hosts with.
     if (m_histo) {
         m_histo->ReqAff.reset();
@@ -94,13 +97,41 @@ void HistoryCtl2::ajouteLigne(int position, bool enDirect)
 
     m_chrono->addItem(texteListe);
     if (enDirect) {
+        m_chronoADefiler = true;
+        if (ajoute) {
+            // Its branch opens now, shown or not, as scrolling to it would open it.
+            for (QTreeWidgetItem* parent = ajoute->parent(); parent; parent = parent->parent()) {
+                if (!parent->isExpanded())
+                    parent->setExpanded(true);
+            }
+            m_noeudADefiler = ajoute;
+        }
+        defileVues();
+    }
+}
+
+void HistoryCtl2::defileVues()
+{
+    // Scrolling lays a view out at once, over all its lines; a hidden view is laid out only
+    // when shown. So a view not shown scrolls when it is, not at each line.
+    if (m_chronoADefiler && m_chrono->isVisible()) {
+        m_chronoADefiler = false;
         const int nombre = m_chrono->count();
         // The last lines stay in sight.
         if (nombre >= 6)
             m_chrono->scrollToItem(m_chrono->item(nombre - 5), QAbstractItemView::PositionAtTop);
-        if (ajoute)
-            m_arbre->scrollToItem(ajoute);
     }
+    if (m_noeudADefiler && m_arbre->isVisible()) {
+        m_arbre->scrollToItem(m_noeudADefiler);
+        m_noeudADefiler = nullptr;
+    }
+}
+
+bool HistoryCtl2::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_chrono || watched == m_arbre) && event->type() == QEvent::Show)
+        defileVues();
+    return QWidget::eventFilter(watched, event);
 }
 
 void HistoryCtl2::onLineAdded(int position)
