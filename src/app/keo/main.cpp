@@ -3,11 +3,15 @@
 #include "core/shell/AppState.h"
 #include "core/shell/Startup.h"
 #include "platform/shell/SingleInstance.h"
+#include "platform/web/BrowserWindow.h"
 #include "ui/base/QtDialogs.h"
+#include "ui/capture/FormBar.h"
 #include "ui/resources/ImageStrip.h"
 #include "ui/shell/FormUsers.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QUrl>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -56,8 +60,20 @@ int main(int argc, char** argv)
     if (!keo::startup::prepare(app))
         return EXIT_SUCCESS;
 
-    auto* main = new keo::FormUsers(app);
+    // A new browser window opens on KEO's start page when no starting address is set.
+    keo::BrowserWindow::setHomePage(
+        QUrl::fromLocalFile(app.inAppFolder(QStringLiteral("accueil.htm"))));
+
+    QPointer<keo::FormUsers> main = new keo::FormUsers(app);
     main->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(main, &keo::FormUsers::navigateRequested, [&app, main] {
+        auto* bar = new keo::FormBar(app);
+        QObject::connect(bar, &keo::FormBar::closed, [main] {
+            if (main)
+                main->show();
+        });
+        bar->show();
+    });
     main->show();
     return application.exec();
 }

@@ -278,11 +278,14 @@ QString RessourcesVersCopie(const QString& html, const QString& savedFolderName,
     return applique(html, std::move(remplacements));
 }
 
-QStringList SourcesDesCadres(const QString& html)
+namespace {
+
+QStringList sources(const QString& html, bool iframes)
 {
     QStringList sources;
     parcourtBalises(html, [&](const Balise& balise) {
-        if (balise.fermante || balise.nom != QLatin1String("FRAME"))
+        if (balise.fermante || (balise.nom != QLatin1String("FRAME") &&
+                                (!iframes || balise.nom != QLatin1String("IFRAME"))))
             return;
         QString src;
         for (const Attribut& a : attributs(html, balise))
@@ -291,6 +294,18 @@ QStringList SourcesDesCadres(const QString& html)
         sources.append(src);
     });
     return sources;
+}
+
+} // namespace
+
+QStringList SourcesDesCadres(const QString& html)
+{
+    return sources(html, false);
+}
+
+QStringList SourcesDesFenetres(const QString& html)
+{
+    return sources(html, true);
 }
 
 QString EntitesHorsWindows1252(const QString& text)

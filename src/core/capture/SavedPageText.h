@@ -40,6 +40,8 @@ QString RessourcesVersCopie(const QString& html, const QString& savedFolderName,
 
 // The src attributes of the FRAME elements, in order.
 QStringList SourcesDesCadres(const QString& html);
+// The src attributes of the FRAME and IFRAME elements, in order: the frames of the window.
+QStringList SourcesDesFenetres(const QString& html);
 
 // Characters the Windows code page has no byte for become character references, so that the
 // copy loses nothing.

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QWebChannel>
 #include <QWebEngineDownloadRequest>
+#include <utility>
 
 namespace keo {
 
@@ -41,7 +42,10 @@ BrowserPage::BrowserPage(QObject* parent)
     m_channel->registerObject(QStringLiteral("keoDocuments"), m_bridge);
     setWebChannel(m_channel, kScriptWorld);
     connect(m_bridge, &DocumentBridge::reported, this, &BrowserPage::onReport);
-    connect(this, &QWebEnginePage::loadStarted, this, &BrowserPage::downloadBegin);
+    connect(this, &QWebEnginePage::loadStarted, this, [this] {
+        m_loading = true;
+        Q_EMIT downloadBegin();
+    });
     connect(this, &QWebEnginePage::loadFinished, this, &BrowserPage::onLoadFinished);
     connect(this, &QWebEnginePage::titleChanged, this, &BrowserPage::onTitleChanged);
 }
@@ -110,9 +114,12 @@ BrowserPage::LinkOrigin BrowserPage::linkInPage(const QString& address) const
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    Q_UNUSED(type);
     const QString address = url.toString(QUrl::FullyEncoded);
-    if (isMainFrame) {
+    if (isMainFrame && type == NavigationTypeReload) {
+        // A reload shows the same page again: no new navigation, as browsers always had it.
+        m_reloading = true;
+    } else if (isMainFrame) {
+        m_reloading = false;
         m_mainPending = true;
         Q_EMIT aboutToNavigate(address, QString());
     } else if (!isBlank(address)) {
@@ -179,7 +186,10 @@ void BrowserPage::onCreated(const WebDocument& document)
         m_documents.append(document);
         const bool held = m_mainPending;
         m_mainPending = false;
-        Q_EMIT navigationComplete(document.url, document.key);
+        if (std::exchange(m_reloading, false))
+            Q_EMIT documentReloaded(document.key);
+        else
+            Q_EMIT navigationComplete(document.url, document.key);
         if (held && !m_heldTitle.isNull()) {
             const QString title = m_heldTitle;
             m_heldTitle.clear();
@@ -190,7 +200,10 @@ void BrowserPage::onCreated(const WebDocument& document)
     if (isBlank(document.url))
         return;
     const qsizetype pending = m_pendingFrames.indexOf(document.url);
-    m_pendingFrames.removeAt(pending >= 0 ? pending : 0);
+    if (pending >= 0)
+        m_pendingFrames.removeAt(pending);
+    else if (!m_pendingFrames.isEmpty())
+        m_pendingFrames.removeFirst();
     Q_EMIT aboutToNavigate(document.url, document.name);
     leaveAllBut(document, true);
     m_documents.append(document);
@@ -248,12 +261,22 @@ void BrowserPage::onLoadFinished(bool ok)
         }
     }
     Q_EMIT downloadComplete();
+    m_loading = false;
+    startWaitingSave();
 }
 
 void BrowserPage::saveSnapshot(std::function<void(std::shared_ptr<const PageSnapshot>)> done)
 {
     m_waiting.push_back(std::move(done));
-    if (!m_builder)
+    // The engine cannot save a page while it loads: the frames that are loaded first wait
+    // for the page.
+    if (!m_builder && !m_loading)
+        startSave();
+}
+
+void BrowserPage::startWaitingSave()
+{
+    if (!m_waiting.empty() && !m_builder && !m_loading)
         startSave();
 }
 
@@ -289,8 +312,9 @@ void BrowserPage::takeSaveDownload(QWebEngineDownloadRequest* request)
         m_saving.clear();
         for (auto& done : served)
             done(snapshot);
+        // Not from within the engine's own notification: it does not expect a new save there.
         if (!m_waiting.empty())
-            startSave();
+            QMetaObject::invokeMethod(this, &BrowserPage::startWaitingSave, Qt::QueuedConnection);
     });
     request->accept();
 }

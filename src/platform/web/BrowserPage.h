@@ -57,6 +57,8 @@ Q_SIGNALS:
     // The document `key` now shows the address; an empty key for a document that reports
     // nothing (not HTML).
     void navigationComplete(const QString& address, const QString& key);
+    // The page was reloaded: the same address in a new document, without a navigation.
+    void documentReloaded(const QString& key);
     void documentComplete(const QString& key);
     void titleChange(const QString& title);
     void mouseOverLink(const QString& key, const QString& tag, const QString& href);
@@ -78,6 +80,7 @@ private:
     void leaveAllBut(const WebDocument& kept, bool frameOnly);
     WebDocument* find(const QString& key);
     void startSave();
+    void startWaitingSave();
 
     QWebChannel* m_channel;
     DocumentBridge* m_bridge;
@@ -85,6 +88,8 @@ private:
     QList<WebDocument> m_documents;
     QStringList m_pendingFrames;
     bool m_mainPending = false;
+    bool m_loading = false;
+    bool m_reloading = false;
     QString m_heldTitle;
 
     std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_waiting;

@@ -1,7 +1,7 @@
 #include "BrowserProfile.h"
 
 #include "BrowserPage.h"
-#include "OfflineState.h"
+#include "RequestRules.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,11 +70,11 @@ QWebEngineProfile* BrowserProfile()
     initWebResources();
     profile = new QWebEngineProfile(QCoreApplication::instance());
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile->setUrlRequestInterceptor(new OfflineInterceptor(profile));
+    profile->setUrlRequestInterceptor(new RequestRules(profile));
     profile->scripts()->insert(documentWatchScript());
     QWebEngineSettings* settings = profile->settings();
-    // A copy replayed from the disk must not read the pupil's other files.
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // A copy replayed from the disk loads its images; the request rules keep it to its folder.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, &handleDownload);

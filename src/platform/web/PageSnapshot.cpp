@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace keo {
 
@@ -12,13 +13,25 @@ const QString kPageName = QStringLiteral("page.htm");
 const QString kResourcesName = QStringLiteral("page_files");
 } // namespace
 
-QString PageSnapshot::fileFor(const QString& address, bool top) const
+QString PageSnapshot::fileFor(const QString& framePath) const
 {
     if (!ok)
         return QString();
-    if (top)
-        return mainFile;
-    return frameFiles.value(address);
+    QString file = mainFile;
+    if (framePath.isEmpty())
+        return file;
+    for (const QString& step : framePath.split(u'/')) {
+        bool number = false;
+        const int index = step.toInt(&number);
+        const QString src = SourcesDesFenetres(readSaved(file)).value(index);
+        if (!number || src.isEmpty() || src.contains(QLatin1String("://")))
+            return QString();
+        file = QDir::cleanPath(QFileInfo(file).dir().filePath(src));
+        // Only what the save wrote.
+        if (!file.startsWith(folder->path() + u'/') || !QFileInfo::exists(file))
+            return QString();
+    }
+    return file;
 }
 
 QString PageSnapshot::readSaved(const QString& file)
@@ -48,19 +61,6 @@ std::shared_ptr<const PageSnapshot> PageSnapshotBuilder::finish(bool completed)
     snapshot->mainFile = target();
     snapshot->resourcesFolder = m_folder->filePath(kResourcesName);
     snapshot->ok = completed && QFile::exists(snapshot->mainFile);
-    if (!snapshot->ok)
-        return snapshot;
-    const QDir resources(snapshot->resourcesFolder);
-    const QStringList pages = resources.entryList(
-        {QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files, QDir::Name);
-    for (const QString& name : pages) {
-        QFile file(resources.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString address = AdresseEnregistree(file.read(4096));
-        if (!address.isEmpty() && !snapshot->frameFiles.contains(address))
-            snapshot->frameFiles.insert(address, resources.filePath(name));
-    }
     return snapshot;
 }
 

@@ -14,13 +14,12 @@ struct PageSnapshot
     bool ok = false;
     QString mainFile;        // the page's HTML
     QString resourcesFolder; // its resources and its frames' documents
-    // The saved documents of the frames by the address they were saved from.
-    QHash<QString, QString> frameFiles;
     std::shared_ptr<QTemporaryDir> folder;
 
-    // The HTML file saved for a document of this address: the page's or a frame's; empty
-    // when the snapshot does not hold it.
-    QString fileFor(const QString& address, bool top) const;
+    // The HTML file saved for the document of that frame path ("" for the page, "1/0" for the
+    // first frame of the second frame): each saved document names its frames' files in
+    // the order of the window's frames. Empty when the snapshot does not hold it.
+    QString fileFor(const QString& framePath) const;
     // The text of a saved HTML file, decoded as its META says.
     static QString readSaved(const QString& file);
 };

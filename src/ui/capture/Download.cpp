@@ -49,7 +49,7 @@ void ecrit(AppState& app, const CopieDemandee& demande, const PageSnapshot& snap
     if (!app.CurrentUser || app.CurrentUser->Name != demande.utilisateur ||
         QFileInfo::exists(demande.chemin))
         return;
-    const QString saved = snapshot.fileFor(demande.document.url, demande.document.isTop());
+    const QString saved = snapshot.fileFor(demande.document.path);
     if (saved.isEmpty())
         return;
     const QDir resources(snapshot.resourcesFolder);

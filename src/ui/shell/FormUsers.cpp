@@ -8,6 +8,7 @@
 #include "core/shell/TemplateConfig.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
+#include "platform/web/BrowserWindow.h"
 #include "ui/base/ElidedLabel.h"
 #include "ui/base/KeyCodes.h"
 #include "ui/resources/ImageStrip.h"
@@ -194,6 +195,7 @@ void FormUsers::InfosUtilisateur()
 void FormUsers::FermerUtilisateur()
 {
     keo::FermerUtilisateur(m_app);
+    FermerFenetresIE();
     // KEO's browser windows are closed here once they exist.
 }
 

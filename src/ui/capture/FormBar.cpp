@@ -1,0 +1,358 @@
+#include "FormBar.h"
+
+#include "Download.h"
+#include "FormTrac.h"
+#include "WebSinkCtl.h"
+#include "core/base/Dialogs.h"
+#include "core/base/KeoError.h"
+#include "core/capture/ProcessTrace.h"
+#include "core/capture/TraceEvent.h"
+#include "core/shell/AppState.h"
+#include "platform/capture/AppBarCtl.h"
+#include "platform/web/BrowserWindow.h"
+#include "ui/base/KeyCodes.h"
+#include "ui/history/FormHistorique.h"
+#include "ui/resources/ImageStrip.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QToolBar>
+
+namespace keo {
+
+namespace {
+
+constexpr int kHelpTopic = 12000;
+
+struct SpecBouton
+{
+    const char* caption;
+    const char* tooltip;
+    int image;
+    bool checkable;
+};
+
+const SpecBouton kFermer{"Fermer", "Mettre fin à la navigation", 0, false};
+const SpecBouton kNaviguer{"Naviguer", "Ouvrir une fenêtre Internet", 1, false};
+const SpecBouton kHistorique{"Historique", "Afficher la fenêtre Historique", 3, true};
+const SpecBouton kTrace{"Trace", "Afficher la fenêtre des traces", 3, true};
+const SpecBouton kMasquable{"Barre masquable", "Masquer la barre sur le bord de l'écran", 4, true};
+const SpecBouton kNotes{"Notes", "Ouvrir la fenêtre des notes", 5, false};
+
+} // namespace
+
+FormBar::FormBar(AppState& app, QWidget* parent) : QWidget(parent, Qt::Window), m_app(app)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("KEO"));
+    Form_Load();
+}
+
+FormBar::~FormBar()
+{
+    Form_Unload();
+}
+
+void FormBar::Form_Load()
+{
+    m_windowCounter = 0;
+    m_currentWindow = 0;
+    traceFenetre(TraceCode::ONavig, 0);
+    m_launched = false;
+    construitBarre();
+
+    m_appBar = new AppBarCtl(this);
+    m_appBar->setFormTracking(false);
+    connect(m_appBar, &AppBarCtl::GetAppBarHeight, this,
+            [this](int& height) { height = sizeHint().height() + 3; });
+    connect(m_appBar, &AppBarCtl::EdgeTaken, this,
+            [this](quint32 number, const QString&, const QString& description) {
+                Procedure proc(m_app.errors(), "AppBarCtl", "Refresh");
+                proc.step(0, [&] { throw KeoError(int(number), description); });
+            });
+    m_appBar->initBar();
+}
+
+void FormBar::construitBarre()
+{
+    const QList<QIcon> strip = barImageStrip();
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setIconSize({24, 24});
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolbar->setMovable(false);
+    auto ajoute = [&](const SpecBouton& bouton) {
+        QAction* action =
+            m_toolbar->addAction(strip.value(bouton.image), QString::fromUtf8(bouton.caption));
+        action->setToolTip(QString::fromUtf8(bouton.tooltip));
+        action->setCheckable(bouton.checkable);
+        const int index = int(m_toolbar->actions().size()) - 1;
+        connect(action, &QAction::triggered, this, [this, index] { Toolbar_ButtonClick(index); });
+        return action;
+    };
+    ajoute(kFermer);
+    m_toolbar->addSeparator();
+    m_naviguer = ajoute(kNaviguer);
+    m_historiqueButton = ajoute(kHistorique);
+    if (m_app.AdminMode)
+        m_traceButton = ajoute(kTrace);
+    m_toolbar->addSeparator();
+    ajoute(kMasquable);
+    m_toolbar->addSeparator();
+    ajoute(kNotes);
+
+    auto* picture = new QLabel(this);
+    picture->setPixmap(programIcon().pixmap(24, 24));
+    picture->setContentsMargins(6, 0, 6, 0);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 1, 2, 2);
+    layout->setSpacing(4);
+    layout->addWidget(m_toolbar, 1);
+    layout->addWidget(picture);
+}
+
+FormHistorique* FormBar::Historique() const
+{
+    return m_historique;
+}
+
+FormTrac* FormBar::Trace() const
+{
+    return m_trace;
+}
+
+QAction* FormBar::Bouton(const QString& caption) const
+{
+    for (QAction* action : m_toolbar->actions())
+        if (!action->isSeparator() && action->text() == caption)
+            return action;
+    return nullptr;
+}
+
+void FormBar::Toolbar_ButtonClick(int index)
+{
+    QAction* action = m_toolbar->actions().value(index);
+    if (!action || action->isSeparator())
+        return;
+    if (action == m_naviguer) {
+        Naviguer();
+    } else if (action == m_historiqueButton) {
+        basculeHistorique(action->isChecked());
+    } else if (action == m_traceButton) {
+        basculeTrace(action->isChecked());
+    } else if (action->text() == QString::fromUtf8(kMasquable.caption)) {
+        m_appBar->setAutoHide(action->isChecked());
+    } else if (action->text() == QString::fromUtf8(kFermer.caption)) {
+        Fermer();
+    } else if (action->text() == QString::fromUtf8(kNotes.caption)) {
+        Notes();
+    }
+}
+
+void FormBar::Naviguer()
+{
+    if (!m_app.settings.StartingURL.isEmpty())
+        CreateAndLaunchIESink(m_app.settings.StartingURL, false);
+    else
+        CreateAndLaunchIESink(QString(), true);
+    m_naviguer->setText(QStringLiteral("Nouvelle fenêtre"));
+}
+
+void FormBar::basculeHistorique(bool shown)
+{
+    const QList<QIcon> strip = barImageStrip();
+    m_historiqueButton->setIcon(strip.value(shown ? 2 : 3));
+    if (shown) {
+        if (!m_historique) {
+            m_historique = new FormHistorique(m_app);
+            connect(m_historique, &FormHistorique::OuvrirURLExplorer, this,
+                    &FormBar::OuvrirURLExplorer);
+        }
+        m_historique->show();
+    } else if (m_historique) {
+        m_historique->hide();
+    }
+}
+
+void FormBar::basculeTrace(bool shown)
+{
+    const QList<QIcon> strip = barImageStrip();
+    m_traceButton->setIcon(strip.value(shown ? 2 : 3));
+    if (shown) {
+        if (!m_trace)
+            m_trace = new FormTrac(m_app);
+        m_trace->show();
+    } else if (m_trace) {
+        m_trace->hide();
+    }
+}
+
+WebSinkCtl* FormBar::Fenetre(int number) const
+{
+    const auto found = m_fenetres.find(number);
+    return found == m_fenetres.end() ? nullptr : found->second.get();
+}
+
+WebSinkCtl* FormBar::chargeFenetre()
+{
+    ++m_windowCounter;
+    m_currentWindow = m_windowCounter;
+    const int number = m_windowCounter;
+    auto sink = std::make_unique<WebSinkCtl>(m_app, qint16(number));
+    WebSinkCtl* loaded = sink.get();
+    m_fenetres[number] = std::move(sink);
+    connect(loaded, &WebSinkCtl::TraceInfo, this,
+            [this, number](TraceEvent& event) { onTraceInfo(number, event); });
+    connect(loaded, &WebSinkCtl::NouvelleFenetre, this, &FormBar::onNouvelleFenetre);
+    connect(loaded, &WebSinkCtl::FermetureFenetre, this,
+            [this, number] { onFermetureFenetre(number); });
+    connect(
+        loaded, &WebSinkCtl::FullDocumentLoaded, this,
+        [this, number](const WebDocument& document) { onFullDocumentLoaded(number, document); });
+    return loaded;
+}
+
+void FormBar::CreateAndLaunchIESink(const QString& address, bool goHome)
+{
+    m_launched = true;
+    WebSinkCtl* sink = chargeFenetre();
+    traceFenetre(TraceCode::OFen, m_windowCounter);
+    sink->CreerExplorer();
+    sink->LancerExplorer(address, goHome);
+}
+
+void FormBar::onNouvelleFenetre(BrowserPage*& newPage)
+{
+    WebSinkCtl* sink = chargeFenetre();
+    newPage = sink->CreerExplorer();
+    traceFenetre(TraceCode::OFen, m_windowCounter);
+    sink->LancerExplorer(QString(), false);
+}
+
+void FormBar::onFermetureFenetre(int window)
+{
+    const auto found = m_fenetres.find(window);
+    if (found != m_fenetres.end()) {
+        // The manager goes after the notification that brought us here has returned.
+        found->second.release()->deleteLater();
+        m_fenetres.erase(found);
+    }
+    if (window == 1)
+        m_currentWindow = 0;
+    else
+        m_currentWindow = Fenetre(1) ? 1 : 0;
+}
+
+void FormBar::OuvrirURLExplorer(const QString& address)
+{
+    WebSinkCtl* current = m_currentWindow != 0 ? Fenetre(m_currentWindow) : nullptr;
+    if (current && current->GetIExplHandle()) {
+        current->ExplorerNavigate(address);
+        return;
+    }
+    if (m_currentWindow != 0) {
+        // The window went behind the bar's back.
+        Procedure proc(m_app.errors(), "FormBar", "OuvrirURLExplorer", {address});
+        const bool done = proc.step(
+            0, [] { throw KeoError(91, QStringLiteral("La fenêtre courante n'existe plus.")); });
+        if (!done)
+            m_currentWindow = 0;
+    }
+    CreateAndLaunchIESink(address, false);
+}
+
+void FormBar::onTraceInfo(int window, TraceEvent& event)
+{
+    if (event.CodeAction != TraceCode::MOver && event.CodeAction != TraceCode::MDown)
+        event.NumFen = qint16(window);
+    ProcessTrace(m_app, event);
+}
+
+void FormBar::onFullDocumentLoaded(int window, const WebDocument& document)
+{
+    if (m_app.AdminMode || GetIEVersion(document) < 5)
+        return;
+    WebSinkCtl* sink = Fenetre(window);
+    WriteDocToFile(m_app, qint16(window), sink ? sink->Page() : nullptr, document);
+}
+
+void FormBar::traceFenetre(int code, int window)
+{
+    TraceEvent event = CreateEventTrace(m_app, code, qint16(window), QString());
+    ProcessTrace(m_app, event);
+}
+
+void FormBar::Fermer()
+{
+    m_retour = Retour::FenetrePrincipale;
+    close();
+}
+
+void FormBar::Notes()
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&FormBar::notesRequested))) {
+        m_app.dialogs().information(QStringLiteral(
+            "Cette fonction n'est pas encore disponible dans cette version de KEO."));
+        return;
+    }
+    m_retour = Retour::FenetreNotes;
+    close();
+}
+
+void FormBar::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void FormBar::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    delete m_historique;
+    delete m_trace;
+    Q_EMIT closeHelpRequested();
+    if (m_appBar)
+        m_appBar->EndBar();
+    hide();
+    for (const auto& [number, sink] : m_fenetres)
+        AjouteFenetreAFermer(sink->GetIExplHandle());
+    FermerFenetresIE();
+    m_fenetres.clear();
+    QCoreApplication::processEvents();
+    traceFenetre(TraceCode::FNavig, 0);
+    if (m_retour == Retour::FenetreNotes)
+        Q_EMIT notesRequested();
+    Q_EMIT closed(m_retour);
+}
+
+void FormBar::keyPressEvent(QKeyEvent* event)
+{
+    if (classicKeyCode(event->key()) == 112) {
+        Q_EMIT helpRequested(kHelpTopic);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FormBar::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    const QRect box = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(box.topLeft(), box.topRight());
+    painter.drawLine(box.topLeft(), box.bottomLeft());
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawLine(box.bottomLeft(), box.bottomRight());
+    painter.drawLine(box.topRight(), box.bottomRight());
+}
+
+} // namespace keo

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+class QAction;
+class QToolBar;
+
+namespace keo {
+
+class AppBarCtl;
+class AppState;
+class BrowserPage;
+class FormHistorique;
+class FormTrac;
+class TraceEvent;
+class WebSinkCtl;
+struct WebDocument;
+
+// The navigation bar: a thin toolbar docked at the top of the screen while the pupil
+// navigates. It opens and numbers the browser windows, routes what they report to the trace
+// and the local copies, and frames the navigation with its opening and closing lines.
+class FormBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The window shown when the bar closes.
+    enum class Retour { FenetrePrincipale, FenetreNotes };
+
+    explicit FormBar(AppState& app, QWidget* parent = nullptr);
+    ~FormBar() override;
+
+    void CreateAndLaunchIESink(const QString& address, bool goHome);
+    // Shows the address in the current window, opening one when there is none.
+    void OuvrirURLExplorer(const QString& address);
+
+    int WindowCounter() const { return m_windowCounter; }
+    int CurrentWindow() const { return m_currentWindow; }
+    bool Launched() const { return m_launched; }
+    // The manager of window `number`; null once that window has closed.
+    WebSinkCtl* Fenetre(int number) const;
+
+    QToolBar* Toolbar() const { return m_toolbar; }
+    // The button of that caption ("Fermer", "Naviguer", "Historique", "Trace"...).
+    QAction* Bouton(const QString& caption) const;
+    FormHistorique* Historique() const;
+    FormTrac* Trace() const;
+    AppBarCtl* Docking() const { return m_appBar; }
+
+    // The bar's buttons, by their index in the toolbar.
+    void Toolbar_ButtonClick(int index);
+    void Fermer();
+    void Notes();
+
+Q_SIGNALS:
+    // After the closing line: the window to show now.
+    void closed(keo::FormBar::Retour retour);
+    // The pupil goes on to his notes; until something answers, Notes keeps the bar.
+    void notesRequested();
+    void helpRequested(int topic);
+    void closeHelpRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Unload();
+    void construitBarre();
+    WebSinkCtl* chargeFenetre();
+    void traceFenetre(int code, int window);
+    void onTraceInfo(int window, TraceEvent& event);
+    void onNouvelleFenetre(BrowserPage*& newPage);
+    void onFermetureFenetre(int window);
+    void onFullDocumentLoaded(int window, const WebDocument& document);
+    void Naviguer();
+    void basculeHistorique(bool shown);
+    void basculeTrace(bool shown);
+
+    AppState& m_app;
+    int m_windowCounter = 0;
+    int m_currentWindow = 0;
+    bool m_launched = false;
+    Retour m_retour = Retour::FenetrePrincipale;
+    bool m_unloaded = false;
+
+    QToolBar* m_toolbar = nullptr;
+    QAction* m_naviguer = nullptr;
+    QAction* m_historiqueButton = nullptr;
+    QAction* m_traceButton = nullptr;
+    AppBarCtl* m_appBar = nullptr;
+    std::map<int, std::unique_ptr<WebSinkCtl>> m_fenetres;
+    QPointer<FormHistorique> m_historique;
+    QPointer<FormTrac> m_trace;
+};
+
+} // namespace keo

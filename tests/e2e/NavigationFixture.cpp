@@ -1,0 +1,157 @@
+#include "NavigationFixture.h"
+
+#include "core/base/TextFile.h"
+#include "core/capture/AdvertisingFilter.h"
+#include "core/capture/LocalCopy.h"
+#include "core/capture/TraceEvents.h"
+#include "core/history/Analyse_URL.h"
+#include "core/shell/UserOpening.h"
+#include "core/users/User.h"
+#include "platform/web/BrowserPage.h"
+#include "platform/web/BrowserWindow.h"
+#include "platform/web/OfflineState.h"
+#include "ui/capture/FormBar.h"
+#include "ui/capture/WebSinkCtl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QWebEngineView>
+
+namespace keo::test {
+
+void PrintTo(const LigneTrace& ligne, std::ostream* out)
+{
+    *out << "{" << ligne.code << ", " << ligne.fenetre << ", \"" << ligne.contenu.toStdString()
+         << "\"}";
+}
+
+bool attends(const std::function<bool()>& condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+void NavigationFixture::finAbandon()
+{
+    QString said;
+    for (const auto& box : dialogs.messages())
+        said += box.text + QStringLiteral("\n");
+    ADD_FAILURE() << "KEO ended on an error: " << said.toStdString()
+                  << folder.read(QStringLiteral("KEO_ERR.LOG")).toStdString() << "\n"
+                  << QDir(usersFolder.path()).entryList().join(' ').toStdString() << "\n"
+                  << QDir(usersFolder.filePath("anne")).entryList().join(' ').toStdString();
+    throw std::runtime_error("fin");
+}
+
+void NavigationFixture::SetUp()
+{
+    SetGlobalOffline(false);
+    const QString moteurs = QStringLiteral(KEO_TEST_DATA_DIR "/moteurs-e2e");
+    for (const QString& name : QDir(moteurs).entryList(QDir::Files))
+        QFile::copy(moteurs + u'/' + name, folder.file(QStringLiteral("Moteurs/") + name));
+    QFile::remove(folder.file(QStringLiteral("pub.txt")));
+    QFile::copy(QStringLiteral(KEO_TEST_DATA_DIR "/pub-e2e/pub.txt"),
+                folder.file(QStringLiteral("pub.txt")));
+    app.settings.UsersFolder = usersFolder.path();
+    app.settings.PubFolder = folder.path();
+    app.settings.StartingURL.clear();
+    app.Moteurs().ReadMoteurs(app);
+    app.Pub().Read_Pub(app);
+    BrowserWindow::setHomePage(QUrl::fromLocalFile(folder.file(QStringLiteral("accueil.htm"))));
+
+    QFile registry(usersFolder.filePath(QStringLiteral("Users.txt")));
+    ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+    registry.write("anne\r\n");
+    registry.close();
+    User(app).Create(QStringLiteral("anne"));
+    ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
+    OuvrirSession(app);
+}
+
+void NavigationFixture::TearDown()
+{
+    if (bar)
+        bar->Fermer();
+    FermerFenetresIE();
+    // The windows close and free their pages before the next test.
+    attends([] { return false; }, 300);
+    SetGlobalOffline(false);
+}
+
+FormBar* NavigationFixture::ouvreBarre()
+{
+    bar = new FormBar(app);
+    bar->show();
+    return bar;
+}
+
+BrowserWindow* NavigationFixture::fenetre(int number) const
+{
+    WebSinkCtl* sink = bar ? bar->Fenetre(number) : nullptr;
+    return sink ? sink->GetIExplHandle() : nullptr;
+}
+
+BrowserWindow* NavigationFixture::ouvreFenetre(const QString& address)
+{
+    if (!bar)
+        ouvreBarre();
+    bar->CreateAndLaunchIESink(address, false);
+    BrowserWindow* window = fenetre(bar->WindowCounter());
+    const int before = int(trace(TraceCode::FCharg).size());
+    EXPECT_TRUE(attends([&] { return int(trace(TraceCode::FCharg).size()) > before; }))
+        << "the page loads";
+    return window;
+}
+
+std::vector<LigneTrace> NavigationFixture::trace() const
+{
+    TraceEvents events;
+    events.LoadTrace(const_cast<AppState&>(app));
+    std::vector<LigneTrace> lines;
+    for (const TraceEvent& event : events)
+        lines.push_back({event.CodeAction, event.NumFen, event.Contenu});
+    return lines;
+}
+
+std::vector<LigneTrace> NavigationFixture::trace(int code) const
+{
+    std::vector<LigneTrace> lines;
+    for (const LigneTrace& line : trace())
+        if (line.code == code)
+            lines.push_back(line);
+    return lines;
+}
+
+QStringList NavigationFixture::histoLines() const
+{
+    return textfile::splitLines(textfile::read(app.CurrentUser->FileHistoName()));
+}
+
+QString NavigationFixture::htmlFolder() const
+{
+    return app.CurrentUser->SavePathHtml();
+}
+
+QString NavigationFixture::copie(const QString& address) const
+{
+    return URLLocalHisto(const_cast<AppState&>(app), address);
+}
+
+QString NavigationFixture::attendCopie(const QString& address, int timeoutMs) const
+{
+    QString path;
+    attends(
+        [&] {
+            const QString name = copie(address);
+            if (name.isEmpty())
+                return false;
+            path = CheminCopie(htmlFolder(), name);
+            return QFileInfo::exists(path);
+        },
+        timeoutMs);
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+} // namespace keo::test
