@@ -120,6 +120,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
         m_reloading = true;
     } else if (isMainFrame) {
         m_reloading = false;
+        m_completedWithoutDocument.clear();
         m_mainPending = true;
         Q_EMIT aboutToNavigate(address, QString());
     } else if (!isBlank(address)) {
@@ -186,8 +187,12 @@ void BrowserPage::onCreated(const WebDocument& document)
         m_documents.append(document);
         const bool held = m_mainPending;
         m_mainPending = false;
-        if (std::exchange(m_reloading, false))
-            Q_EMIT documentReloaded(document.key);
+        // A reload, or a page whose script reported after the load ended: its navigation
+        // was told already.
+        const bool told = std::exchange(m_reloading, false) ||
+                          std::exchange(m_completedWithoutDocument, QString()) == document.url;
+        if (told)
+            Q_EMIT documentArrived(document.key);
         else
             Q_EMIT navigationComplete(document.url, document.key);
         if (held && !m_heldTitle.isNull()) {
@@ -246,13 +251,15 @@ void BrowserPage::onTitleChanged(const QString& title)
 void BrowserPage::onLoadFinished(bool ok)
 {
     Q_UNUSED(ok);
-    // A page without a watching script (an image, a plain file) or a navigation that ended
-    // without a new document.
+    // A page without a watching script (an image, a plain file), a navigation that ended
+    // without a new document, or a script that has not reported yet.
     if (m_mainPending) {
         m_mainPending = false;
         const WebDocument* top = topDocument();
-        if (!top || top->url != url().toString(QUrl::FullyEncoded)) {
-            Q_EMIT navigationComplete(url().toString(QUrl::FullyEncoded), QString());
+        const QString address = url().toString(QUrl::FullyEncoded);
+        if (!top || top->url != address) {
+            m_completedWithoutDocument = address;
+            Q_EMIT navigationComplete(address, QString());
         }
         if (!m_heldTitle.isNull()) {
             const QString title = m_heldTitle;

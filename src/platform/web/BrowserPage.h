@@ -57,8 +57,8 @@ Q_SIGNALS:
     // The document `key` now shows the address; an empty key for a document that reports
     // nothing (not HTML).
     void navigationComplete(const QString& address, const QString& key);
-    // The page was reloaded: the same address in a new document, without a navigation.
-    void documentReloaded(const QString& key);
+    // A new document to watch whose navigation was told already, or that a reload brought.
+    void documentArrived(const QString& key);
     void documentComplete(const QString& key);
     void titleChange(const QString& title);
     void mouseOverLink(const QString& key, const QString& tag, const QString& href);
@@ -90,6 +90,7 @@ private:
     bool m_mainPending = false;
     bool m_loading = false;
     bool m_reloading = false;
+    QString m_completedWithoutDocument;
     QString m_heldTitle;
 
     std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_waiting;

@@ -24,7 +24,7 @@ IESink::IESink(AppState& app, BrowserWindow* window, qint16 number, QObject* par
                 if (!key.isEmpty())
                     Q_EMIT StartNavigation(key);
             });
-    connect(page, &BrowserPage::documentReloaded, this,
+    connect(page, &BrowserPage::documentArrived, this,
             [this](const QString& key) { Q_EMIT StartNavigation(key); });
     connect(page, &BrowserPage::documentComplete, this, [this, page](const QString& key) {
         const WebDocument* document = page->document(key);
