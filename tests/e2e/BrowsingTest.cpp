@@ -46,7 +46,8 @@ TEST_F(BrowsingTest, TitlesFollowingEachOtherCountOnceAndLoseTheirDoubleQuotes)
     EXPECT_EQ(trace(TraceCode::FNav).size(), 1u) << testing::PrintToString(lines);
 
     tapeAdresse(window, kSiteUn + "guillemets.html");
-    ASSERT_TRUE(attends([&] { return trace(TraceCode::Titre).back().contenu.contains("chat"); }));
+    ASSERT_TRUE(attends([&] { return trace(TraceCode::Titre).back().contenu.contains("chat"); }))
+        << testing::PrintToString(trace());
     EXPECT_EQ(trace(TraceCode::Titre).back(), (LigneTrace{20, 1, "Le 'chat' et la souris"}));
 }
 

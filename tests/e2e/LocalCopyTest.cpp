@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <utility>
 
 namespace keo::test {
 namespace {
@@ -127,9 +129,17 @@ TEST_F(LocalCopyTest, AFramesetLoadsItsFramesCopiesAndLosesItsScripts)
     EXPECT_TRUE(QFileInfo::exists(BaseCopie(gauche) + ".img/c.png"));
 
     // A link of the left frame into the right one.
+    attends([] { return false; }, 1000);
     ASSERT_TRUE(clique(window, "a[target='droite']", "gauche"));
-    ASSERT_TRUE(
-        attends([&] { return trace(TraceCode::DNav).back().contenu.endsWith("droite2.html"); }));
+    ASSERT_TRUE(attends([&] {
+        return trace(TraceCode::DNav).back().contenu.endsWith("droite2.html");
+    })) << testing::PrintToString(trace())
+        << " "
+        << evalue(window, "document.querySelector('frame[name=gauche]').contentDocument.readyState")
+               .toString()
+               .toStdString()
+        << " " << centreElement(window, "a[target='droite']", "gauche").x() << ","
+        << centreElement(window, "a[target='droite']", "gauche").y();
     EXPECT_EQ(
         trace(TraceCode::DNav).back(),
         (LigneTrace{10, 1,
@@ -151,6 +161,29 @@ TEST_F(LocalCopyTest, AnAddressSeenTwiceInASessionHasOneCopy)
     EXPECT_EQ(contenu(path), first);
     const QStringList copies = fichiers(htmlFolder()).filter(".htm");
     EXPECT_EQ(copies.size(), 1) << qPrintable(copies.join(' '));
+}
+
+TEST_F(LocalCopyTest, APageLeftAsSoonAsItIsLoadedStillHasItsCopy)
+{
+    BrowserWindow* window = ouvreFenetre(kSiteUn);
+    ASSERT_FALSE(attendCopie(kSiteUn).isEmpty());
+    // The next page is asked for the moment this one has loaded, while its copy is saved.
+    bool asked = false;
+    QObject::connect(window->page(), &BrowserPage::downloadComplete, window, [&] {
+        if (!std::exchange(asked, true))
+            QTimer::singleShot(0, window, [window] { window->navigate(kSiteUn + "page2.html"); });
+    });
+    tapeAdresse(window, kSiteDeux + "utf8.html");
+    const QString utf8 = attendCopie(kSiteDeux + "utf8.html");
+    const QString page2 = attendCopie(kSiteUn + "page2.html");
+    ASSERT_FALSE(utf8.isEmpty()) << qPrintable(fichiers(htmlFolder()).join(' '));
+    ASSERT_FALSE(page2.isEmpty()) << testing::PrintToString(trace())
+                                  << qPrintable(histoLines().join('\n'));
+    // Each copy holds its own page.
+    EXPECT_TRUE(texte(utf8).startsWith("<!URL=" + kSiteDeux + "utf8.html>"));
+    EXPECT_TRUE(texte(page2).startsWith("<!URL=" + kSiteUn + "page2.html>"));
+    EXPECT_EQ(trace(TraceCode::DNav).back(),
+              (LigneTrace{10, 1, "origine : inconnue;vers cadre : - ;" + kSiteUn + "page2.html"}));
 }
 
 TEST_F(LocalCopyTest, WithoutPageSavingNothingIsCopiedNorPosted)

@@ -15,9 +15,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 namespace keo::test {
@@ -30,7 +32,21 @@ void PrintTo(const LigneTrace& ligne, std::ostream* out)
 
 bool attends(const std::function<bool()>& condition, int timeoutMs)
 {
-    return QTest::qWaitFor(condition, timeoutMs);
+    // A real event loop: the test's web server answers only while events run, and waiting
+    // by sleeps between rounds would starve a page of many images.
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return condition();
 }
 
 void NavigationFixture::finAbandon()
@@ -101,7 +117,7 @@ BrowserWindow* NavigationFixture::ouvreFenetre(const QString& address)
     BrowserWindow* window = fenetre(bar->WindowCounter());
     const int before = int(trace(TraceCode::FCharg).size());
     EXPECT_TRUE(attends([&] { return int(trace(TraceCode::FCharg).size()) > before; }))
-        << "the page loads";
+        << "the page loads: " << testing::PrintToString(trace());
     return window;
 }
 

@@ -1,5 +1,6 @@
 #include "PageDriver.h"
 
+#include "NavigationFixture.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserWindow.h"
 
@@ -28,7 +29,7 @@ QVariant evalue(BrowserWindow* window, const QString& script, int timeoutMs)
         *result = value;
         *done = true;
     });
-    QTest::qWaitFor([done] { return *done; }, timeoutMs);
+    attends([done] { return *done; }, timeoutMs);
     return *result;
 }
 
@@ -57,9 +58,12 @@ bool clique(BrowserWindow* window, const QString& selector, const QString& frame
     if (at.x() < 0)
         return false;
     QWidget* target = cible(window);
+    // At a person's pace: the page sees the pointer arrive, then the button go down and up.
     QTest::mouseMove(target, at);
-    QTest::qWait(50);
-    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    attends([] { return false; }, 100);
+    QTest::mousePress(target, Qt::LeftButton, {}, at);
+    attends([] { return false; }, 50);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at);
     return true;
 }
 

@@ -44,13 +44,24 @@ BrowserPage::BrowserPage(QObject* parent)
     connect(m_bridge, &DocumentBridge::reported, this, &BrowserPage::onReport);
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
         m_loading = true;
+        ++m_generation;
+        m_lastSnapshot.reset();
         Q_EMIT downloadBegin();
     });
     connect(this, &QWebEnginePage::loadFinished, this, &BrowserPage::onLoadFinished);
     connect(this, &QWebEnginePage::titleChanged, this, &BrowserPage::onTitleChanged);
+    // A save that takes too long does not hold the pupil back.
+    m_deferredTimer.setSingleShot(true);
+    m_deferredTimer.setInterval(3000);
+    connect(&m_deferredTimer, &QTimer::timeout, this, &BrowserPage::releaseDeferred);
 }
 
 BrowserPage::~BrowserPage() = default;
+
+void BrowserPage::setSavesOnLoad(bool saves)
+{
+    m_savesOnLoad = saves;
+}
 
 void BrowserPage::setNewWindowHandler(std::function<BrowserPage*()> handler)
 {
@@ -118,6 +129,13 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (isMainFrame && type == NavigationTypeReload) {
         // A reload shows the same page again: no new navigation, as browsers always had it.
         m_reloading = true;
+    } else if (isMainFrame && m_builder &&
+               (type == NavigationTypeLinkClicked || type == NavigationTypeTyped)) {
+        // The page being saved would go before its copy is taken: the pupil's step waits for
+        // the end of the save (a moment), then goes on as asked.
+        m_deferred = url;
+        m_deferredTimer.start();
+        return false;
     } else if (isMainFrame) {
         m_reloading = false;
         m_completedWithoutDocument.clear();
@@ -243,14 +261,22 @@ void BrowserPage::onTitleChanged(const QString& title)
         m_heldTitle = title;
         return;
     }
-    // Titles a script sets one after another count once, as the one that stays.
-    if (title == this->title())
+    // Titles a script sets one after another count once, as the one that stays; the address
+    // shown while a page has no title yet is no title.
+    if (title == this->title() && !estTitreProvisoire(title))
         Q_EMIT titleChange(title);
+}
+
+bool BrowserPage::estTitreProvisoire(const QString& title) const
+{
+    QString address = url().toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo);
+    if (address.startsWith(QLatin1String("//")))
+        address = address.mid(2);
+    return title.isEmpty() || title == address || title == url().toString();
 }
 
 void BrowserPage::onLoadFinished(bool ok)
 {
-    Q_UNUSED(ok);
     // A page without a watching script (an image, a plain file), a navigation that ended
     // without a new document, or a script that has not reported yet.
     if (m_mainPending) {
@@ -269,16 +295,50 @@ void BrowserPage::onLoadFinished(bool ok)
     }
     Q_EMIT downloadComplete();
     m_loading = false;
-    startWaitingSave();
+    // Saved at once, before the pupil can leave it: the copies of its documents come from
+    // this save.
+    if (ok && m_savesOnLoad && !m_builder)
+        startSave();
+    else
+        startWaitingSave();
 }
 
 void BrowserPage::saveSnapshot(std::function<void(std::shared_ptr<const PageSnapshot>)> done)
 {
+    if (m_lastSnapshot && m_lastGeneration == m_generation) {
+        done(m_lastSnapshot);
+        return;
+    }
+    if (m_builder && m_savingGeneration == m_generation && !m_loading) {
+        m_saving.push_back(std::move(done));
+        return;
+    }
     m_waiting.push_back(std::move(done));
     // The engine cannot save a page while it loads: the frames that are loaded first wait
     // for the page.
     if (!m_builder && !m_loading)
         startSave();
+}
+
+void BrowserPage::navigate(const QUrl& address)
+{
+    // The engine drops a page asked while it saves one.
+    if (m_builder) {
+        m_deferred = address;
+        m_deferredTimer.start();
+        return;
+    }
+    load(address);
+}
+
+void BrowserPage::releaseDeferred()
+{
+    m_deferredTimer.stop();
+    if (m_deferred.isEmpty())
+        return;
+    const QUrl address = std::exchange(m_deferred, QUrl());
+    QMetaObject::invokeMethod(
+        this, [this, address] { navigate(address); }, Qt::QueuedConnection);
 }
 
 void BrowserPage::startWaitingSave()
@@ -289,9 +349,11 @@ void BrowserPage::startWaitingSave()
 
 void BrowserPage::startSave()
 {
-    m_saving = std::move(m_waiting);
+    for (auto& done : m_waiting)
+        m_saving.push_back(std::move(done));
     m_waiting.clear();
-    m_builder = std::make_unique<PageSnapshotBuilder>();
+    m_savingGeneration = m_generation;
+    m_builder = std::make_unique<PageSnapshotBuilder>(url().toString(QUrl::FullyEncoded));
     if (!m_builder->valid()) {
         auto failed = m_builder->finish(false);
         m_builder.reset();
@@ -315,10 +377,15 @@ void BrowserPage::takeSaveDownload(QWebEngineDownloadRequest* request)
         auto snapshot =
             m_builder->finish(request->state() == QWebEngineDownloadRequest::DownloadCompleted);
         m_builder.reset();
+        if (m_savingGeneration == m_generation && !m_loading) {
+            m_lastSnapshot = snapshot;
+            m_lastGeneration = m_generation;
+        }
         auto served = std::move(m_saving);
         m_saving.clear();
         for (auto& done : served)
             done(snapshot);
+        releaseDeferred();
         // Not from within the engine's own notification: it does not expect a new save there.
         if (!m_waiting.empty())
             QMetaObject::invokeMethod(this, &BrowserPage::startWaitingSave, Qt::QueuedConnection);

@@ -4,6 +4,8 @@
 #include "WebDocument.h"
 
 #include <QList>
+#include <QTimer>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <functional>
@@ -34,6 +36,12 @@ public:
 
     // Gives the page of a window that a page asks for; nullptr refuses it.
     void setNewWindowHandler(std::function<BrowserPage*()> handler);
+
+    // Whether every page is saved as soon as it has loaded, for its local copies.
+    void setSavesOnLoad(bool saves);
+
+    // Shows the address; while the page is being saved, once the save has ended.
+    void navigate(const QUrl& address);
 
     const WebDocument* topDocument() const;
     const WebDocument* document(const QString& key) const;
@@ -75,12 +83,14 @@ private:
     void onReport(const QJsonObject& report);
     void onCreated(const WebDocument& document);
     void onTitleChanged(const QString& title);
+    bool estTitreProvisoire(const QString& title) const;
     void onLoadFinished(bool ok);
     void leave(const QString& key);
     void leaveAllBut(const WebDocument& kept, bool frameOnly);
     WebDocument* find(const QString& key);
     void startSave();
     void startWaitingSave();
+    void releaseDeferred();
 
     QWebChannel* m_channel;
     DocumentBridge* m_bridge;
@@ -91,11 +101,19 @@ private:
     bool m_loading = false;
     bool m_reloading = false;
     QString m_completedWithoutDocument;
+    QUrl m_deferred;
+    QTimer m_deferredTimer;
     QString m_heldTitle;
 
     std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_waiting;
     std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_saving;
     std::unique_ptr<PageSnapshotBuilder> m_builder;
+    bool m_savesOnLoad = false;
+    // Loads started so far: a save serves the documents of the load it was made in.
+    quint64 m_generation = 0;
+    quint64 m_savingGeneration = 0;
+    quint64 m_lastGeneration = 0;
+    std::shared_ptr<const PageSnapshot> m_lastSnapshot;
 };
 
 } // namespace keo

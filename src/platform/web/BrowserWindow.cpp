@@ -81,13 +81,13 @@ BrowserWindow::~BrowserWindow() = default;
 
 void BrowserWindow::navigate(const QString& address)
 {
-    m_view->load(QUrl::fromUserInput(address));
+    m_page->navigate(QUrl::fromUserInput(address));
 }
 
 void BrowserWindow::goHome()
 {
     if (homeUrl().isValid())
-        m_view->load(homeUrl());
+        m_page->navigate(homeUrl());
 }
 
 void BrowserWindow::setHomePage(const QUrl& url)

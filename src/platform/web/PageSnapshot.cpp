@@ -42,7 +42,20 @@ QString PageSnapshot::readSaved(const QString& file)
     return DecodePageEnregistree(in.readAll());
 }
 
-PageSnapshotBuilder::PageSnapshotBuilder() : m_folder(std::make_shared<QTemporaryDir>()) {}
+QString PageSnapshot::savedFrom(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    const QString address = AdresseEnregistree(in.read(4096));
+    // Frames are marked with this instead of their address.
+    return address == QLatin1String("about:internet") ? QString() : address;
+}
+
+PageSnapshotBuilder::PageSnapshotBuilder(QString pageUrl)
+    : m_folder(std::make_shared<QTemporaryDir>()), m_pageUrl(std::move(pageUrl))
+{
+}
 
 bool PageSnapshotBuilder::valid() const
 {
@@ -58,6 +71,7 @@ std::shared_ptr<const PageSnapshot> PageSnapshotBuilder::finish(bool completed)
 {
     auto snapshot = std::make_shared<PageSnapshot>();
     snapshot->folder = m_folder;
+    snapshot->pageUrl = m_pageUrl;
     snapshot->mainFile = target();
     snapshot->resourcesFolder = m_folder->filePath(kResourcesName);
     snapshot->ok = completed && QFile::exists(snapshot->mainFile);

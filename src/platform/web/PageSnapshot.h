@@ -12,6 +12,7 @@ namespace keo {
 struct PageSnapshot
 {
     bool ok = false;
+    QString pageUrl;         // the page's address when it was saved
     QString mainFile;        // the page's HTML
     QString resourcesFolder; // its resources and its frames' documents
     std::shared_ptr<QTemporaryDir> folder;
@@ -20,6 +21,8 @@ struct PageSnapshot
     // first frame of the second frame): each saved document names its frames' files in
     // the order of the window's frames. Empty when the snapshot does not hold it.
     QString fileFor(const QString& framePath) const;
+    // The address a saved HTML file says it comes from; empty when it does not tell.
+    static QString savedFrom(const QString& file);
     // The text of a saved HTML file, decoded as its META says.
     static QString readSaved(const QString& file);
 };
@@ -28,13 +31,14 @@ struct PageSnapshot
 class PageSnapshotBuilder
 {
 public:
-    PageSnapshotBuilder();
+    explicit PageSnapshotBuilder(QString pageUrl);
     bool valid() const;
     QString target() const;
     std::shared_ptr<const PageSnapshot> finish(bool completed);
 
 private:
     std::shared_ptr<QTemporaryDir> m_folder;
+    QString m_pageUrl;
 };
 
 } // namespace keo

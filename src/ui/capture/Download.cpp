@@ -23,6 +23,7 @@ struct CopieDemandee
     QString adresse; // normalised
     QString chemin;  // the copy's file
     QString utilisateur;
+    QString page; // the address of the window's page when the copy was asked
     WebDocument document;
     std::vector<WebDocument> cadres;
 };
@@ -43,14 +44,30 @@ QString elementHtml(const QString& text)
     return html;
 }
 
+// A plain copy that never overwrites: QFile::copy forces every file to the disk, which
+// would hold the window for the whole folder of a page of many images.
+void copieImage(const QString& from, const QString& to)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return;
+    if (out.write(in.readAll()) < 0)
+        out.remove();
+}
+
 void ecrit(AppState& app, const CopieDemandee& demande, const PageSnapshot& snapshot)
 {
     // The user may have changed, or the copy been written by an earlier save, meanwhile.
     if (!app.CurrentUser || app.CurrentUser->Name != demande.utilisateur ||
         QFileInfo::exists(demande.chemin))
         return;
+    // The page shown may have changed since the copy was asked: only the same page serves.
+    if (snapshot.pageUrl != demande.page)
+        return;
     const QString saved = snapshot.fileFor(demande.document.path);
-    if (saved.isEmpty())
+    const QString savedFrom = PageSnapshot::savedFrom(saved);
+    if (saved.isEmpty() || (!savedFrom.isEmpty() && savedFrom != demande.document.url))
         return;
     const QDir resources(snapshot.resourcesFolder);
     QStringList files;
@@ -69,7 +86,7 @@ void ecrit(AppState& app, const CopieDemandee& demande, const PageSnapshot& snap
         QDir().mkpath(target);
         // Failed image copies leave the reference pointing nowhere, as a missing image would.
         for (const QString& name : used)
-            QFile::copy(resources.filePath(name), target + u'/' + name);
+            copieImage(resources.filePath(name), target + u'/' + name);
     }
     text = DeclareIso88591(RetireHrefBase(MajusculesBalises(text)));
 
@@ -111,6 +128,7 @@ void WriteDocToFile(AppState& app, qint16 window, BrowserPage* page, const WebDo
     demande.chemin = CheminCopie(app.CurrentUser->SavePathHtml(), name);
     demande.utilisateur = app.CurrentUser->Name;
     demande.document = document;
+    demande.page = page->url().toString(QUrl::FullyEncoded);
     if (QFileInfo::exists(demande.chemin))
         return;
     if (document.frameset)
