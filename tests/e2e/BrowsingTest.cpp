@@ -22,14 +22,6 @@ const QString kSiteUn = QStringLiteral("http://www.site-un.test/");
 
 using BrowsingTest = NavigationFixture;
 
-std::vector<QString> contenus(const std::vector<LigneTrace>& lines)
-{
-    std::vector<QString> result;
-    for (const LigneTrace& line : lines)
-        result.push_back(line.contenu);
-    return result;
-}
-
 TEST_F(BrowsingTest, TitlesFollowingEachOtherCountOnceAndLoseTheirDoubleQuotes)
 {
     BrowserWindow* window = ouvreFenetre(kSiteUn + "titre-change.html");

@@ -45,6 +45,7 @@ protected:
 
 private:
     void navigateTyped();
+    void francaiseMenuContextuel();
 
     QWebEngineView* m_view;
     BrowserPage* m_page;
