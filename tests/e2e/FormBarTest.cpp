@@ -165,7 +165,8 @@ TEST_F(FormBarTest, F1AsksForTheBarsHelpTopic)
 {
     ouvreBarre();
     QSignalSpy help(bar.data(), &FormBar::helpRequested);
-    QTest::keyClick(bar.data(), Qt::Key_F1);
+    // The bar sees the key before the control that has the focus.
+    QTest::keyClick(bar->windowHandle(), Qt::Key_F1);
     ASSERT_EQ(help.size(), 1);
     EXPECT_EQ(help.at(0).at(0).toInt(), 12000);
 }

@@ -11,6 +11,7 @@
 #include "platform/capture/AppBarCtl.h"
 #include "platform/web/BrowserWindow.h"
 #include "ui/base/KeyCodes.h"
+#include "ui/base/KeyPreview.h"
 #include "ui/history/FormHistorique.h"
 #include "ui/resources/ImageStrip.h"
 
@@ -50,6 +51,12 @@ FormBar::FormBar(AppState& app, QWidget* parent) : QWidget(parent, Qt::Window), 
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("KEO"));
+    new KeyPreview(this, [this](int keyCode, int) {
+        if (keyCode != kKeyF1)
+            return false;
+        Q_EMIT helpRequested(kHelpTopic);
+        return true;
+    });
     Form_Load();
 }
 
@@ -331,15 +338,6 @@ void FormBar::Form_Unload()
     if (m_retour == Retour::FenetreNotes)
         Q_EMIT notesRequested();
     Q_EMIT closed(m_retour);
-}
-
-void FormBar::keyPressEvent(QKeyEvent* event)
-{
-    if (classicKeyCode(event->key()) == 112) {
-        Q_EMIT helpRequested(kHelpTopic);
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void FormBar::paintEvent(QPaintEvent* event)

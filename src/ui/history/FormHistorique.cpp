@@ -3,6 +3,7 @@
 #include "core/base/Dialogs.h"
 #include "core/shell/AppState.h"
 #include "ui/base/KeyCodes.h"
+#include "ui/base/KeyPreview.h"
 #include "ui/history/HistoryCtl2.h"
 
 #include <QCloseEvent>
@@ -16,7 +17,6 @@ namespace {
 // 7260 x 6750 twips.
 constexpr int kLargeur = 484;
 constexpr int kHauteur = 450;
-constexpr int kKeyF1 = 112;
 
 } // namespace
 
@@ -34,6 +34,11 @@ FormHistorique::FormHistorique(AppState& app, QWidget* parent)
     connect(m_ctl, &HistoryCtl2::ReplayURL, this, &FormHistorique::HistoryCtl2_ReplayURL);
     connect(m_ctl, &HistoryCtl2::NavURLdistant, this, &FormHistorique::HistoryCtl2_NavURLdistant);
     connect(m_ctl, &HistoryCtl2::ErrorURL, this, &FormHistorique::HistoryCtl2_ErrorURL);
+    new KeyPreview(this, [this](int keyCode, int shift) {
+        bool handled = false;
+        Form_KeyDown(keyCode, shift, handled);
+        return handled;
+    });
     Form_Load();
 }
 
@@ -95,25 +100,6 @@ void FormHistorique::Form_KeyDown(int keyCode, int shift, bool& handled)
         Q_EMIT helpRequested(kHelpTopic);
         handled = true;
     }
-}
-
-bool FormHistorique::eventFilter(QObject* watched, QEvent* event)
-{
-    // F1 works whichever view has the focus.
-    if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        bool handled = false;
-        Form_KeyDown(classicKeyCode(key->key()), classicShiftState(key->modifiers()), handled);
-        return handled;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void FormHistorique::showEvent(QShowEvent* event)
-{
-    if (QWindow* window = windowHandle())
-        window->installEventFilter(this);
-    QWidget::showEvent(event);
 }
 
 } // namespace keo

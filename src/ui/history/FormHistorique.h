@@ -32,8 +32,6 @@ Q_SIGNALS:
     void OuvrirURLExplorer(const QString& adresse);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

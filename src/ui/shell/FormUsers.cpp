@@ -11,6 +11,7 @@
 #include "platform/web/BrowserWindow.h"
 #include "ui/base/ElidedLabel.h"
 #include "ui/base/KeyCodes.h"
+#include "ui/base/KeyPreview.h"
 #include "ui/resources/ImageStrip.h"
 #include "ui/shell/FrmSplash.h"
 #include "ui/shell/RebarBand.h"
@@ -35,7 +36,6 @@ namespace {
 // 8000 x 5500 twips.
 constexpr int kWidth = 533;
 constexpr int kHeight = 367;
-constexpr int kKeyF1 = 112;
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
@@ -55,6 +55,11 @@ FormUsers::FormUsers(AppState& app, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("KEO - Keoscope"));
     setWindowIcon(programIcon());
+    new KeyPreview(this, [this](int keyCode, int shift) {
+        bool handled = false;
+        Form_KeyDown(keyCode, shift, handled);
+        return handled;
+    });
     Form_Load();
 }
 
@@ -327,25 +332,6 @@ void FormUsers::Form_KeyDown(int keyCode, int shift, bool& handled)
         Q_EMIT helpRequested(kHelpTopic);
         handled = true;
     }
-}
-
-bool FormUsers::eventFilter(QObject* watched, QEvent* event)
-{
-    // The window sees every key before the control that has the focus.
-    if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        bool handled = false;
-        Form_KeyDown(classicKeyCode(key->key()), classicShiftState(key->modifiers()), handled);
-        return handled;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void FormUsers::showEvent(QShowEvent* event)
-{
-    if (QWindow* window = windowHandle())
-        window->installEventFilter(this);
-    QWidget::showEvent(event);
 }
 
 void FormUsers::closeEvent(QCloseEvent* event)

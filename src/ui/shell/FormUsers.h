@@ -60,8 +60,6 @@ Q_SIGNALS:
     void administrationRequested();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
