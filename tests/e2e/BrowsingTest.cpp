@@ -131,6 +131,45 @@ TEST_F(BrowsingTest, APageReadFromTheDiskCannotReadFilesOutsideItsFolder)
     EXPECT_EQ(lit("/etc/hostname"), "refus");
 }
 
+TEST_F(BrowsingTest, TraceModesKeepTheirCodes)
+{
+    struct Mode
+    {
+        const char* nom;
+        std::vector<int> gardes;
+        std::vector<int> ecartes;
+    };
+    const Mode modes[] = {
+        {"Complet", {10, 11, 12, 13, 40}, {}},
+        {"Intermédiaire", {10, 13}, {11, 12, 40}},
+        {"Minimum", {10}, {11, 12, 13, 40}},
+    };
+    ouvreBarre();
+    int fenetreNum = 0;
+    for (const Mode& mode : modes) {
+        app.settings.TraceMode = QString::fromUtf8(mode.nom);
+        const QString address = kSiteUn + "page2.html?mode=" + QString::number(++fenetreNum);
+        bar->CreateAndLaunchIESink(address, false);
+        ASSERT_FALSE(attendCopie(address).isEmpty()) << mode.nom;
+        // Mouse events carry no window number: they are counted before and after.
+        const std::size_t survolsAvant = trace(TraceCode::MOver).size();
+        ASSERT_TRUE(survole(fenetre(fenetreNum), "a")) << mode.nom;
+        attends([] { return false; }, 500);
+        auto traced = [&](int code) {
+            if (code == TraceCode::MOver)
+                return trace(code).size() > survolsAvant;
+            const auto lines = trace(code);
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const LigneTrace& line) { return line.fenetre == fenetreNum; });
+        };
+        for (int code : mode.gardes)
+            EXPECT_TRUE(traced(code)) << mode.nom << " " << code;
+        for (int code : mode.ecartes)
+            EXPECT_FALSE(traced(code)) << mode.nom << " " << code;
+        fenetre(fenetreNum)->close();
+    }
+}
+
 TEST_F(BrowsingTest, PagesCannotReachKeosChannel)
 {
     BrowserWindow* window = ouvreFenetre(kSiteUn);
