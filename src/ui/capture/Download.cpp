@@ -23,7 +23,7 @@ struct CopieDemandee
     QString adresse; // normalised
     QString chemin;  // the copy's file
     QString utilisateur;
-    QString page; // the address of the window's page when the copy was asked
+    QString page; // the address of the page that holds the frame, when the copy was asked
     WebDocument document;
     std::vector<WebDocument> cadres;
 };
@@ -62,8 +62,10 @@ void ecrit(AppState& app, const CopieDemandee& demande, const PageSnapshot& snap
     if (!app.CurrentUser || app.CurrentUser->Name != demande.utilisateur ||
         QFileInfo::exists(demande.chemin))
         return;
-    // The page shown may have changed since the copy was asked: only the same page serves.
-    if (snapshot.pageUrl != demande.page)
+    // The page shown may have changed since the copy was asked: only a save of the same page
+    // serves.
+    const QString& page = demande.document.isTop() ? demande.document.url : demande.page;
+    if (page.isEmpty() || snapshot.pageUrl != page)
         return;
     const QString saved = snapshot.fileFor(demande.document.path);
     const QString savedFrom = PageSnapshot::savedFrom(saved);
@@ -128,7 +130,9 @@ void WriteDocToFile(AppState& app, qint16 window, BrowserPage* page, const WebDo
     demande.chemin = CheminCopie(app.CurrentUser->SavePathHtml(), name);
     demande.utilisateur = app.CurrentUser->Name;
     demande.document = document;
-    demande.page = page->url().toString(QUrl::FullyEncoded);
+    // A frame left with its page has no page any more.
+    if (const WebDocument* top = page->topDocument())
+        demande.page = top->url;
     if (QFileInfo::exists(demande.chemin))
         return;
     if (document.frameset)
