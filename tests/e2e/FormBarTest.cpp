@@ -46,32 +46,27 @@ void expectBoutons(const FormBar& bar, const std::vector<Bouton>& expected)
 
 TEST_F(FormBarTest, TheToolbarOfThePupilAndOfTheAdministrator)
 {
+    const std::vector<Bouton> eleve{
+        {"Fermer", "Mettre fin à la navigation", false},
+        {"|", "", false},
+        {"Naviguer", "Ouvrir une fenêtre Internet", false},
+        {"Historique", "Afficher la fenêtre Historique", true},
+        {"|", "", false},
+        {"Barre masquable", "Masquer la barre sur le bord de l'écran", true},
+        {"|", "", false},
+        {"Notes", "Ouvrir la fenêtre des notes", false},
+    };
     ouvreBarre();
-    expectBoutons(*bar, {
-                            {"Fermer", "Mettre fin à la navigation", false},
-                            {"|", "", false},
-                            {"Naviguer", "Ouvrir une fenêtre Internet", false},
-                            {"Historique", "Afficher la fenêtre Historique", true},
-                            {"|", "", false},
-                            {"Barre masquable", "Masquer la barre sur le bord de l'écran", true},
-                            {"|", "", false},
-                            {"Notes", "Ouvrir la fenêtre des notes", false},
-                        });
+    expectBoutons(*bar, eleve);
     bar->Fermer();
 
+    // The administrator has "Trace" after "Historique"; "Notes" moves to index 8.
+    auto administrateur = eleve;
+    administrateur.insert(administrateur.begin() + 4,
+                          {"Trace", "Afficher la fenêtre des traces", true});
     app.AdminMode = true;
     ouvreBarre();
-    expectBoutons(*bar, {
-                            {"Fermer", "Mettre fin à la navigation", false},
-                            {"|", "", false},
-                            {"Naviguer", "Ouvrir une fenêtre Internet", false},
-                            {"Historique", "Afficher la fenêtre Historique", true},
-                            {"Trace", "Afficher la fenêtre des traces", true},
-                            {"|", "", false},
-                            {"Barre masquable", "Masquer la barre sur le bord de l'écran", true},
-                            {"|", "", false},
-                            {"Notes", "Ouvrir la fenêtre des notes", false},
-                        });
+    expectBoutons(*bar, administrateur);
     // The trace window shows and hides with its button, and goes with the bar.
     bar->Toolbar()->actions().at(4)->trigger();
     ASSERT_NE(bar->Trace(), nullptr);
