@@ -8,6 +8,7 @@
 #include "ui/capture/FormBar.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace keo::test {
@@ -90,6 +91,13 @@ TEST_F(BadInputTest, ADownloadAndPlainTextAreTracedWithoutCopy)
     const QStringList copies = QDir(htmlFolder()).entryList({"*.htm"}, QDir::Files);
     EXPECT_EQ(copies.size(), 1) << qPrintable(copies.join(' '));
     EXPECT_FALSE(copie(kSiteUn).isEmpty());
+
+    // The window goes on at once to the next page.
+    QElapsedTimer depuis;
+    depuis.start();
+    tapeAdresse(window, kSiteUn + "page2.html");
+    ASSERT_FALSE(attendCopie(kSiteUn + "page2.html").isEmpty());
+    EXPECT_LT(depuis.elapsed(), 2500);
 }
 
 TEST_F(BadInputTest, ScriptErrorsOfAPageStayQuiet)

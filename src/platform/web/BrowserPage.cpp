@@ -54,6 +54,13 @@ BrowserPage::BrowserPage(QObject* parent)
     m_deferredTimer.setSingleShot(true);
     m_deferredTimer.setInterval(3000);
     connect(&m_deferredTimer, &QTimer::timeout, this, &BrowserPage::releaseDeferred);
+    // A page the engine does not save (a plain text, an image) never answers.
+    m_saveWatchdog.setSingleShot(true);
+    m_saveWatchdog.setInterval(10000);
+    connect(&m_saveWatchdog, &QTimer::timeout, this, [this] {
+        if (m_builder)
+            endSave(false);
+    });
 }
 
 BrowserPage::~BrowserPage() = default;
@@ -337,8 +344,10 @@ void BrowserPage::releaseDeferred()
     if (m_deferred.isEmpty())
         return;
     const QUrl address = std::exchange(m_deferred, QUrl());
+    // No save may start before this page has begun to load: it would drop it again.
+    m_loading = true;
     QMetaObject::invokeMethod(
-        this, [this, address] { navigate(address); }, Qt::QueuedConnection);
+        this, [this, address] { load(address); }, Qt::QueuedConnection);
 }
 
 void BrowserPage::startWaitingSave()
@@ -362,7 +371,27 @@ void BrowserPage::startSave()
         m_saving.clear();
         return;
     }
+    m_saveWatchdog.start();
     save(m_builder->target(), QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+}
+
+void BrowserPage::endSave(bool completed)
+{
+    m_saveWatchdog.stop();
+    auto snapshot = m_builder->finish(completed);
+    m_builder.reset();
+    if (completed && m_savingGeneration == m_generation && !m_loading) {
+        m_lastSnapshot = snapshot;
+        m_lastGeneration = m_generation;
+    }
+    auto served = std::move(m_saving);
+    m_saving.clear();
+    for (auto& done : served)
+        done(snapshot);
+    releaseDeferred();
+    // Not from within the engine's own notification: it does not expect a new save there.
+    if (!m_waiting.empty())
+        QMetaObject::invokeMethod(this, &BrowserPage::startWaitingSave, Qt::QueuedConnection);
 }
 
 void BrowserPage::takeSaveDownload(QWebEngineDownloadRequest* request)
@@ -371,24 +400,11 @@ void BrowserPage::takeSaveDownload(QWebEngineDownloadRequest* request)
         request->cancel();
         return;
     }
-    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request] {
-        if (!request->isFinished() || !m_builder)
-            return;
-        auto snapshot =
-            m_builder->finish(request->state() == QWebEngineDownloadRequest::DownloadCompleted);
-        m_builder.reset();
-        if (m_savingGeneration == m_generation && !m_loading) {
-            m_lastSnapshot = snapshot;
-            m_lastGeneration = m_generation;
-        }
-        auto served = std::move(m_saving);
-        m_saving.clear();
-        for (auto& done : served)
-            done(snapshot);
-        releaseDeferred();
-        // Not from within the engine's own notification: it does not expect a new save there.
-        if (!m_waiting.empty())
-            QMetaObject::invokeMethod(this, &BrowserPage::startWaitingSave, Qt::QueuedConnection);
+    PageSnapshotBuilder* saving = m_builder.get();
+    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request, saving] {
+        // A save given up meanwhile has nothing more to say.
+        if (request->isFinished() && m_builder.get() == saving)
+            endSave(request->state() == QWebEngineDownloadRequest::DownloadCompleted);
     });
     request->accept();
 }

@@ -91,6 +91,7 @@ private:
     void startSave();
     void startWaitingSave();
     void releaseDeferred();
+    void endSave(bool completed);
 
     QWebChannel* m_channel;
     DocumentBridge* m_bridge;
@@ -103,6 +104,7 @@ private:
     QString m_completedWithoutDocument;
     QUrl m_deferred;
     QTimer m_deferredTimer;
+    QTimer m_saveWatchdog;
     QString m_heldTitle;
 
     std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_waiting;
