@@ -70,6 +70,17 @@ TEST_F(BrowsingTest, ASearchOnAKnownEngineIsRecordedWithItsQueryAndCopied)
     EXPECT_TRUE(lines.at(0).contains("\"chat\"")) << qPrintable(lines.at(0));
 }
 
+TEST_F(BrowsingTest, ARealEngineIsKnownByItsDeliveredDefinition)
+{
+    // www.google.fr reaches the test server: the delivered definitions recognise its search.
+    ouvreFenetre("http://www.google.fr/search?q=chat");
+    ASSERT_FALSE(attendCopie("http://www.google.fr/search?q=chat").isEmpty());
+    const QStringList lines = histoLines().filter("\"Google\"");
+    ASSERT_EQ(lines.size(), 1) << qPrintable(histoLines().join('\n'));
+    EXPECT_TRUE(lines.at(0).contains("\"Simple\"")) << qPrintable(lines.at(0));
+    EXPECT_TRUE(lines.at(0).contains("\"chat\"")) << qPrintable(lines.at(0));
+}
+
 TEST_F(BrowsingTest, OnlyLinksGiveMouseEvents)
 {
     BrowserWindow* window = ouvreFenetre(kSiteUn);
