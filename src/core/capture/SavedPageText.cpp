@@ -127,7 +127,7 @@ QList<Attribut> attributs(const QString& text, const Balise& balise)
     return result;
 }
 
-// Replacements applied from the end so that positions stay true.
+// Replacements of separate parts of the text, made in one pass over it.
 struct Remplacement
 {
     qsizetype debut;
@@ -135,13 +135,22 @@ struct Remplacement
     QString texte;
 };
 
-QString applique(QString text, std::vector<Remplacement> remplacements)
+QString applique(const QString& text, std::vector<Remplacement> remplacements)
 {
+    if (remplacements.empty())
+        return text;
     std::sort(remplacements.begin(), remplacements.end(),
-              [](const Remplacement& a, const Remplacement& b) { return a.debut > b.debut; });
-    for (const Remplacement& r : remplacements)
-        text.replace(r.debut, r.fin - r.debut, r.texte);
-    return text;
+              [](const Remplacement& a, const Remplacement& b) { return a.debut < b.debut; });
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    for (const Remplacement& r : remplacements) {
+        result += QStringView(text).mid(from, r.debut - from);
+        result += r.texte;
+        from = r.fin;
+    }
+    result += QStringView(text).mid(from);
+    return result;
 }
 
 bool declareUtf8(const QString& value)
@@ -206,8 +215,10 @@ QString MajusculesBalises(const QString& html)
 {
     QString result = html;
     parcourtBalises(html, [&](const Balise& balise) {
+        // Same length: the name is changed where it stands.
         const qsizetype start = balise.finNom - balise.nom.size();
-        result.replace(start, balise.nom.size(), balise.nom);
+        for (qsizetype i = 0; i < balise.nom.size(); ++i)
+            result[start + i] = balise.nom.at(i);
     });
     return result;
 }
@@ -253,6 +264,7 @@ QString RessourcesVersCopie(const QString& html, const QString& savedFolderName,
                             const QString& imgFolder, QStringList* used)
 {
     const QSet<QString> known(files.cbegin(), files.cend());
+    QSet<QString> dejaVus;
     std::vector<Remplacement> remplacements;
     parcourtBalises(html, [&](const Balise& balise) {
         if (balise.fermante)
@@ -271,8 +283,10 @@ QString RessourcesVersCopie(const QString& html, const QString& savedFolderName,
             if (!known.contains(value))
                 continue;
             remplacements.push_back({a.debutValeur, a.finValeur, imgFolder + u'/' + value});
-            if (used && !used->contains(value))
+            if (used && !dejaVus.contains(value)) {
+                dejaVus.insert(value);
                 used->append(value);
+            }
         }
     });
     return applique(html, std::move(remplacements));
