@@ -1,0 +1,109 @@
+#include "BrowserPage.h"
+
+#include <QWebEngineDownloadRequest>
+#include <utility>
+
+// The saves of the page for its local copies, and the pupil's steps that wait for them.
+
+namespace keo {
+
+void BrowserPage::saveSnapshot(std::function<void(std::shared_ptr<const PageSnapshot>)> done)
+{
+    if (m_lastSnapshot && m_lastGeneration == m_generation) {
+        done(m_lastSnapshot);
+        return;
+    }
+    if (m_builder && m_savingGeneration == m_generation && !m_loading) {
+        m_saving.push_back(std::move(done));
+        return;
+    }
+    m_waiting.push_back(std::move(done));
+    // The engine cannot save a page while it loads: the frames that are loaded first wait
+    // for the page.
+    if (!m_builder && !m_loading)
+        startSave();
+}
+
+void BrowserPage::startWaitingSave()
+{
+    if (!m_waiting.empty() && !m_builder && !m_loading)
+        startSave();
+}
+
+void BrowserPage::startSave()
+{
+    for (auto& done : m_waiting)
+        m_saving.push_back(std::move(done));
+    m_waiting.clear();
+    m_savingGeneration = m_generation;
+    m_builder = std::make_unique<PageSnapshotBuilder>(url().toString(QUrl::FullyEncoded));
+    if (!m_builder->valid()) {
+        auto failed = m_builder->finish(false);
+        m_builder.reset();
+        for (auto& done : m_saving)
+            done(failed);
+        m_saving.clear();
+        return;
+    }
+    m_saveWatchdog.start();
+    save(m_builder->target(), QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+}
+
+void BrowserPage::takeSaveDownload(QWebEngineDownloadRequest* request)
+{
+    if (!m_builder) {
+        request->cancel();
+        return;
+    }
+    PageSnapshotBuilder* saving = m_builder.get();
+    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request, saving] {
+        // A save given up meanwhile has nothing more to say.
+        if (request->isFinished() && m_builder.get() == saving)
+            endSave(request->state() == QWebEngineDownloadRequest::DownloadCompleted);
+    });
+    request->accept();
+}
+
+void BrowserPage::endSave(bool completed)
+{
+    m_saveWatchdog.stop();
+    auto snapshot = m_builder->finish(completed);
+    m_builder.reset();
+    if (completed && m_savingGeneration == m_generation && !m_loading) {
+        m_lastSnapshot = snapshot;
+        m_lastGeneration = m_generation;
+    }
+    auto served = std::move(m_saving);
+    m_saving.clear();
+    for (auto& done : served)
+        done(snapshot);
+    releaseDeferred();
+    // Not from within the engine's own notification: it does not expect a new save there.
+    if (!m_waiting.empty())
+        QMetaObject::invokeMethod(this, &BrowserPage::startWaitingSave, Qt::QueuedConnection);
+}
+
+void BrowserPage::navigate(const QUrl& address)
+{
+    // The engine drops a page asked while it saves one.
+    if (m_builder) {
+        m_deferred = address;
+        m_deferredTimer.start();
+        return;
+    }
+    load(address);
+}
+
+void BrowserPage::releaseDeferred()
+{
+    m_deferredTimer.stop();
+    if (m_deferred.isEmpty())
+        return;
+    const QUrl address = std::exchange(m_deferred, QUrl());
+    // No save may start before this page has begun to load: it would drop it again.
+    m_loading = true;
+    QMetaObject::invokeMethod(
+        this, [this, address] { load(address); }, Qt::QueuedConnection);
+}
+
+} // namespace keo
