@@ -12,7 +12,7 @@ IESink::IESink(AppState& app, BrowserWindow* window, qint16 number, QObject* par
     connect(page, &BrowserPage::aboutToNavigate, this,
             [this, page](const QString& address, const QString& frame) {
                 const auto origin = page->linkInPage(address);
-                trace(TraceCode::DNav, ContenuNavigation(static_cast<int>(origin), frame, address));
+                trace(TraceCode::DNav, ContenuNavigation(origin, frame, address));
             });
     connect(page, &BrowserPage::downloadBegin, this,
             [this] { trace(TraceCode::DCharg, QString()); });
@@ -53,10 +53,11 @@ BrowserWindow* IESink::m_IExpl() const
     return m_window;
 }
 
-QString IESink::ContenuNavigation(int origin, const QString& targetFrame, const QString& address)
+QString IESink::ContenuNavigation(BrowserPage::LinkOrigin origin, const QString& targetFrame,
+                                  const QString& address)
 {
     QString text;
-    switch (static_cast<BrowserPage::LinkOrigin>(origin)) {
+    switch (origin) {
     case BrowserPage::LinkOrigin::InPage:
         text = QStringLiteral("origine : page courante");
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/capture/TraceEvent.h"
+#include "platform/web/BrowserPage.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,7 +9,6 @@
 namespace keo {
 
 class AppState;
-class BrowserPage;
 class BrowserWindow;
 
 // Listens to one browser window and traces what it does.
@@ -23,7 +23,7 @@ public:
     qint16 Number;
 
     // The content of a navigation start: origin ";" frame ";" address.
-    static QString ContenuNavigation(int origin, const QString& targetFrame,
+    static QString ContenuNavigation(BrowserPage::LinkOrigin origin, const QString& targetFrame,
                                      const QString& address);
 
 Q_SIGNALS:
