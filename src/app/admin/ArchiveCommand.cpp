@@ -3,7 +3,6 @@
 #include "UsersSelection.h"
 #include "core/base/TextFile.h"
 #include "core/users/UserArchiving.h"
-#include "core/users/Users.h"
 
 namespace keo::admin {
 
@@ -12,13 +11,10 @@ namespace keo::admin {
 // name was archived.
 int runArchive(AdminSession& session)
 {
-    if (!session.readConfiguration())
-        return session.finish(false);
-    AppState& app = session.app();
-    const std::optional<QStringList> names =
-        selectionInscrite(app, Users(app).ReadUsers(), session.line().arguments);
+    const std::optional<QStringList> names = selectionDesArguments(session);
     if (!names)
         return session.finish(false);
+    AppState& app = session.app();
 
     const ResultatOperation result = ArchiverUtilisateurs(
         app, session.line().flag(QStringLiteral("--delete")), textfile::joinLines(*names));

@@ -3,7 +3,6 @@
 #include "UsersSelection.h"
 #include "core/base/TextFile.h"
 #include "core/users/UserDeletion.h"
-#include "core/users/Users.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -31,13 +30,10 @@ int runDelete(AdminSession& session)
         return Usage;
     }
 
-    if (!session.readConfiguration())
-        return session.finish(false);
-    AppState& app = session.app();
-    const std::optional<QStringList> names =
-        selectionInscrite(app, Users(app).ReadUsers(), session.line().arguments);
+    const std::optional<QStringList> names = selectionDesArguments(session);
     if (!names)
         return session.finish(false);
+    AppState& app = session.app();
 
     const ResultatOperation result = DelUser(app, choisi, textfile::joinLines(*names));
     return finishSelection(session, result, names->size());

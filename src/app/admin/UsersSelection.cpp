@@ -31,6 +31,14 @@ std::optional<QStringList> selectionInscrite(AppState& app, const QStringList& r
     return names;
 }
 
+std::optional<QStringList> selectionDesArguments(AdminSession& session)
+{
+    if (!session.readConfiguration())
+        return std::nullopt;
+    AppState& app = session.app();
+    return selectionInscrite(app, Users(app).ReadUsers(), session.line().arguments);
+}
+
 int finishSelection(AdminSession& session, const ResultatOperation& result, qsizetype selected)
 {
     for (const QString& name : result.traites)

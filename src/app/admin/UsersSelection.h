@@ -19,6 +19,10 @@ class AdminSession;
 std::optional<QStringList> selectionInscrite(AppState& app, const QStringList& registered,
                                              const QStringList& words);
 
+// The settings read, then the command's arguments selected among the registered names;
+// nothing when either fails (after its message).
+std::optional<QStringList> selectionDesArguments(AdminSession& session);
+
 // The end of an operation on a selection: each processed name on a line of its own; the
 // command succeeds when the operation ran and processed every selected name.
 int finishSelection(AdminSession& session, const ResultatOperation& result, qsizetype selected);
