@@ -2,6 +2,7 @@
 
 #include "core/shell/Config.h"
 #include "core/users/Groupes.h"
+#include "core/users/User.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,16 @@ bool AdminSession::readConfiguration()
     m_app.Groups.ReadGroups(m_app);
     m_app.ModeProf = false;
     return true;
+}
+
+User& AdminSession::designeUtilisateur(const QString& name)
+{
+    auto user = std::make_unique<User>(m_app);
+    user->Name = name;
+    user->setSavePath(m_app.settings.UsersFolder + u'/' + name);
+    m_app.CurrentUserName = name;
+    m_app.CurrentUser = std::move(user);
+    return *m_app.CurrentUser;
 }
 
 int AdminSession::finish(bool succeeded)

@@ -23,6 +23,10 @@ public:
     // Reads the configuration as KEO's start-up does; false when KEO would end there.
     bool readConfiguration();
 
+    // The user of that name becomes the current one, his folder in the users folder, without
+    // being opened (no file check, no session).
+    User& designeUtilisateur(const QString& name);
+
     // Standard output, UTF-8.
     QTextStream& out() { return m_out; }
 

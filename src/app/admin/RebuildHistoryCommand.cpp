@@ -20,11 +20,7 @@ int runRebuildHistory(AdminSession& session)
     app.Moteurs().ReadMoteurs(app);
 
     const QString name = session.line().arguments.at(0);
-    auto user = std::make_unique<User>(app);
-    user->Name = name;
-    user->setSavePath(app.settings.UsersFolder + u'/' + name);
-    app.CurrentUserName = name;
-    app.CurrentUser = std::move(user);
+    session.designeUtilisateur(name);
 
     const ResultatMiseAJour result = MiseAJourFichierHisto(app, *app.CurrentUser);
     return session.finish(result == ResultatMiseAJour::Effectuee);

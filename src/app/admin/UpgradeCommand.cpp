@@ -13,11 +13,7 @@ int runUpgrade(AdminSession& session)
         return session.finish(false);
     AppState& app = session.app();
     const QString name = session.line().arguments.at(0);
-    auto user = std::make_unique<User>(app);
-    user->Name = name;
-    user->setSavePath(app.settings.UsersFolder + u'/' + name);
-    app.CurrentUserName = name;
-    app.CurrentUser = std::move(user);
+    session.designeUtilisateur(name);
 
     ResultatMiseAJour result = ResultatMiseAJour::Echec;
     MajTraces(app, *app.CurrentUser, &result);

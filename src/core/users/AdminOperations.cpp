@@ -130,6 +130,16 @@ void signalerEchecRegistre(AppState& app, const QString& procedure, int number)
                                        "Users.txt."));
 }
 
+std::optional<QString> lireRegistreOuSignaler(AppState& app, const QString& procedure)
+{
+    try {
+        return lireRegistre(app);
+    } catch (const KeoError& error) {
+        signalerEchecRegistre(app, procedure, error.number());
+        return std::nullopt;
+    }
+}
+
 void terminerOperation(AppState& app, ResultatOperation& result, bool registreModifie,
                        const QString& registre, const QString& procedure, const QString& aucun,
                        const QString& effectues, const QString& titre)

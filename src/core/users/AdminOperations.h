@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace keo {
 
@@ -70,6 +71,8 @@ void creerDossier(const QString& path);
 void signalerEchec(AppState& app, const QString& procedure, int number);
 // The box of a failure to read Users.txt.
 void signalerEchecRegistre(AppState& app, const QString& procedure, int number);
+// Users.txt as lireRegistre gives it; nothing, after the box above, when it cannot be read.
+std::optional<QString> lireRegistreOuSignaler(AppState& app, const QString& procedure);
 
 // The end of an operation on the selection: the working registry is written back when names
 // left it (also after a failure, for the names already dealt with), then, unless a failure

@@ -99,14 +99,12 @@ ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
         return result;
     result.confirmee = true;
 
-    QString registre;
-    try {
-        registre = adminops::lireRegistre(app);
-    } catch (const KeoError& error) {
-        adminops::signalerEchecRegistre(app, kProcedure, error.number());
+    const std::optional<QString> lu = adminops::lireRegistreOuSignaler(app, kProcedure);
+    if (!lu) {
         result.interrompue = true;
         return result;
     }
+    QString registre = *lu;
 
     const QString titre = QStringLiteral("Archivage(s) d'utilisateur(s)");
     try {

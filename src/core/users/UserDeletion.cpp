@@ -110,14 +110,13 @@ ResultatOperation DelUser(AppState& app, ModeSuppression mode, const QString& se
         return result;
     result.confirmee = true;
 
-    QString registre;
-    try {
-        registre = adminops::lireRegistre(app);
-    } catch (const KeoError& error) {
-        adminops::signalerEchecRegistre(app, QStringLiteral("DelUser"), error.number());
+    const std::optional<QString> lu =
+        adminops::lireRegistreOuSignaler(app, QStringLiteral("DelUser"));
+    if (!lu) {
         result.interrompue = true;
         return result;
     }
+    QString registre = *lu;
 
     bool registreModifie = mode != ModeSuppression::PagesLocales;
     try {
