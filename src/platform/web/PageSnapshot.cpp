@@ -42,12 +42,10 @@ QString PageSnapshot::readSaved(const QString& file)
     return DecodePageEnregistree(in.readAll());
 }
 
-QString PageSnapshot::savedFrom(const QString& file)
+QString PageSnapshot::savedFrom(const QString& text)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return QString();
-    const QString address = AdresseEnregistree(in.read(4096));
+    // The mark stands at the head of the file.
+    const QString address = AdresseEnregistree(text.left(4096).toUtf8());
     // Frames are marked with this instead of their address.
     return address == QLatin1String("about:internet") ? QString() : address;
 }

@@ -21,8 +21,8 @@ struct PageSnapshot
     // first frame of the second frame): each saved document names its frames' files in
     // the order of the window's frames. Empty when the snapshot does not hold it.
     QString fileFor(const QString& framePath) const;
-    // The address a saved HTML file says it comes from; empty when it does not tell.
-    static QString savedFrom(const QString& file);
+    // The address a saved HTML text says it comes from; empty when it does not tell.
+    static QString savedFrom(const QString& text);
     // The text of a saved HTML file, decoded as its META says.
     static QString readSaved(const QString& file);
 };

@@ -68,8 +68,11 @@ void ecrit(AppState& app, const CopieDemandee& demande, const PageSnapshot& snap
     if (page.isEmpty() || snapshot.pageUrl != page)
         return;
     const QString saved = snapshot.fileFor(demande.document.path);
-    const QString savedFrom = PageSnapshot::savedFrom(saved);
-    if (saved.isEmpty() || (!savedFrom.isEmpty() && savedFrom != demande.document.url))
+    if (saved.isEmpty())
+        return;
+    const QString savedText = PageSnapshot::readSaved(saved);
+    const QString savedFrom = PageSnapshot::savedFrom(savedText);
+    if (!savedFrom.isEmpty() && savedFrom != demande.document.url)
         return;
     const QDir resources(snapshot.resourcesFolder);
     QStringList files;
@@ -80,7 +83,7 @@ void ecrit(AppState& app, const CopieDemandee& demande, const PageSnapshot& snap
     const QString base = BaseCopie(demande.chemin);
     const QString imgFolder = QFileInfo(base).fileName() + QStringLiteral(".img");
     QStringList used;
-    QString text = SansMarqueEnregistrement(PageSnapshot::readSaved(saved));
+    QString text = SansMarqueEnregistrement(savedText);
     text = RessourcesVersCopie(text, QFileInfo(snapshot.resourcesFolder).fileName(),
                                !demande.document.isTop(), files, imgFolder, &used);
     if (!used.isEmpty()) {
