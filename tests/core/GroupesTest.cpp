@@ -101,7 +101,7 @@ TEST_F(GroupesTest, GroupesTxtIsWrittenBlockByBlockAndReadBack)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
-TEST_F(GroupesTest, MalformedGroupesTxtKeepsTheGroupsBeforeTheFault)
+TEST_F(GroupesTest, AMalformedBlockIsPassedOverAndTheGroupsAroundItAreRead)
 {
     const QByteArray first = kEquipeBlock;
     const QByteArray second = crlf("<Groupe>\n<Nom>\nduo\n</Nom>\n<Liste>\nanne\npaul\n</Liste>\n"
@@ -134,14 +134,34 @@ TEST_F(GroupesTest, MalformedGroupesTxtKeepsTheGroupsBeforeTheFault)
          {"equipe", "duo"}},
         {"corrupted second block",
          first + crlf("<Groupe>\n<Nom>\nduo\n<Liste>\nanne\n</Liste>\n") + second,
-         {"equipe"}},
-        {"missing <Nom>", crlf("<Groupe>\nduo\n</Nom>\n") + second, {}},
+         {"equipe", "duo"}},
+        {"missing <Nom>", crlf("<Groupe>\nduo\n</Nom>\n") + second, {"duo"}},
         {"missing <Liste>",
          first + crlf("<Groupe>\n<Nom>\nduo\n</Nom>\nanne\n") + second,
-         {"equipe"}},
+         {"equipe", "duo"}},
         {"missing <Commentaire>",
          first + crlf("<Groupe>\n<Nom>\nduo\n</Nom>\n<Liste>\n</Liste>\ntexte\n") + second,
-         {"equipe"}},
+         {"equipe", "duo"}},
+        {"missing </Liste>",
+         crlf("<Groupe>\n<Nom>\nsolo\n</Nom>\n<Liste>\nanne\n") + second + first,
+         {"duo", "equipe"}},
+        {"missing </Commentaire>",
+         crlf("<Groupe>\n<Nom>\nsolo\n</Nom>\n<Liste>\nanne\n</Liste>\n<Commentaire>\nx\n") +
+             second + first,
+         {"duo", "equipe"}},
+        {"missing </Groupe>",
+         crlf("<Groupe>\n<Nom>\nsolo\n</Nom>\n<Liste>\nanne\n</Liste>\n<Commentaire>\nx\n"
+              "</Commentaire>\n") +
+             second,
+         {"duo"}},
+        {"a comment line that says <Groupe>",
+         crlf("<Groupe>\n<Nom>\nsolo\n</Nom>\n<Liste>\nanne\n</Liste>\n<Commentaire>\n"
+              "<Groupe>\n</Commentaire>\n</Groupe>\n") +
+             second,
+         {"solo", "duo"}},
+        {"two damaged blocks in a row",
+         first + crlf("<Groupe>\n<Nom>\n<Groupe>\n<Nom>\nx\n") + second,
+         {"equipe", "duo"}},
         {"end of file inside the members",
          first + crlf("<Groupe>\n<Nom>\nduo\n</Nom>\n<Liste>\n"),
          {"equipe"}},
@@ -174,6 +194,40 @@ TEST_F(GroupesTest, MalformedGroupesTxtKeepsTheGroupsBeforeTheFault)
 
     write(QStringLiteral("Groupes.txt"), manyLines);
     EXPECT_EQ(readGroups().Item(1).members.size(), 100000);
+}
+
+TEST_F(GroupesTest, ARewriteThatLeavesOutUnreadLinesKeepsTheFormerFileOnce)
+{
+    const QByteArray damaged = crlf("<Groupe>\n<Nom>\nabime\n<Liste>\nanne\n</Liste>\n");
+    const QByteArray duo = crlf("<Groupe>\n<Nom>\nduo\n</Nom>\n<Liste>\nanne\nzoe\n</Liste>\n"
+                                "<Commentaire>\n\n</Commentaire>\n</Groupe>\n");
+    const QByteArray original = kEquipeBlock + damaged + duo;
+    write(QStringLiteral("Groupes.txt"), original);
+    // An earlier backup is never replaced.
+    write(QStringLiteral("Groupes.txt_Old"), "plus ancien");
+
+    Groupes groups = readGroups();
+    EXPECT_EQ(groups.Count(), 2);
+    EXPECT_EQ(groups.unreadBlocks(), 1);
+    groups.Remove(app, 1);
+
+    EXPECT_EQ(read("Groupes.txt"), duo);
+    EXPECT_EQ(read("Groupes.txt_Old"), "plus ancien");
+    EXPECT_EQ(read("Groupes.txt_Old1"), original);
+    EXPECT_EQ(texts(),
+              QStringList{
+                  QStringLiteral("Fichier des groupes|Le fichier des groupes contient des lignes "
+                                 "illisibles, qui ne seront pas réécrites.\r\nLe fichier tel qu'il "
+                                 "était est conservé sous le nom :\r\n") +
+                  users(QStringLiteral("Groupes.txt_Old1"))});
+
+    // The next rewrites have nothing left out: no copy, no message.
+    dialogs.clear();
+    groups.WriteGroups(app);
+    Groupes again = readGroups();
+    again.WriteGroups(app);
+    EXPECT_FALSE(exists(QStringLiteral("Groupes.txt_Old2")));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(GroupesTest, ReadFailuresAreReportedAtEveryRead)
@@ -292,6 +346,27 @@ TEST_F(GroupesTest, AGroupMergesTheHistoriesNotesAndReportsOfItsMembers)
     EXPECT_EQ(read("Groupes.txt"),
               kEquipeBlock + crlf("<Groupe>\n<Nom>\ntous\n</Nom>\n<Liste>\nequipe\npaul\n</Liste>\n"
                                   "<Commentaire>\nclasse\n</Commentaire>\n</Groupe>\n"));
+}
+
+TEST_F(GroupesTest, APageTakenForManyFragmentsIsCopiedOncePerMember)
+{
+    write(QStringLiteral("paul/html/00000004.frg"), "<p>Encore <img src=\"page1.img/b.gif\"></p>");
+    write(QStringLiteral("paul/html/fragments.txt"),
+          crlf("<Document>\nLoire\n<Fragment>\nLa Loire\n00000003.frg\npage1.htm\n"
+               "http://www.rivieres.fr/loire.htm\n</Fragment>\n<Fragment>\nEncore\n00000004.frg\n"
+               "page1.htm\nhttp://www.rivieres.fr/loire.htm\n</Fragment>\n</Document>\n"));
+    Groupes groups;
+    ASSERT_TRUE(groups.Add(app, QStringLiteral("equipe"), kMembers, QString()));
+
+    const QByteArray notes = read("equipe/html/fragments.txt");
+    EXPECT_TRUE(notes.contains(crlf("<Fragment>\nLa Loire\n00000003.frg\n1.page1.htm\n")));
+    EXPECT_TRUE(notes.contains(crlf("<Fragment>\nEncore\n00000004.frg\n1.page1.htm\n")));
+    EXPECT_EQ(QDir(users("equipe/html")).entryList({"*page1*"}),
+              (QStringList{"1.page1.htm", "1.page1.img", "page1.htm", "page1.img"}));
+    EXPECT_EQ(read("equipe/html/00000004.frg"),
+              QByteArray("<p>Encore <img src=\"1.page1.img/b.gif\"></p>"));
+    EXPECT_EQ(read("equipe/html/1.page1.htm"),
+              QByteArray("<html><body>Loire <img src=\"1.page1.img/b.gif\"></body></html>"));
 }
 
 TEST_F(GroupesTest, AFolderOfTheGroupsNameIsNeverReused)

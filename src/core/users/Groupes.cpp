@@ -1,5 +1,6 @@
 #include "Groupes.h"
 
+#include "core/base/BackupNames.h"
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
@@ -75,6 +76,16 @@ bool GroupLines::next(QString& line)
     return false;
 }
 
+bool GroupLines::nextIs(const QString& marker) const
+{
+    for (qsizetype at = m_pos; at < m_lines.size(); ++at) {
+        const QString line = m_lines.at(at).trimmed();
+        if (!line.isEmpty())
+            return line == marker;
+    }
+    return false;
+}
+
 QStringList namesOfSelection(const QString& selection)
 {
     QStringList names = selection.split(kCrLf);
@@ -118,16 +129,21 @@ bool Groupe::ReadGroup(GroupLines& lines)
         if (!lines.next(line))
             return false;
     } while (line != kGroupe);
+    return ReadGroupBody(lines);
+}
 
+bool Groupe::ReadGroupBody(GroupLines& lines)
+{
+    QString line;
     const auto expect = [&](const QString& marker) { return lines.next(line) && line == marker; };
-    if (!expect(kNom) || !lines.next(line))
+    if (!expect(kNom) || !lines.next(line) || line == kGroupe)
         return false;
     const QString name = line;
     if (!expect(kNomEnd) || !expect(kListe))
         return false;
     QStringList names;
     for (;;) {
-        if (!lines.next(line))
+        if (!lines.next(line) || line == kGroupe)
             return false;
         if (line == kListeEnd)
             break;
@@ -141,10 +157,13 @@ bool Groupe::ReadGroup(GroupLines& lines)
             return false;
         if (line == kCommentaireEnd)
             break;
+        // A comment may say "<Groupe>"; the start of the next block is that line and "<Nom>".
+        if (line == kGroupe && lines.nextIs(kNom))
+            return false;
         comment << line;
     }
     do {
-        if (!lines.next(line))
+        if (!lines.next(line) || line == kGroupe)
             return false;
     } while (line != kGroupeEnd);
 
@@ -202,6 +221,7 @@ void Groupes::ReadGroups(AppState& app)
 {
     Procedure proc(app.errors(), "Groupes", "ReadGroups");
     m_groups.clear();
+    m_unreadBlocks = 0;
     const QString path = groupsPath(app);
     QFile file(path);
     errno = 0;
@@ -216,22 +236,58 @@ void Groupes::ReadGroups(AppState& app)
     }
     file.close();
 
+    // One damaged block must not hide the groups after it: the reading goes on at the next
+    // "<Groupe>" line, and the pieces passed over are counted so that a rewrite keeps them.
     GroupLines lines(decodeWindows1252(bytes));
-    for (;;) {
+    QString line;
+    bool passingOver = false;
+    while (lines.next(line)) {
+        if (line != kGroupe) {
+            if (!passingOver)
+                ++m_unreadBlocks;
+            passingOver = true;
+            continue;
+        }
+        const qsizetype start = lines.position();
         Groupe group;
-        if (!group.ReadGroup(lines))
-            break;
-        m_groups.push_back(std::move(group));
+        if (group.ReadGroupBody(lines)) {
+            m_groups.push_back(std::move(group));
+            passingOver = false;
+            continue;
+        }
+        ++m_unreadBlocks;
+        passingOver = true;
+        lines.rewind(start);
     }
 }
 
-void Groupes::WriteGroups(AppState& app) const
+void Groupes::WriteGroups(AppState& app)
 {
     Procedure proc(app.errors(), "Groupes", "WriteGroups");
     QString text;
     for (const Groupe& group : m_groups)
         text += group.WriteGroup();
-    proc.step(1, [&] { textfile::writeWhole(groupsPath(app), text); });
+    const QString path = groupsPath(app);
+    if (m_unreadBlocks > 0 && QFileInfo::exists(path)) {
+        QString backup;
+        const bool kept = proc.step(1, [&] {
+            backup = unusedBackupPath(path + QStringLiteral("_Old"));
+            errno = 0;
+            if (!QFile::copy(path, backup))
+                throw KeoError::fromErrno(errno ? errno : EACCES, backup);
+        });
+        // Without its copy, the file stays as it is.
+        if (!kept)
+            return;
+        app.dialogs().warning(
+            QStringLiteral("Le fichier des groupes contient des lignes illisibles, qui ne seront "
+                           "pas réécrites.") +
+                kCrLf + QStringLiteral("Le fichier tel qu'il était est conservé sous le nom :") +
+                kCrLf + backup,
+            QStringLiteral("Fichier des groupes"));
+    }
+    proc.step(2, [&] { textfile::writeWhole(path, text); });
+    m_unreadBlocks = 0;
 }
 
 bool Groupes::Add(AppState& app, const QString& grpName, const QString& grpUsers,

@@ -18,6 +18,12 @@ public:
 
     // The next non-blank line; false at the end of the text.
     bool next(QString& line);
+    // Whether the next non-blank line is `marker`; nothing is taken.
+    bool nextIs(const QString& marker) const;
+
+    // Where the reading stands, to come back to it.
+    qsizetype position() const { return m_pos; }
+    void rewind(qsizetype position) { m_pos = position; }
 
 private:
     QStringList m_lines;
@@ -45,6 +51,10 @@ struct Groupe
     // Reads the next block; false at the end of the text or when the block is malformed.
     // Lines before a "<Groupe>" line are passed over.
     bool ReadGroup(GroupLines& lines);
+    // Reads the rest of a block whose "<Groupe>" line was just taken; false when it is
+    // malformed. A "<Groupe>" line inside it ends it as malformed, so that the block it starts
+    // is not swallowed.
+    bool ReadGroupBody(GroupLines& lines);
 
     // The group folder: users folder + name.
     QString folder(const AppState& app) const;
@@ -74,10 +84,15 @@ public:
     // Groupes.txt in the users folder.
     static QString groupsPath(const AppState& app);
 
-    // Fills the collection from Groupes.txt; a missing file means no group. A malformed block
-    // ends the reading: the groups before it stay.
+    // Fills the collection from Groupes.txt; a missing file means no group. A malformed block,
+    // or lines outside any block, are passed over up to the next "<Groupe>" line.
     void ReadGroups(AppState& app);
-    void WriteGroups(AppState& app) const;
+    // Rewrites Groupes.txt. When the reading passed over lines, the file as it stands is kept
+    // first under a backup name that is free, and the person is told: the rewrite leaves
+    // those lines out.
+    void WriteGroups(AppState& app);
+    // How many pieces of Groupes.txt the last reading could not take as groups.
+    int unreadBlocks() const { return m_unreadBlocks; }
 
     // Creates a group: its folder and registry line, its merged files, then its block in
     // Groupes.txt. Refused, with the message of registration, when a folder of that name
@@ -99,6 +114,7 @@ public:
 
 private:
     std::vector<Groupe> m_groups;
+    int m_unreadBlocks = 0;
 };
 
 // Sets whether the user is a group, and the groups he is a member of.
