@@ -83,9 +83,9 @@ protected:
 
 } // namespace
 
-TEST_F(VersionUpgradeTest, AFailedConversionPutsTheBackupBack)
+TEST_F(VersionUpgradeTest, AFailedConversionLeavesTheFileAndTheEarlierBackup)
 {
-    // A file that cannot be read once renamed: the conversion fails after the rename.
+    // A file that cannot be read.
     QDir().mkpath(folder.file("Users/anne/anne.csv/inside"));
     write("anne.csv_Old", "ancienne sauvegarde\r\n");
 
@@ -93,9 +93,29 @@ TEST_F(VersionUpgradeTest, AFailedConversionPutsTheBackupBack)
         ModifierVersionDansFichier(app, user().FileTraceName(), user().FileTraceNameAncien()));
     EXPECT_TRUE(QFileInfo(user().FileTraceName()).isDir());
     EXPECT_TRUE(exists("anne.csv/inside"));
-    EXPECT_FALSE(exists("anne.csv_Old"));
+    EXPECT_EQ(read("anne.csv_Old"), "ancienne sauvegarde\r\n");
     EXPECT_EQ(texts(), QStringList({"KEO-Keoscope | erreur dans la conversion des fichiersde la "
                                     "version 4.2 vers la version 4.3"}));
+}
+
+TEST_F(VersionUpgradeTest, AConversionKeepsEveryEarlierBackupUnderANameOfItsOwn)
+{
+    const QByteArray body = "\"05/03/2026\",\"09:00:00\",1,\"OSess\",0,\"\"\r\n";
+    write("anne.csv", "version 4.2\r\nanne\r\n" + body);
+    write("anne_Histo.csv", "version 4.2\r\nanne\r\n");
+    write("anne.csv_Old", "sauvegarde 1\r\n");
+    write("anne.csv_Old1", "sauvegarde 2\r\n");
+    write("anne_Histo.csv_Old", "sauvegarde H\r\n");
+
+    EXPECT_TRUE(Convertir_V42_Vers_V43(app, user()));
+    EXPECT_EQ(read("anne.csv"), "version 4.3\r\nanne\r\n" + body);
+    EXPECT_EQ(read("anne.csv_Old"), "version 4.2\r\nanne\r\n" + body);
+    EXPECT_EQ(read("anne.csv_Old1"), "sauvegarde 2\r\n");
+    EXPECT_EQ(read("anne.csv_Old2"), "sauvegarde 1\r\n");
+    EXPECT_EQ(read("anne_Histo.csv"), "version 4.3\r\nanne\r\n");
+    EXPECT_EQ(read("anne_Histo.csv_Old"), "version 4.2\r\nanne\r\n");
+    EXPECT_EQ(read("anne_Histo.csv_Old1"), "sauvegarde H\r\n");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(VersionUpgradeTest, TheBackupQuestion)

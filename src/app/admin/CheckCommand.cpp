@@ -32,11 +32,16 @@ int runCheck(AdminSession& session)
         User user(app);
         user.Name = name;
         user.setSavePath(app.settings.UsersFolder + u'/' + name);
+        // A check changes nothing: a file of the previous version is told, not converted.
+        user.ConversionAutorisee = false;
         // Both are checked so that each shows its own message, as when a user is opened.
         const bool histoOk = user.HistoCompatible();
         const bool traceOk = user.TraceCompatible();
         QStringList problems;
-        if (!QFileInfo(user.SavePath()).isDir() && (!histoOk || !traceOk)) {
+        if (user.EnVersionPrecedente(user.FileHistoName()) ||
+            user.EnVersionPrecedente(user.FileTraceName())) {
+            problems << kVersionAMettreAJour;
+        } else if (!QFileInfo(user.SavePath()).isDir() && (!histoOk || !traceOk)) {
             problems << QStringLiteral("dossier absent");
         } else {
             if (!histoOk)

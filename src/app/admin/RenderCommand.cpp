@@ -16,8 +16,9 @@ int runRender(AdminSession& session)
     AppState& app = session.app();
     const QString name = session.line().arguments.at(0);
     const QString title = session.line().arguments.at(1);
-    // Opened as KEO opens a user, without a session: nothing is written to his trace.
-    if (!OuvrirUtilisateur(app, name))
+    // Opened as KEO opens a user, without a session and read only: a command that reads
+    // changes none of his files.
+    if (!OuvrirUtilisateur(app, name, true))
         return session.finish(false);
     const User& user = *app.CurrentUser;
 

@@ -11,8 +11,9 @@ int runTrace(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     AppState& app = session.app();
-    // Opened as KEO opens a user, without a session: nothing is written to his trace.
-    if (!OuvrirUtilisateur(app, session.line().arguments.at(0)))
+    // Opened as KEO opens a user, without a session and read only: a command that reads
+    // changes none of his files.
+    if (!OuvrirUtilisateur(app, session.line().arguments.at(0), true))
         return session.finish(false);
     for (const TraceEvent& event : *app.CurrentTrace) {
         session.out() << event.Jour << '|' << event.Heure << '|' << event.CodeAction << '|'

@@ -12,8 +12,9 @@ int runTree(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     AppState& app = session.app();
-    // Opened as KEO opens a user, without a session: nothing is written to his trace.
-    if (!OuvrirUtilisateur(app, session.line().arguments.at(0)))
+    // Opened as KEO opens a user, without a session and read only: a command that reads
+    // changes none of his files.
+    if (!OuvrirUtilisateur(app, session.line().arguments.at(0), true))
         return session.finish(false);
     Histo& histo = *app.CurrentHisto();
     histo.AnalyseHistoComplet();

@@ -1,5 +1,6 @@
 #include "AdminSession.h"
 #include "Commands.h"
+#include "core/base/TextFile.h"
 #include "core/users/User.h"
 #include "core/users/VersionUpgrade.h"
 
@@ -13,7 +14,20 @@ int runUpgrade(AdminSession& session)
         return session.finish(false);
     AppState& app = session.app();
     const QString name = session.line().arguments.at(0);
-    session.designeUtilisateur(name);
+    User& user = session.designeUtilisateur(name);
+
+    // Files of the previous version get the conversion that KEO runs when it opens the user.
+    if (user.EnVersionPrecedente(user.FileTraceName()) ||
+        user.EnVersionPrecedente(user.FileHistoName())) {
+        const bool converted = Convertir_V42_Vers_V43(app, user);
+        if (converted)
+            app.dialogs().information(
+                QStringLiteral("Les fichiers des TRACES et HISTORIQUES ont été convertis en ") +
+                    QStringLiteral("version 4.3 :") + kCrLf + user.FileTraceName() + kCrLf +
+                    user.FileHistoName(),
+                QStringLiteral("Mise à jour de fichier"));
+        return session.finish(converted);
+    }
 
     ResultatMiseAJour result = ResultatMiseAJour::Echec;
     MajTraces(app, *app.CurrentUser, &result);

@@ -148,7 +148,7 @@ bool User::FichierCompatible(const QString& path, bool showMessage)
     if (head.opened && head.line2 == Name) {
         if (head.line1 == kCurrentVersion)
             return true;
-        if (head.line1 == kPreviousVersion) {
+        if (head.line1 == kPreviousVersion && ConversionAutorisee) {
             Convertir_V42_Vers_V43(m_app, *this);
             return true;
         }
@@ -161,7 +161,9 @@ bool User::FichierCompatible(const QString& path, bool showMessage)
                                                      : QStringLiteral("TRACES ")) +
         path;
     QString text;
-    if (!head.opened && !QFileInfo(QFileInfo(path).path()).isDir()) {
+    if (head.opened && head.line2 == Name && head.line1 == kPreviousVersion) {
+        text = QStringLiteral("Le fichier des ") + kind + kCrLf + kVersionAMettreAJour;
+    } else if (!head.opened && !QFileInfo(QFileInfo(path).path()).isDir()) {
         text = QStringLiteral("Le chemin d'accès au fichier ") + kind + kCrLf +
                QStringLiteral("n'existe pas. L'utilisateur est inscrit mais son dossier est "
                               "inexistant. ") +
@@ -174,6 +176,12 @@ bool User::FichierCompatible(const QString& path, bool showMessage)
     }
     m_app.dialogs().warning(text);
     return false;
+}
+
+bool User::EnVersionPrecedente(const QString& path) const
+{
+    const FileHead head = readHead(path);
+    return head.opened && head.line2 == Name && head.line1 == kPreviousVersion;
 }
 
 QString User::NomFichierCompletHTMLlocal(const QString& fileName) const

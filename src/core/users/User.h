@@ -8,6 +8,10 @@ namespace keo {
 class AppState;
 class Histo;
 
+// What the commands that only read say of a file of the previous version.
+inline const QString kVersionAMettreAJour =
+    QStringLiteral("version 4.2 : lancer keo-admin upgrade");
+
 // One registered user (pupil or group) and every file name of his folder.
 class User
 {
@@ -49,8 +53,13 @@ public:
     bool HistoCompatible();
     bool TraceCompatible();
     // Whether a trace or history file belongs to this user and to the current version;
-    // shows why not when `showMessage` is set.
+    // shows why not when `showMessage` is set. A file of the previous version is converted on
+    // sight, unless conversions are not allowed: it then fails the check, with its message.
     bool FichierCompatible(const QString& path, bool showMessage);
+    // Off for the commands that only read: they never change the user's files.
+    bool ConversionAutorisee = true;
+    // Whether the file is this user's, in the previous version ("version 4.2").
+    bool EnVersionPrecedente(const QString& path) const;
 
     // The user's history, saved as it grows: each added line is appended to the history file,
     // and the marks and deletions files are rewritten at each change.

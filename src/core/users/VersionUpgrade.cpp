@@ -1,5 +1,6 @@
 #include "VersionUpgrade.h"
 
+#include "core/base/BackupNames.h"
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
 
 namespace keo {
@@ -43,35 +45,34 @@ void moveEntries(const QString& from, const QString& to, QDir::Filters filters,
 
 } // namespace
 
-void Convertir_V42_Vers_V43(AppState& app, User& user)
+bool Convertir_V42_Vers_V43(AppState& app, User& user)
 {
     Procedure proc(app.errors(), "User", "Convertir_V42_Vers_V43");
-    ModifierVersionDansFichier(app, user.FileTraceName(), user.FileTraceNameAncien());
-    ModifierVersionDansFichier(app, user.FileHistoName(), user.FileHistoNameAncien());
+    const bool trace =
+        ModifierVersionDansFichier(app, user.FileTraceName(), user.FileTraceNameAncien());
+    const bool histo =
+        ModifierVersionDansFichier(app, user.FileHistoName(), user.FileHistoNameAncien());
+    return trace && histo;
 }
 
 bool ModifierVersionDansFichier(AppState& app, const QString& file, const QString& backup)
 {
     Procedure proc(app.errors(), "User", "ModifierVersionDansFichier", {file, backup});
-    bool renamed = false;
+    // The file itself is only ever replaced whole: until then it stays as it was, and an
+    // earlier backup is kept under a name of its own rather than overwritten.
     try {
-        if (QFile::exists(backup) && !QFile::remove(backup))
-            throw KeoError(ErrorNumber::PermissionDenied, backup);
-        if (!QFile::rename(file, backup))
-            throw KeoError(ErrorNumber::PathFileAccess, file);
-        renamed = true;
-        QStringList lines = textfile::splitLines(textfile::read(backup));
+        const QString text = textfile::read(file);
+        keepEarlierBackup(backup);
+        errno = 0;
+        if (!QFile::copy(file, backup))
+            throw KeoError::fromErrno(errno ? errno : EACCES, backup);
+        QStringList lines = textfile::splitLines(text);
         if (!lines.isEmpty())
             lines.removeFirst();
         lines.prepend(kCurrentVersion);
         textfile::writeWhole(file, textfile::joinLines(lines));
         return true;
     } catch (const KeoError&) {
-        // The user must still be able to open his files: the backup goes back in place.
-        if (renamed) {
-            QFile::remove(file);
-            QFile::rename(backup, file);
-        }
         app.dialogs().okBox(QStringLiteral("erreur dans la conversion des fichiersde la version "
                                            "4.2 vers la version 4.3"));
         return false;

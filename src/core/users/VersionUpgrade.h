@@ -10,12 +10,13 @@ class User;
 
 // Files of the previous version carry "version 4.2" on their first line; the rest is alike.
 
-// Converts the user's trace and history files, keeping the previous ones as backups.
-void Convertir_V42_Vers_V43(AppState& app, User& user);
+// Converts the user's trace and history files, keeping the previous ones as backups. False
+// when one of them could not be converted (reported).
+bool Convertir_V42_Vers_V43(AppState& app, User& user);
 
-// Rewrites one file with the current version line, its previous content kept in `backup`.
-// Returns whether the file now holds the converted content; on failure the backup is put
-// back in place of the file, so that the user can still be opened.
+// Rewrites one file with the current version line, its previous content copied to `backup`;
+// an earlier backup there is first moved to a free numbered name. Returns whether the file
+// now holds the converted content; on failure the file is as it was.
 bool ModifierVersionDansFichier(AppState& app, const QString& file, const QString& backup);
 
 // How an update or a rebuild ended.
@@ -34,10 +35,14 @@ bool ReponseOui(AppState& app, const QString& kind);
 // folder into its html folder. True when the trace file was updated.
 bool MajTraces(AppState& app, User& user, ResultatMiseAJour* resultat = nullptr);
 
-// Rebuilds the user's history file from his trace file, then takes the local copy names back
-// from the previous history when there is one. `user` is the open user, freshly opened:
+// Rebuilds the user's history file from his trace file, taking the local copy names back from
+// the previous history when there is one; the previous history becomes the backup only when
+// the new one is complete. `user` is the open user, freshly opened:
 // his history holds no line yet.
 ResultatMiseAJour MiseAJourFichierHisto(AppState& app, User& user);
+
+// Where a rebuild writes the new history until it is complete, beside the history file.
+QString fichierHistoEnConstruction(const User& user);
 
 // Gives the lines of the rebuilt history the local copy names of the same lines in the
 // history backup, and rewrites the history file. False when an error was reported.
