@@ -1,7 +1,9 @@
 #include "AdminRun.h"
 #include "TempProgramFolder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace keo::test;
@@ -123,6 +125,44 @@ TEST_F(HistoryCommandsTest, RebuildHistoryFindsThePreviousCopyNamesBack)
     EXPECT_EQ(yes.status, 0) << yes.err.toStdString();
     EXPECT_EQ(folder.read("Users/lea/lea_Histo.csv_Old"), fixture("lea_Histo.csv"));
     EXPECT_EQ(folder.read("Users/lea/lea_Histo.csv"), fixture("lea_Histo.csv"));
+}
+
+TEST_F(HistoryCommandsTest, ARebuildStoppedBeforeItsEndLosesNoCopyName)
+{
+    // Killed between its two renames: the former history is the backup, the new one lies
+    // complete beside the place it was going to.
+    folder.write("Users/lea/lea_Histo.csv_Old", fixture("lea_Histo.csv"));
+    folder.write("Users/lea/lea_Histo.csv_Nouveau", "version 4.3\r\nlea\r\n\"1\",\"O\"");
+    const AdminRun again = run({"rebuild-history", "lea", "--yes"});
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(folder.read("Users/lea/lea_Histo.csv"), fixture("lea_Histo.csv"));
+    EXPECT_EQ(folder.read("Users/lea/lea_Histo.csv_Old"), fixture("lea_Histo.csv"));
+    EXPECT_FALSE(folder.exists("Users/lea/lea_Histo.csv_Nouveau"));
+
+    // Killed while it reads a long trace, then run again.
+    QByteArray trace = fixture("lea.csv");
+    for (int i = 0; i < 300000; ++i)
+        trace += "\"05/03/2026\",\"10:00:00\",10,\"DNav\",1,\"\",\"vers cadre : - \","
+                 "\"http://exemple.fr/p" +
+                 QByteArray::number(i) + "\"\r\n";
+    folder.write("Users/lea/lea.csv", trace);
+    QFile::remove(folder.file("Users/lea/lea_Histo.csv_Old"));
+    QProcess child;
+    child.start(QStringLiteral(KEO_ADMIN_PROGRAM),
+                {"rebuild-history", "lea", "--yes", "--app-folder", folder.path()});
+    ASSERT_TRUE(child.waitForStarted());
+    QElapsedTimer started;
+    started.start();
+    while (started.elapsed() < 400 && child.state() == QProcess::Running &&
+           !folder.exists("Users/lea/lea_Histo.csv_Old"))
+        child.waitForFinished(2);
+    child.kill();
+    child.waitForFinished(60000);
+
+    const AdminRun retry = run({"rebuild-history", "lea", "--yes"});
+    EXPECT_EQ(retry.status, 0) << retry.err.toStdString();
+    EXPECT_TRUE(folder.read("Users/lea/lea_Histo.csv").startsWith(fixture("lea_Histo.csv")));
+    EXPECT_FALSE(folder.exists("Users/lea/lea_Histo.csv_Nouveau"));
 }
 
 TEST_F(HistoryCommandsTest, RebuildHistoryFromTheTraceAloneOrRefused)
