@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace keo;
 using namespace keo::test;
@@ -101,6 +102,50 @@ TEST_F(AdminRender, RendersTheFirstDocumentOfThatTitleThroughTheConfiguredTempla
     ASSERT_EQ(root.status, 0) << root.err.toStdString();
     EXPECT_EQ(folder.read("Users/anne/html/digest.htm"),
               renderedHere(QStringLiteral("Les volcans")));
+}
+
+TEST_F(AdminRender, TheNotesOpenOnlyRegularFilesOfTheHtmlFolder)
+{
+    const QString html = folder.file("Users/anne/html/");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(html + "tube.frg").constData(), 0600), 0);
+    QFile::link(QStringLiteral("/etc/passwd"), html + "lien.frg");
+    QFile big(html + "gros.frg");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(50LL * 1024 * 1024 + 1));
+    big.close();
+    folder.write("Users/anne/html/vide.frg", "<BODY>vide</BODY>");
+    folder.write("Users/anne/html/vide.frg.cmt", QByteArray());
+    QFile::remove(html + "vide.frg.cmt");
+    QFile::link(QStringLiteral("/etc/passwd"), html + "vide.frg.cmt");
+
+    const struct
+    {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"/etc/passwd", "passwd"},
+        {"../../../../etc/passwd", "passwd"},
+        {"..\\..\\..\\..\\etc\\passwd", "passwd"},
+        {"/dev/zero", "zero"},
+        {"..", "n'est pas un fichier ordinaire"},
+        {"tube.frg", "n'est pas un fichier ordinaire"},
+        {"lien.frg", "n'est pas un fichier ordinaire"},
+        {"gros.frg", "dépasse 50 Mo : il n'est pas lu."},
+        {"vide.frg", "vide.frg.cmt n'est pas un fichier ordinaire"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        folder.write("Users/anne/html/fragments.txt",
+                     "<Document>\r\nDoc\r\n<Fragment>\r\nX\r\n" + QByteArray(c.line) + "\r\n" +
+                         QByteArray(c.line) +
+                         "\r\nhttp://exemple.fr/\r\n</Fragment>\r\n</Document>\r\n\r\n");
+        const AdminRun run = runAdmin({"render", "anne", "Doc", "--app-folder", folder.path()});
+        EXPECT_EQ(run.status, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.why))) << run.err.toStdString();
+        const QByteArray digest = folder.read("Users/anne/html/digest.htm");
+        EXPECT_TRUE(digest.endsWith("</BODY></HTML>"));
+        EXPECT_FALSE(digest.contains("root:"));
+    }
 }
 
 TEST_F(AdminRender, AnUnknownTitleOrUserIsRefused)

@@ -61,12 +61,12 @@ TEST_F(NotesTreeTest, ASaveFollowedByARebuildGivesTheSameTreeWithFreshKeys)
     EXPECT_FALSE(tree.rootDocsTimerPending());
 }
 
-TEST_F(NotesTreeTest, PathsWithAFolderAreKeptAndWrittenBackAsBareNames)
+TEST_F(NotesTreeTest, PathsWithAFolderAreTakenAsNamesInTheHtmlFolder)
 {
     rebuild("<Document>\nA\n<Fragment>\nx\n/ailleurs/00000007.frg\nC:\\KEO\\anne\\html\\p.htm\n"
             "http://a.fr/\n</Fragment>\n</Document>\n");
-    EXPECT_EQ(tree.record("E0")->FragmentFileName, QStringLiteral("/ailleurs/00000007.frg"));
-    EXPECT_EQ(tree.record("E0")->LocalDocFileName, QStringLiteral("C:\\KEO\\anne\\html\\p.htm"));
+    EXPECT_EQ(tree.record("E0")->FragmentFileName, html("00000007.frg"));
+    EXPECT_EQ(tree.record("E0")->LocalDocFileName, html("p.htm"));
     EXPECT_EQ(tree.SerializeFragsTree(),
               lines("<Document>\nA\n<Fragment>\nx\n00000007.frg\np.htm\nhttp://a.fr/\n"
                     "</Fragment>\n</Document>\n"));

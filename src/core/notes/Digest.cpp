@@ -125,10 +125,15 @@ QString Digest::GenerateHTML(const QString& title, const QList<Fragment>& Frags)
             continue;
         }
         QByteArray bytes;
-        proc.step(2, [&] { bytes = notesfiles::readBytes(entry.FragmentFileName); });
+        proc.step(2, [&] { bytes = notesfiles::readNoteFile(entry.FragmentFileName); });
         const QString content = FragmentContent(bytes);
-        const QString comment =
-            textfile::tryRead(entry.FragmentFileName + QStringLiteral(".cmt")).value_or(QString());
+        // A missing comment file is an empty comment.
+        const QString commentPath = entry.FragmentFileName + QStringLiteral(".cmt");
+        QString comment;
+        const QFileInfo commentFile(commentPath);
+        if (commentFile.exists() || commentFile.isSymLink())
+            proc.step(2,
+                      [&] { comment = decodeWindows1252(notesfiles::readNoteFile(commentPath)); });
 
         QString piece;
         if (entry.LocalDocFileName == kAboutBlank) {

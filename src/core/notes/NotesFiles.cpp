@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace keo::notesfiles {
 
@@ -20,6 +21,24 @@ QByteArray readBytes(const QString& path)
     if (file.error() != QFileDevice::NoError)
         throw KeoError::fromFile(file, errno);
     return bytes;
+}
+
+QByteArray readNoteFile(const QString& path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        throw KeoError::fromErrno(errno, path);
+    if (!S_ISREG(info.st_mode))
+        throw KeoError(ErrorNumber::PathFileAccess,
+                       QStringLiteral("Le fichier %1 n'est pas un fichier ordinaire : il n'est "
+                                      "pas lu.")
+                           .arg(path));
+    if (info.st_size > kMaxNoteFileSize)
+        throw KeoError(ErrorNumber::PathFileAccess,
+                       QStringLiteral("Le fichier %1 dépasse %2 Mo : il n'est pas lu.")
+                           .arg(path)
+                           .arg(kMaxNoteFileSize / (1024 * 1024)));
+    return readBytes(path);
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)

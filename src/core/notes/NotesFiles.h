@@ -8,6 +8,13 @@
 namespace keo::notesfiles {
 
 QByteArray readBytes(const QString& path);
+
+// The largest note file KEO reads: a fragment or its comment.
+constexpr qint64 kMaxNoteFileSize = 50LL * 1024 * 1024;
+// The bytes of a note file named by the notes: only a regular file (not a link, a folder, a
+// device or a pipe) of at most kMaxNoteFileSize is opened; anything else throws KeoError
+// with the reason.
+QByteArray readNoteFile(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 
 // Copies a file over whatever file has the target name.

@@ -7,6 +7,7 @@
 #include "core/base/TextFile.h"
 #include "core/shell/AppState.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -164,12 +165,11 @@ void NotesTree::RebuildFragsTree(const QString& text)
         return;
     Procedure proc(m_app.errors(), "DropTree", "RebuildFragsTree");
     const QString htmlFolder = m_host.GetUserPathHTML();
-    // A line that holds a folder is kept as it is; a bare name is in the html folder.
+    // Every file of the notes lies in the html folder: a line that holds a folder (a path of
+    // the other platform, or one edited by hand) keeps only its last name.
     const auto inHtmlFolder = [&htmlFolder](const QString& line) {
-        QString proto, folder, name, ext;
-        if (Fragment::CrackFileUrl(line, proto, folder, name, ext) && !folder.isEmpty())
-            return line;
-        return htmlFolder + line;
+        const qsizetype slash = std::max(line.lastIndexOf(u'/'), line.lastIndexOf(u'\\'));
+        return htmlFolder + line.mid(slash + 1);
     };
 
     LineCursor lines(text);
