@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringEncoder>
 #include <algorithm>
 
@@ -93,6 +94,51 @@ bool entryExists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// A member's page as the group holds it: its name there, and its image folder when that was
+// renamed on the way.
+struct CopiedPage
+{
+    QString name;
+    QString images;
+    QString newImages; // empty when the image folder kept its name
+};
+
+// Copies a member's local page with its images into the group's html folder, under its own
+// name when it is free, else under the first free "k." prefix; the fragment `fragmentName`
+// and the copied page follow a renamed image folder. Returns the page's name in the group.
+QString copyPage(Procedure& proc, const QString& source, const QString& target, const QString& page,
+                 const QString& fragmentName, QHash<QString, CopiedPage>& copiedPages)
+{
+    // A local copy "B.htm" keeps its images in the folder "B.img".
+    const QString images =
+        page.left(std::max<qsizetype>(0, page.size() - 3)) + QStringLiteral("img");
+    const bool hasImages = QFileInfo(source + images).isDir();
+    CopiedPage copied{page, images, QString()};
+    if (!entryExists(target + page)) {
+        proc.step(4, [&] { notesfiles::copyFileReplacing(source + page, target + page); });
+        if (hasImages)
+            proc.step(4,
+                      [&] { notesfiles::copyFolderReplacing(source + images, target + images); });
+    } else {
+        int k = 1;
+        while (entryExists(target + QString::number(k) + u'.' + page))
+            ++k;
+        const QString prefix = QString::number(k) + u'.';
+        copied.name = prefix + page;
+        proc.step(4, [&] { notesfiles::copyFileReplacing(source + page, target + copied.name); });
+        if (hasImages) {
+            copied.newImages = prefix + images;
+            proc.step(4, [&] {
+                notesfiles::copyFolderReplacing(source + images, target + copied.newImages);
+            });
+            proc.step(4, [&] { replaceInFile(target + copied.name, images, copied.newImages); });
+            proc.step(4, [&] { replaceInFile(target + fragmentName, images, copied.newImages); });
+        }
+    }
+    copiedPages.insert(page, copied);
+    return copied.name;
 }
 
 } // namespace
@@ -213,6 +259,9 @@ void Groupe::CopyUserDigestFiles(AppState& app, const QString& member, const QSt
         return true;
     };
 
+    // Each page of the member is copied once, however many fragments were taken from it.
+    QHash<QString, CopiedPage> copiedPages;
+
     // The member's documents stay balanced inside the document of his name, whatever his file
     // holds: a missing closing line is added, a closing line too many is dropped.
     int depth = 0;
@@ -272,33 +321,18 @@ void Groupe::CopyUserDigestFiles(AppState& app, const QString& member, const QSt
 
         QString pageName = page;
         if (!blankPage) {
-            // A local copy "B.htm" keeps its images in the folder "B.img".
-            const QString images =
-                page.left(std::max<qsizetype>(0, page.size() - 3)) + QStringLiteral("img");
-            const bool hasImages = QFileInfo(source + images).isDir();
-            if (!entryExists(target + page)) {
-                proc.step(4, [&] { notesfiles::copyFileReplacing(source + page, target + page); });
-                if (hasImages) {
+            const auto known = copiedPages.constFind(page);
+            if (known != copiedPages.constEnd()) {
+                // The page is in the group already, with its images: only this fragment
+                // needs to follow a renamed image folder.
+                pageName = known->name;
+                if (!known->newImages.isEmpty()) {
                     proc.step(4, [&] {
-                        notesfiles::copyFolderReplacing(source + images, target + images);
+                        replaceInFile(target + newName, known->images, known->newImages);
                     });
                 }
             } else {
-                int k = 1;
-                while (entryExists(target + QString::number(k) + u'.' + page))
-                    ++k;
-                const QString prefix = QString::number(k) + u'.';
-                pageName = prefix + page;
-                proc.step(4,
-                          [&] { notesfiles::copyFileReplacing(source + page, target + pageName); });
-                if (hasImages) {
-                    const QString newImages = prefix + images;
-                    proc.step(4, [&] {
-                        notesfiles::copyFolderReplacing(source + images, target + newImages);
-                    });
-                    proc.step(4, [&] { replaceInFile(target + pageName, images, newImages); });
-                    proc.step(4, [&] { replaceInFile(target + newName, images, newImages); });
-                }
+                pageName = copyPage(proc, source, target, page, newName, copiedPages);
             }
         }
 
