@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 
 namespace keo {
@@ -98,9 +99,11 @@ void supprimerDossier(const QString& path)
             throw KeoError::fromErrno(errno ? errno : EACCES, path);
         return;
     }
-    errno = 0;
-    if (!QDir(path).removeRecursively())
-        throw KeoError::fromErrno(errno ? errno : EACCES, path);
+    // Entries are removed by their names as the system gives them, valid UTF-8 or not.
+    std::error_code error;
+    std::filesystem::remove_all(QFile::encodeName(path).constData(), error);
+    if (error)
+        throw KeoError::fromErrno(error.value(), path);
 }
 
 void creerDossier(const QString& path)

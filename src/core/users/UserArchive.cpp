@@ -10,10 +10,12 @@ QString UserZipFile(const AppState& app, const QString& name)
     return app.settings.UsersFolder + u'/' + name + QStringLiteral(".zip");
 }
 
-ZipResult ArchiverUtilisateur(AppState& app, const QString& name, const ZipFileEvent& onFile)
+ZipResult ArchiverUtilisateur(AppState& app, const QString& name, const ZipFileEvent& onFile,
+                              bool remplacer)
 {
     Procedure proc(app.errors(), "FormZip", "Init", {name});
     cZip zip(app);
+    zip.Replace = remplacer;
     zip.ZipFile = UserZipFile(app, name);
     zip.BasePath = app.settings.UsersFolder + u'/' + name + u'/';
     zip.Cancel = onFile;

@@ -15,9 +15,11 @@ class AppState;
 // users folder + "/" + name + ".zip"
 QString UserZipFile(const AppState& app, const QString& name);
 
-// Archives the user folder into UserZipFile, updating an existing archive. Failures go to the
-// uniform error handler; no message otherwise.
-ZipResult ArchiverUtilisateur(AppState& app, const QString& name, const ZipFileEvent& onFile = {});
+// Archives the user folder into UserZipFile, updating an existing archive, or replacing it
+// with `remplacer`; the existing archive stays whole until the new one is complete. Failures
+// go to the uniform error handler; no message otherwise.
+ZipResult ArchiverUtilisateur(AppState& app, const QString& name, const ZipFileEvent& onFile = {},
+                              bool remplacer = false);
 
 // Extracts the archive into the user folder of that name (created when missing). Throws
 // KeoError when the archive is refused or cannot be written: the user folder is then left as

@@ -1,6 +1,7 @@
 #include "UserArchiving.h"
 
 #include "UserArchive.h"
+#include "cZip.h"
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
@@ -47,7 +48,8 @@ bool confirmerSuppression(AppState& app, const QString& name)
                                   name, user.strGroupeName);
 }
 
-// An existing archive is replaced only when the administrator agrees.
+// An existing archive is replaced only when the administrator agrees; it stays in place until
+// the new one is complete.
 bool remplacerArchive(AppState& app, const QString& zipPath)
 {
     const QFileInfo existing(zipPath);
@@ -55,24 +57,52 @@ bool remplacerArchive(AppState& app, const QString& zipPath)
         return true;
     const QString text = QStringLiteral("Il existe déjà un fichier de même nom :") + kCrLf +
                          zipPath + kCrLf + kCrLf + QStringLiteral("Voulez-vous le remplacer ?");
-    if (app.dialogs().message({QString(), text, DialogIcon::None, DialogButtons::YesNo,
-                               DialogAnswer::Yes}) != DialogAnswer::Yes)
-        return false;
-    errno = 0;
-    if (!QFile::remove(zipPath))
-        throw KeoError::fromErrno(errno ? errno : EACCES, zipPath);
-    return true;
+    return app.dialogs().message({QString(), text, DialogIcon::None, DialogButtons::YesNo,
+                                  DialogAnswer::Yes}) == DialogAnswer::Yes;
+}
+
+// What the archive leaves out of the folder goes with it only when the administrator agrees.
+bool confirmerFichiersNonArchives(AppState& app, const QString& name, const QString& folder)
+{
+    const QStringList leftOut = cZip::LeftOut(folder);
+    if (leftOut.isEmpty())
+        return true;
+    const QString text = QStringLiteral("Ces fichiers du dossier de ") + name +
+                         QStringLiteral(" ne seront pas archivés (fichiers cachés, liens ou "
+                                        "fichiers spéciaux) :") +
+                         kCrLf + leftOut.join(kCrLf) + kCrLf + kCrLf +
+                         QStringLiteral("Ils seront supprimés avec le dossier. Vous confirmez "
+                                        "la suppression ?");
+    return app.dialogs().message({QStringLiteral("Archivage(s) d'utilisateur(s)"), text,
+                                  DialogIcon::Warning, DialogButtons::YesNo, DialogAnswer::No}) ==
+           DialogAnswer::Yes;
+}
+
+// A folder is deleted only when its archive holds every file it archives.
+bool archiveComplete(AppState& app, const QString& name, const QString& folder,
+                     const QString& zipPath)
+{
+    const QStringList missing = cZip::NotArchived(folder, zipPath);
+    if (missing.isEmpty())
+        return true;
+    app.dialogs().warning(QStringLiteral("Le dossier de ") + name +
+                              QStringLiteral(" n'est pas supprimé : ces fichiers ne sont pas "
+                                             "dans l'archive ") +
+                              zipPath + QStringLiteral(" :") + kCrLf + missing.join(kCrLf),
+                          QStringLiteral("Archivage(s) d'utilisateur(s)"));
+    return false;
 }
 
 } // namespace
 
 ZipResult ArchiverAvecProgression(AppState& app, const QString& name,
-                                  const ProgressionArchive* progression)
+                                  const ProgressionArchive* progression, bool remplacer)
 {
     if (progression && progression->debut)
         progression->debut(name);
     FinDeProgression fin(progression);
-    return ArchiverUtilisateur(app, name, progression ? progression->fichier : ZipFileEvent());
+    return ArchiverUtilisateur(app, name, progression ? progression->fichier : ZipFileEvent(),
+                               remplacer);
 }
 
 ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
@@ -113,20 +143,24 @@ ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
                 adminops::refuserNom(app, name, titre);
                 continue;
             }
-            const bool supprimer = avecSuppression && confirmerSuppression(app, name);
+            bool supprimer = avecSuppression && confirmerSuppression(app, name);
             const QString folder = app.settings.UsersFolder + u'/' + name;
             if (!QFileInfo(folder).isDir()) {
                 app.dialogs().okBox(QStringLiteral("Il n'y a pas de dossier à archiver pour ") +
                                     name);
                 continue;
             }
-            if (!remplacerArchive(app, UserZipFile(app, name)))
+            const QString zipPath = UserZipFile(app, name);
+            const QFileInfo existing(zipPath);
+            const bool remplacer = existing.exists() || existing.isSymLink();
+            if (!remplacerArchive(app, zipPath))
                 continue;
+            supprimer = supprimer && confirmerFichiersNonArchives(app, name, folder);
             // A run that made no archive (reported by the error handler) keeps the user.
-            if (ArchiverAvecProgression(app, name, progression) != ZipResult::Done)
+            if (ArchiverAvecProgression(app, name, progression, remplacer) != ZipResult::Done)
                 continue;
             result.traites << name;
-            if (!supprimer)
+            if (!supprimer || !archiveComplete(app, name, folder, zipPath))
                 continue;
             // As the deletion button does: a group leaves Groupes.txt with its folder.
             const User& user = *app.CurrentUser;

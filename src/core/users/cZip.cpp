@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <dirent.h>
 #include <exception>
 #include <fcntl.h>
 #include <memory>
@@ -22,27 +25,53 @@ constexpr zip_uint32_t kDeflateLevel = 6;
 
 struct FileToArchive
 {
-    QString path;
-    QString name;
+    QByteArray path; // as the system names it: a name need not be valid UTF-8
+    QByteArray name; // in the archive, with "/" separators
     zip_uint64_t size;
     time_t modified;
 };
 
-// Hidden files and folders are left out by not asking for them; links are never followed,
-// so that nothing outside the folder is archived.
-void collectFiles(const QString& folder, const QString& prefix, std::vector<FileToArchive>& out)
+// Raw directory listing: names are kept as bytes, so that a name that is not valid UTF-8 is
+// archived like any other. Hidden entries, links and special files (pipes, devices) are
+// left out on purpose, and named in `leftOut`; links are never followed, so that nothing
+// outside the folder is archived.
+void collectFiles(const QByteArray& folder, const QByteArray& prefix,
+                  std::vector<FileToArchive>& out, QStringList& leftOut)
 {
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-        QDir::Name | QDir::DirsLast);
-    for (const QFileInfo& entry : entries) {
-        const QString name = prefix + entry.fileName();
-        if (entry.isDir())
-            collectFiles(entry.filePath(), name + u'/', out);
-        else
-            out.push_back({entry.filePath(), name, static_cast<zip_uint64_t>(entry.size()),
-                           static_cast<time_t>(entry.lastModified().toSecsSinceEpoch())});
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        throw KeoError::fromErrno(errno, QFile::decodeName(folder));
+    std::vector<QByteArray> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
     }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0)
+        throw KeoError::fromErrno(readError, QFile::decodeName(folder));
+    std::sort(names.begin(), names.end());
+
+    std::vector<QByteArray> folders;
+    for (const QByteArray& name : names) {
+        const QByteArray path = folder + '/' + name;
+        const QByteArray relative = prefix + name;
+        struct stat info = {};
+        if (::lstat(path.constData(), &info) != 0)
+            throw KeoError::fromErrno(errno, QFile::decodeName(path));
+        if (name.startsWith('.') || S_ISLNK(info.st_mode) ||
+            (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))) {
+            leftOut << QFile::decodeName(relative);
+        } else if (S_ISDIR(info.st_mode)) {
+            folders.push_back(name);
+        } else {
+            out.push_back({path, relative, static_cast<zip_uint64_t>(info.st_size), info.st_mtime});
+        }
+    }
+    for (const QByteArray& name : folders)
+        collectFiles(folder + '/' + name, prefix + name + '/', out, leftOut);
 }
 
 // What the library's sources share with the run: the per-file event and the first failure.
@@ -70,7 +99,7 @@ zip_int64_t fail(FileSource& source, int zipCode, int systemCode)
 {
     if (source.run->systemError == 0 && systemCode != 0) {
         source.run->systemError = systemCode;
-        source.run->failedPath = source.file->path;
+        source.run->failedPath = QFile::decodeName(source.file->path);
     }
     zip_error_set(&source.error, zipCode, systemCode);
     return -1;
@@ -83,7 +112,7 @@ bool announce(FileSource& source)
     if (!*run.event)
         return true;
     try {
-        (*run.event)(source.file->name, run.cancelled);
+        (*run.event)(QFile::decodeName(source.file->name), run.cancelled);
     } catch (...) {
         run.eventFailure = std::current_exception();
         return false;
@@ -98,7 +127,7 @@ zip_int64_t readFileSource(void* state, void* data, zip_uint64_t length, zip_sou
     case ZIP_SOURCE_OPEN:
         if (!source.announced && !announce(source))
             return fail(source, ZIP_ER_CANCELLED, 0);
-        source.fd = ::open(QFile::encodeName(source.file->path).constData(), O_RDONLY | O_CLOEXEC);
+        source.fd = ::open(source.file->path.constData(), O_RDONLY | O_CLOEXEC);
         if (source.fd < 0)
             return fail(source, ZIP_ER_OPEN, errno);
         return 0;
@@ -141,7 +170,7 @@ zip_int64_t readFileSource(void* state, void* data, zip_uint64_t length, zip_sou
     }
 }
 
-zip_t* openForUpdate(const QString& path)
+zip_t* openForUpdate(const QString& path, const QString& shownPath)
 {
     // An empty file holds nothing to keep; the library would refuse it as not a zip file.
     const QFileInfo existing(path);
@@ -154,7 +183,7 @@ zip_t* openForUpdate(const QString& path)
     if (!archive) {
         if (file)
             zip_source_free(file);
-        const KeoError failure = zipsupport::failure(error, path);
+        const KeoError failure = zipsupport::failure(error, shownPath);
         zip_error_fini(&error);
         throw failure;
     }
@@ -172,8 +201,14 @@ void addFile(zip_t* archive, RunState& run, const FileToArchive& file, const QSt
         delete state;
         throw zipsupport::failure(*zip_get_error(archive), zipPath);
     }
-    const zip_int64_t index = zip_file_add(archive, file.name.toUtf8().constData(), source,
-                                           ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS);
+    // The entry of that very name, compared byte for byte, is replaced.
+    zip_int64_t index = zip_name_locate(archive, file.name.constData(), ZIP_FL_ENC_RAW);
+    if (index >= 0) {
+        if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0)
+            index = -1;
+    } else {
+        index = zip_file_add(archive, file.name.constData(), source, ZIP_FL_ENC_GUESS);
+    }
     if (index < 0) {
         zip_source_free(source);
         throw zipsupport::failure(*zip_get_error(archive), zipPath);
@@ -183,13 +218,13 @@ void addFile(zip_t* archive, RunState& run, const FileToArchive& file, const QSt
         throw zipsupport::failure(*zip_get_error(archive), zipPath);
 }
 
-// One attempt; the archive on disk changes only when it completes.
-ZipResult archiveFiles(const QString& zipPath, const std::vector<FileToArchive>& files,
-                       const ZipFileEvent& event)
+// One attempt, written to `workPath`; the errors name `zipPath`.
+ZipResult archiveFiles(const QString& workPath, const QString& zipPath,
+                       const std::vector<FileToArchive>& files, const ZipFileEvent& event)
 {
     RunState run;
     run.event = &event;
-    zipsupport::Archive archive(openForUpdate(zipPath));
+    zipsupport::Archive archive(openForUpdate(workPath, zipPath));
     for (const FileToArchive& file : files)
         addFile(archive.get(), run, file, zipPath);
     try {
@@ -206,24 +241,108 @@ ZipResult archiveFiles(const QString& zipPath, const std::vector<FileToArchive>&
     return ZipResult::Done;
 }
 
+QString withoutFinalSlash(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+
+// Removes what an interrupted run left beside the archive: the work copy and the library's
+// own temporary files, which are named after it.
+void removeLeftovers(const QString& workPath)
+{
+    const QFileInfo work(workPath);
+    const QDir folder = work.dir();
+    const QString prefix = work.fileName();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.startsWith(prefix))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 } // namespace
+
+QString cZip::workFile(const QString& zipFile)
+{
+    return zipFile + QStringLiteral(".en-cours");
+}
 
 ZipResult cZip::Zip()
 {
     Procedure proc(m_app.errors(), "mZip", "VBZip", {ZipFile, BasePath});
-    QString base = BasePath;
-    while (base.size() > 1 && base.endsWith(u'/'))
-        base.chop(1);
+    const QString base = withoutFinalSlash(BasePath);
     if (base.isEmpty() || !QFileInfo(base).isDir())
         return ZipResult::NoFolder;
 
+    // The archive is written beside the existing one, which stays as it is until the new one
+    // is complete and takes its name.
+    const QString work = workFile(ZipFile);
     ZipResult result = ZipResult::Failed;
     proc.step(5, [&] {
+        removeLeftovers(work);
         std::vector<FileToArchive> files;
-        collectFiles(base, QString(), files);
-        result = files.empty() ? ZipResult::NothingToDo : archiveFiles(ZipFile, files, Cancel);
+        QStringList leftOut;
+        collectFiles(QFile::encodeName(base), QByteArray(), files, leftOut);
+        if (files.empty()) {
+            result = ZipResult::NothingToDo;
+            return;
+        }
+        const QFileInfo existing(ZipFile);
+        // An update starts from the existing archive: a second name for the same file is
+        // enough, since the library writes its result to a new file.
+        if (!Replace && existing.isFile() && existing.size() > 0 &&
+            ::link(QFile::encodeName(ZipFile).constData(), QFile::encodeName(work).constData()) !=
+                0) {
+            errno = 0;
+            if (!QFile::copy(ZipFile, work))
+                throw KeoError::fromErrno(errno ? errno : EACCES, ZipFile);
+        }
+        try {
+            result = archiveFiles(work, ZipFile, files, Cancel);
+        } catch (...) {
+            removeLeftovers(work);
+            throw;
+        }
+        if (result != ZipResult::Done) {
+            removeLeftovers(work);
+            return;
+        }
+        if (::rename(QFile::encodeName(work).constData(), QFile::encodeName(ZipFile).constData()) !=
+            0) {
+            const int error = errno;
+            removeLeftovers(work);
+            throw KeoError::fromErrno(error, ZipFile);
+        }
     });
     return result;
+}
+
+QStringList cZip::LeftOut(const QString& folder)
+{
+    std::vector<FileToArchive> files;
+    QStringList leftOut;
+    collectFiles(QFile::encodeName(withoutFinalSlash(folder)), QByteArray(), files, leftOut);
+    return leftOut;
+}
+
+QStringList cZip::NotArchived(const QString& folder, const QString& zipFile)
+{
+    std::vector<FileToArchive> files;
+    QStringList leftOut;
+    collectFiles(QFile::encodeName(withoutFinalSlash(folder)), QByteArray(), files, leftOut);
+    QStringList missing;
+    zipsupport::Archive archive(zipsupport::openForReading(zipFile));
+    for (const FileToArchive& file : files) {
+        const zip_int64_t index =
+            zip_name_locate(archive.get(), file.name.constData(), ZIP_FL_ENC_RAW);
+        zip_stat_t stat;
+        if (index < 0 ||
+            zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_SIZE) || stat.size != file.size)
+            missing << QFile::decodeName(file.name);
+    }
+    return missing;
 }
 
 } // namespace keo

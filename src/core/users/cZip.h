@@ -3,6 +3,7 @@
 #include "ZipSupport.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace keo {
 
@@ -18,10 +19,11 @@ enum class ZipResult {
 };
 
 // The archiver. Every file under `BasePath`, at any depth, is stored under its path relative
-// to `BasePath` ("/" separators), deflated; hidden and system files, symbolic links and
-// folders are left out. An existing `ZipFile` is updated: an entry whose name is archived
-// again is replaced, others stay. Unless the run is Done, an existing archive is left as it
-// was and no new one is made.
+// to `BasePath` ("/" separators, names kept byte for byte), deflated; hidden entries,
+// symbolic links, special files and folders are left out. An existing `ZipFile` is updated
+// (an entry whose name is archived again is replaced, others stay), or replaced whole with
+// `Replace`. The new archive is written beside it and takes its name only once complete:
+// unless the run is Done, an existing archive is left as it was and nothing else remains.
 class cZip
 {
 public:
@@ -32,7 +34,19 @@ public:
     // Raised once per file with its name in the archive, when the file is read.
     ZipFileEvent Cancel;
 
+    // A new archive instead of an update of the existing one.
+    bool Replace = false;
+
     ZipResult Zip();
+
+    // Where the archive is written until it is complete.
+    static QString workFile(const QString& zipFile);
+    // What archiving `folder` leaves out on purpose (hidden entries, links, special files),
+    // by their paths inside it. Throws KeoError when the folder cannot be read.
+    static QStringList LeftOut(const QString& folder);
+    // The files of `folder` that `zipFile` does not hold with their current size. Throws
+    // KeoError when either cannot be read.
+    static QStringList NotArchived(const QString& folder, const QString& zipFile);
 
 private:
     AppState& m_app;
