@@ -4,16 +4,21 @@
 #include "TempProgramFolder.h"
 #include "ZipTools.h"
 #include "core/base/Clock.h"
+#include "core/base/KeoError.h"
 #include "core/shell/AppState.h"
+#include "core/shell/UserOpening.h"
+#include "core/users/cUnzip.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace keo;
@@ -458,4 +463,107 @@ TEST_F(UserArchiveTest, RestoringNeverGoesThroughALink)
     }
     EXPECT_TRUE(QDir(outside()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(users(QStringLiteral("anne/anne.csv"))));
+}
+
+TEST_F(UserArchiveTest, WhatTheArchiveLeavesOutAndWhatItDoesNotHoldAreNamed)
+{
+    makeAnne();
+    const QByteArray odd = QFile::encodeName(users(QStringLiteral("anne/html"))) + "/\xE9t\xE9.htm";
+    const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QString anne = users(QStringLiteral("anne"));
+    EXPECT_EQ(cZip::LeftOut(anne),
+              QStringList({QStringLiteral(".cache"), QStringLiteral(".config"),
+                           QStringLiteral("lien.csv"), QStringLiteral("html/.hidden.htm")}));
+
+    ASSERT_EQ(ArchiverUtilisateur(app, QStringLiteral("anne")), ZipResult::Done);
+    const QString zipPath = users(QStringLiteral("anne.zip"));
+    EXPECT_EQ(cZip::NotArchived(anne, zipPath), QStringList());
+
+    // A file changed or added after the run is not in the archive.
+    write(QStringLiteral("anne/anne.csv"), crlf("version 4.3\nanne\nune ligne de plus\n"));
+    write(QStringLiteral("anne/html/nouveau.htm"), "nouveau");
+    EXPECT_EQ(cZip::NotArchived(anne, zipPath),
+              QStringList({QStringLiteral("anne.csv"), QStringLiteral("html/nouveau.htm")}));
+    EXPECT_EQ(leftovers(), QStringList({QStringLiteral("anne"), QStringLiteral("anne.zip")}));
+}
+
+TEST_F(UserArchiveTest, ARestoreNeedsTheSpaceItsArchiveClaims)
+{
+    makeAnne();
+    ASSERT_EQ(ArchiverUtilisateur(app, QStringLiteral("anne")), ZipResult::Done);
+    cUnzip unzip(app);
+    unzip.ZipFile = users(QStringLiteral("anne.zip"));
+    EXPECT_NO_THROW(unzip.CheckSpace(1024 * 1024));
+    try {
+        unzip.CheckSpace(1000);
+        FAIL() << "an archive larger than the free space was accepted";
+    } catch (const KeoError& error) {
+        EXPECT_EQ(error.number(), 61);
+        EXPECT_EQ(error.description(),
+                  QStringLiteral("L'archive %1 demande 1 Mo, et il n'en reste que 1 de libres "
+                                 "dans le dossier des utilisateurs.")
+                      .arg(unzip.ZipFile));
+    }
+}
+
+TEST_F(UserArchiveTest, ReplacingOrCancellingLeavesTheFormerArchiveAndNothingBeside)
+{
+    makeAnne();
+    const QString zipPath = users(QStringLiteral("anne.zip"));
+    ASSERT_EQ(ArchiverUtilisateur(app, QStringLiteral("anne")), ZipResult::Done);
+    const QByteArray first = folder.read(QStringLiteral("Users/anne.zip"));
+    write(QStringLiteral("anne.zip.en-cours.Zx81Qa"), "reste d'une archive interrompue");
+
+    int seen = 0;
+    const ZipFileEvent stopAtSecond = [&](const QString&, bool& cancel) { cancel = ++seen == 2; };
+    EXPECT_EQ(ArchiverUtilisateur(app, QStringLiteral("anne"), stopAtSecond, true),
+              ZipResult::Cancelled);
+    EXPECT_EQ(folder.read(QStringLiteral("Users/anne.zip")), first);
+    EXPECT_EQ(leftovers(), QStringList({QStringLiteral("anne"), QStringLiteral("anne.zip")}));
+
+    // Replacing drops the entries of files gone from the folder; updating keeps them.
+    QFile::remove(users(QStringLiteral("anne/html/fragments.txt")));
+    ASSERT_EQ(ArchiverUtilisateur(app, QStringLiteral("anne"), {}, true), ZipResult::Done);
+    QStringList expected = anneFiles.keys();
+    expected.removeAll(QStringLiteral("html/fragments.txt"));
+    EXPECT_EQ(unzipList(zipPath), expected);
+    EXPECT_EQ(leftovers(), QStringList({QStringLiteral("anne"), QStringLiteral("anne.zip")}));
+}
+
+TEST_F(UserArchiveTest, OpeningAUserUndoesHisInterruptedRestore)
+{
+    // A restore killed midway, told by its journal: the former folder set aside, the new one
+    // restored in part, a staging folder.
+    write(QStringLiteral(".anne.ancien/anne.csv"), crlf("version 4.3\nanne\n"));
+    write(QStringLiteral(".anne.ancien/anne_Histo.csv"), crlf("version 4.3\nanne\n"));
+    write(QStringLiteral(".anne.ancien/html/fragments.txt"), crlf("<Document>\nA\n</Document>\n"));
+    write(QStringLiteral("anne/html/00000001.frg"), "en partie");
+    write(QStringLiteral(".anne.restauration-q1W2e3/0"), "en partie");
+    write(QStringLiteral(".anne.regeneration"), crlf(".anne.ancien\nexistant\n"));
+
+    ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().at(0).title, QStringLiteral("Régénération d'un utilisateur"));
+    EXPECT_EQ(dialogs.messages().at(0).text,
+              QStringLiteral("La régénération de anne a été interrompue avant sa fin : son "
+                             "dossier précédent a été remis en place."));
+    EXPECT_EQ(
+        readTree(users(QStringLiteral("anne"))),
+        Files({{QStringLiteral("anne.csv"), crlf("version 4.3\nanne\n")},
+               {QStringLiteral("anne_Histo.csv"), crlf("version 4.3\nanne\n")},
+               {QStringLiteral("html/fragments.txt"), crlf("<Document>\nA\n</Document>\n")}}));
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral("anne")});
+
+    // A new user whose restore was interrupted: the folder restored in part goes.
+    app.CurrentUser.reset();
+    dialogs.clear();
+    write(QStringLiteral("zoe/html/00000001.frg"), "en partie");
+    write(QStringLiteral(".zoe.regeneration"), crlf("\nnouveau\n"));
+    EXPECT_FALSE(OuvrirUtilisateur(app, QStringLiteral("zoe")));
+    EXPECT_EQ(dialogs.messages().at(0).text,
+              QStringLiteral("La régénération de zoe a été interrompue avant sa fin : elle a été "
+                             "annulée."));
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral("anne")});
 }

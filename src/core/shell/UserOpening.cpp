@@ -7,20 +7,24 @@
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
 #include "core/users/UserArchiving.h"
+#include "core/users/UserRegeneration.h"
 
 #include <memory>
 
 namespace keo {
 
-bool OuvrirUtilisateur(AppState& app, const QString& name)
+bool OuvrirUtilisateur(AppState& app, const QString& name, bool lectureSeule)
 {
     Procedure proc(app.errors(), "FormUsers", "UsersCtl1_NouvelUtilisateur", {name});
+    if (!lectureSeule)
+        RetablirRegenerationInterrompue(app, name);
     auto user = std::make_unique<User>(app);
     user->Name = name;
     app.CurrentUserName = name;
     applyGroupMembership(*user, app.Groups);
     app.CurrentTrace = std::make_unique<TraceEvents>();
     user->setSavePath(app.settings.UsersFolder + u'/' + name);
+    user->ConversionAutorisee = !lectureSeule;
 
     // Both are checked so that each shows its own message.
     const bool histoOk = user->HistoCompatible();

@@ -10,8 +10,11 @@ struct ProgressionArchive;
 // Opening and closing a user, as the main window does it, without the window.
 
 // Names the user, checks his files and loads his trace. False, with the check's own messages,
-// when his files do not belong to him or to this version: no user is open then.
-bool OuvrirUtilisateur(AppState& app, const QString& name);
+// when his files do not belong to him or to this version: no user is open then. A restore of
+// the user interrupted midway is undone first. With `lectureSeule`, nothing is written: an
+// interrupted restore is left as it is, and files of the previous version are refused
+// instead of converted.
+bool OuvrirUtilisateur(AppState& app, const QString& name, bool lectureSeule = false);
 
 // Unless KEO runs in administrator mode: opens the user's navigation session.
 void OuvrirSession(AppState& app);

@@ -1,17 +1,22 @@
 #include "UserRegeneration.h"
 
 #include "UserArchive.h"
+#include "cUnzip.h"
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
 #include "core/history/UrlParts.h"
+#include "core/notes/NotesFiles.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/Users.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace keo {
 namespace {
@@ -26,16 +31,44 @@ QString echec(AppState& app, int number)
     return QString();
 }
 
-// A free name beside the user folder, where his former folder waits for the end of the
-// extraction.
-QString placeDeCote(const AppState& app, const QString& name)
+// Beside the user folder, hidden, while a restore runs: the journal that tells an interrupted
+// restore, and the former folder set aside until the restore is complete.
+QString prefixeCache(const QString& name)
 {
-    const QString base = app.settings.UsersFolder + QStringLiteral("/.") + name;
-    QString candidate = base + QStringLiteral(".ancien");
+    return QStringLiteral(".") + name;
+}
+
+QString journalDe(const AppState& app, const QString& name)
+{
+    return app.settings.UsersFolder + u'/' + prefixeCache(name) + QStringLiteral(".regeneration");
+}
+
+// A free name for the former folder, or for one on its way out.
+QString placeLibre(const AppState& app, const QString& name, const QString& kind)
+{
+    const QString base = app.settings.UsersFolder + u'/' + prefixeCache(name) + kind;
+    QString candidate = base;
     for (int k = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++k)
-        candidate = base + QStringLiteral(".ancien") + QString::number(k);
+        candidate = base + QString::number(k);
     return candidate;
 }
+
+// Whether `entry` is `base` followed by nothing or by digits.
+bool estNumerote(const QString& entry, const QString& base)
+{
+    if (!entry.startsWith(base))
+        return false;
+    for (qsizetype i = base.size(); i < entry.size(); ++i) {
+        if (!entry.at(i).isDigit())
+            return false;
+    }
+    return true;
+}
+
+const QString kAncien = QStringLiteral(".ancien");
+const QString kSupprime = QStringLiteral(".supprime");
+const QString kStaging = QStringLiteral(".restauration-");
+const QString kNouveau = QStringLiteral("nouveau");
 
 bool confirmerRegeneration(AppState& app, const QString& name)
 {
@@ -54,6 +87,68 @@ bool confirmerRegeneration(AppState& app, const QString& name)
 }
 
 } // namespace
+
+bool RetablirRegenerationInterrompue(AppState& app, const QString& name)
+{
+    Procedure proc(app.errors(), "TeacherCtl", "RetablirRegenerationInterrompue", {name});
+    if (!adminops::dossierDansLesUtilisateurs(app, name))
+        return false;
+    const QDir users(app.settings.UsersFolder);
+    const QString prefix = prefixeCache(name);
+    QStringList anciens;
+    QStringList restes;
+    for (const QString& entry : users.entryList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (estNumerote(entry, prefix + kAncien))
+            anciens << entry;
+        else if (estNumerote(entry, prefix + kSupprime) || entry.startsWith(prefix + kStaging))
+            restes << entry;
+    }
+    const QString journal = journalDe(app, name);
+    const bool journalPresent = QFileInfo::exists(journal);
+    if (!journalPresent && anciens.isEmpty() && restes.isEmpty())
+        return false;
+
+    // The journal names the former folder; without it (a restore of an earlier version), the
+    // first one set aside holds the user's data, the later ones what was restored in part.
+    QStringList journalLines;
+    if (journalPresent)
+        journalLines = textfile::splitLines(textfile::tryRead(journal).value_or(QString()));
+    const QString ancien = journalPresent ? journalLines.value(0) : anciens.value(0);
+    const bool nouveau = journalPresent && journalLines.value(1) == kNouveau;
+
+    const QString folder = app.settings.UsersFolder + u'/' + name;
+    bool undone = false;
+    const bool done = proc.step(1, [&] {
+        const QFileInfo existing(folder);
+        if (!ancien.isEmpty() && users.exists(ancien)) {
+            if (existing.exists() || existing.isSymLink())
+                adminops::supprimerDossier(folder);
+            errno = 0;
+            if (!QDir().rename(users.filePath(ancien), folder))
+                throw KeoError::fromErrno(errno ? errno : EACCES, users.filePath(ancien));
+            undone = true;
+        } else if (nouveau && (existing.exists() || existing.isSymLink())) {
+            adminops::supprimerDossier(folder);
+            undone = true;
+        } else if (journalPresent) {
+            undone = true;
+        }
+        for (const QString& entry : anciens + restes) {
+            if (users.exists(entry))
+                adminops::supprimerDossier(users.filePath(entry));
+        }
+        notesfiles::removeFileIfAny(journal);
+    });
+    if (done && undone)
+        app.dialogs().warning(QStringLiteral("La régénération de ") + name +
+                                  QStringLiteral(" a été interrompue avant sa fin : ") +
+                                  (ancien.isEmpty() ? QStringLiteral("elle a été annulée.")
+                                                    : QStringLiteral("son dossier précédent a "
+                                                                     "été remis en place.")),
+                              kTitre);
+    return undone;
+}
 
 QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
                                   const ProgressionArchive* progression)
@@ -74,32 +169,57 @@ QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
         return r.compare(name, Qt::CaseInsensitive) == 0;
     });
     const bool inscrit = found != registered.end();
-    if (inscrit) {
-        // His folder is the one of his registered name.
+    // His folder is the one of his registered name.
+    if (inscrit)
         name = *found;
-        if (!confirmerRegeneration(app, name))
-            return QString();
+    RetablirRegenerationInterrompue(app, name);
+
+    // Nothing is written for an archive that cannot be restored whole.
+    try {
+        cUnzip check(app);
+        check.ZipFile = zipPath;
+        check.CheckSpace(QStorageInfo(app.settings.UsersFolder).bytesAvailable());
+    } catch (const KeoError& error) {
+        return echec(app, error.number());
     }
+    if (inscrit && !confirmerRegeneration(app, name))
+        return QString();
 
     const QString folder = app.settings.UsersFolder + u'/' + name;
+    const QString journal = journalDe(app, name);
     // The former folder is set aside, not deleted, until the archive is restored: a refused
-    // archive or a failed extraction gives it back as it was.
+    // archive or a failed extraction gives it back as it was, and so does the next restore or
+    // opening of the user after an interruption, told by the journal.
     QString deCote;
     auto remettre = [&] {
-        if (deCote.isEmpty())
-            return;
-        QDir(folder).removeRecursively();
-        QDir().rename(deCote, folder);
+        if (!deCote.isEmpty()) {
+            try {
+                adminops::supprimerDossier(folder);
+            } catch (const KeoError&) {
+                // The rename below then fails too: the journal stays, and the next restore
+                // or opening of the user undoes the rest.
+            }
+            if (!QDir().rename(deCote, folder))
+                return;
+        }
+        QFile::remove(journal);
     };
     try {
         const QFileInfo existing(folder);
-        if (inscrit && (existing.exists() || existing.isSymLink())) {
-            const QString place = placeDeCote(app, name);
-            if (!QDir().rename(folder, place))
+        const bool existait = existing.exists() || existing.isSymLink();
+        if (inscrit && existait)
+            deCote = placeLibre(app, name, kAncien);
+        textfile::writeWhole(
+            journal, textfile::joinLines({QFileInfo(deCote).fileName(),
+                                          existait ? QStringLiteral("existant") : kNouveau}));
+        if (!deCote.isEmpty()) {
+            if (!QDir().rename(folder, deCote)) {
+                const QString place = deCote;
+                deCote.clear();
                 throw KeoError(ErrorNumber::PathFileAccess,
                                errorDescription(ErrorNumber::PathFileAccess) +
-                                   QStringLiteral(" : ") + folder);
-            deCote = place;
+                                   QStringLiteral(" : ") + folder + QStringLiteral(" -> ") + place);
+            }
             adminops::creerDossier(folder);
             adminops::creerDossier(folder + QStringLiteral("/html"));
         }
@@ -125,8 +245,19 @@ QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
         remettre();
         return echec(app, error.number());
     }
-    if (!deCote.isEmpty())
-        proc.step(3, [&] { adminops::supprimerDossier(deCote); });
+    // The restore is complete once its journal is gone; the former folder then leaves under
+    // another name, so that it is never taken back for the user's data.
+    proc.step(2, [&] { notesfiles::removeFileIfAny(journal); });
+    if (!deCote.isEmpty()) {
+        const QString sortant = placeLibre(app, name, kSupprime);
+        proc.step(3, [&] {
+            if (!QDir().rename(deCote, sortant))
+                throw KeoError(ErrorNumber::PathFileAccess,
+                               errorDescription(ErrorNumber::PathFileAccess) +
+                                   QStringLiteral(" : ") + deCote);
+            adminops::supprimerDossier(sortant);
+        });
+    }
 
     // The registry line comes last, once the folder holds the user's files.
     if (!inscrit)

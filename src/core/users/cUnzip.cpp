@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -346,6 +347,36 @@ bool cUnzip::Unzip()
     }
     moveIntoPlace(entries, staging, folder);
     return true;
+}
+
+void cUnzip::CheckSpace(qint64 available)
+{
+    Procedure proc(m_app.errors(), "mUnzip", "CheckSpace", {ZipFile});
+    zipsupport::Archive archive(zipsupport::openForReading(ZipFile));
+    const std::vector<Entry> entries = listEntries(archive.get(), ZipFile);
+    zip_uint64_t total = 0;
+    for (const Entry& entry : entries) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive.get(), entry.index, 0, &stat) != 0)
+            throw zipsupport::failure(*zip_get_error(archive.get()), ZipFile);
+        if (stat.valid & ZIP_STAT_SIZE)
+            total +=
+                std::min<zip_uint64_t>(stat.size, static_cast<zip_uint64_t>(kMaxExpandedSize) + 1);
+    }
+    const auto megabytes = [](zip_uint64_t bytes) {
+        return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
+    };
+    if (total > static_cast<zip_uint64_t>(kMaxExpandedSize))
+        throw KeoError(ErrorNumber::DiskFull,
+                       QStringLiteral("L'archive %1 annonce plus de %2 Mo de fichiers : elle est "
+                                      "refusée.")
+                           .arg(ZipFile, megabytes(kMaxExpandedSize)));
+    if (available >= 0 && total > static_cast<zip_uint64_t>(available))
+        throw KeoError(
+            ErrorNumber::DiskFull,
+            QStringLiteral("L'archive %1 demande %2 Mo, et il n'en reste que %3 de "
+                           "libres dans le dossier des utilisateurs.")
+                .arg(ZipFile, megabytes(total), megabytes(static_cast<zip_uint64_t>(available))));
 }
 
 void cUnzip::Test()

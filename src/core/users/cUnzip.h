@@ -35,6 +35,12 @@ public:
     // Throws KeoError when the archive could not be restored.
     void Test();
 
+    // The largest total size an archive may claim for its files.
+    static constexpr qint64 kMaxExpandedSize = 20LL * 1024 * 1024 * 1024;
+    // Checks, from the archive's directory alone, that its files fit in `available` bytes and
+    // claim no more than kMaxExpandedSize; throws KeoError (disk full) when they do not.
+    void CheckSpace(qint64 available);
+
 private:
     AppState& m_app;
 };
