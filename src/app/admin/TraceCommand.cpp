@@ -12,7 +12,8 @@ int runTrace(AdminSession& session)
         return session.finish(false);
     AppState& app = session.app();
     // Opened as KEO opens a user, without a session: nothing is written to his trace.
-    if (!OuvrirUtilisateur(app, session.line().arguments.at(0)))
+    const std::optional<QString> name = session.nomInscrit(session.line().arguments.at(0));
+    if (!name || !OuvrirUtilisateur(app, *name))
         return session.finish(false);
     for (const TraceEvent& event : *app.CurrentTrace) {
         session.out() << event.Jour << '|' << event.Heure << '|' << event.CodeAction << '|'

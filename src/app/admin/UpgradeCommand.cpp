@@ -12,11 +12,12 @@ int runUpgrade(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     AppState& app = session.app();
-    const QString name = session.line().arguments.at(0);
-    session.designeUtilisateur(name);
+    User* user = session.designeUtilisateur(session.line().arguments.at(0));
+    if (!user)
+        return session.finish(false);
 
     ResultatMiseAJour result = ResultatMiseAJour::Echec;
-    MajTraces(app, *app.CurrentUser, &result);
+    MajTraces(app, *user, &result);
     // A trace already current needs nothing: that is no failure.
     return session.finish(result == ResultatMiseAJour::Effectuee ||
                           result == ResultatMiseAJour::Inutile);
