@@ -152,8 +152,16 @@ TEST_F(AdminOperationsCommands, RefusedArguments)
     r = admin({"restore", folder.file("ailleurs/zoe.zip"), "--yes"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, QString());
+    // The reason comes with the number, and goes to the error log too.
     EXPECT_TRUE(r.err.endsWith("[KEO-Keoscope] L'erreur 321 s'est produite lors de la "
-                               "régénération.\nLa régénération n'est donc pas effectuée.\n"));
+                               "régénération.\nLe fichier " +
+                               folder.file("ailleurs/zoe.zip") +
+                               " n'est pas une archive zip.\nLa régénération n'est donc pas "
+                               "effectuée.\n"))
+        << r.err.toStdString();
+    EXPECT_TRUE(folder.read("KEO_ERR.LOG")
+                    .contains("Erreur 321 dans "
+                              "(TeacherCtl.CommandFichierZip_Click)"));
     EXPECT_EQ(read("Users.txt"), kRegistry);
     EXPECT_FALSE(exists("zoe"));
 }

@@ -3,6 +3,14 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <ostream>
+#include <sys/resource.h>
+
+// Readable texts in the failures of the tests.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace keo::test {
 
@@ -14,9 +22,19 @@ struct AdminRun
     QString err;
 };
 
-inline AdminRun runAdmin(const QStringList& arguments, const QByteArray& input = QByteArray())
+// `fileSizeLimit`, when set, is the largest file the run may write (RLIMIT_FSIZE): a write
+// past it fails as on a full disk.
+inline AdminRun runAdmin(const QStringList& arguments, const QByteArray& input = QByteArray(),
+                         qint64 fileSizeLimit = -1)
 {
     QProcess process;
+    if (fileSizeLimit >= 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit),
+                               static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     process.start(QStringLiteral(KEO_ADMIN_PROGRAM), arguments);
     process.waitForStarted();
     if (!input.isEmpty())

@@ -18,10 +18,10 @@ protected:
         copyTree(QStringLiteral(KEO_TEST_DATA_DIR "/") + fixture, folder.file("eleves"));
     }
 
-    AdminRun admin(QStringList arguments) const
+    AdminRun admin(QStringList arguments, qint64 fileSizeLimit = -1) const
     {
         arguments << "--app-folder" << folder.path() << "--users-folder" << folder.file("eleves");
-        return runAdmin(arguments);
+        return runAdmin(arguments, QByteArray(), fileSizeLimit);
     }
     QByteArray read(const QString& relative) const { return folder.read("eleves/" + relative); }
     bool exists(const QString& relative) const { return folder.exists("eleves/" + relative); }

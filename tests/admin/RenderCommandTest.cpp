@@ -158,6 +158,13 @@ TEST_F(AdminRender, AnUnknownTitleOrUserIsRefused)
                              "anne.\n"));
     EXPECT_FALSE(folder.exists("Users/anne/html/digest.htm"));
 
+    const AdminRun unknown =
+        runAdmin({"render", "zoe", "Les volcans", "--app-folder", folder.path()});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, QStringLiteral("[KEO-Keoscope] zoe n'est pas inscrit dans la liste des "
+                                          "utilisateurs.\n"));
+
+    folder.write("Users/Users.txt", "anne\r\nzoe\r\n");
     const AdminRun user = runAdmin({"render", "zoe", "Les volcans", "--app-folder", folder.path()});
     EXPECT_EQ(user.status, 1);
     EXPECT_TRUE(user.out.isEmpty());

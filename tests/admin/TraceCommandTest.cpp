@@ -36,6 +36,7 @@ TEST(AdminTrace, AnIncompatibleOrMissingUserIsRefused)
     folder.write("KEO.ini", crlf("[PASSWORD]\nCODE=\n"));
     folder.write("Users/paul/paul.csv", "version 4.3\r\nanne\r\n");
     folder.write("Users/paul/paul_Histo.csv", "version 4.3\r\npaul\r\n");
+    folder.write("Users/Users.txt", "paul\r\nzoe\r\n");
 
     const AdminRun other = runAdmin({"trace", "paul", "--app-folder", folder.path()});
     EXPECT_EQ(other.status, 1);

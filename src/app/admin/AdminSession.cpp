@@ -1,8 +1,11 @@
 #include "AdminSession.h"
 
+#include "UsersSelection.h"
 #include "core/shell/Config.h"
+#include "core/users/AdminOperations.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
+#include "core/users/Users.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,24 +21,43 @@ AdminSession::AdminSession(const CommandLine& line)
 
 bool AdminSession::readConfiguration()
 {
-    if (!Config(m_app).GetPrivateIniString())
+    Config config(m_app);
+    config.setUsersFolderGiven(m_line.usersFolder);
+    if (!config.GetPrivateIniString())
         return false;
-    if (!m_line.usersFolder.isEmpty())
-        m_app.settings.UsersFolder = m_line.usersFolder;
     // As the main window does with the list of users.
     m_app.Groups.ReadGroups(m_app);
     m_app.ModeProf = false;
     return true;
 }
 
-User& AdminSession::designeUtilisateur(const QString& name)
+std::optional<QString> AdminSession::nomInscrit(const QString& word)
 {
+    const std::optional<QStringList> names =
+        selectionInscrite(m_app, Users(m_app).ReadUsers(), {word});
+    if (!names)
+        return std::nullopt;
+    const QString name = names->constFirst();
+    // A registry edited by hand could hold a name that leaves the users folder.
+    if (!adminops::dossierDansLesUtilisateurs(m_app, name)) {
+        adminops::refuserNom(m_app, name, QString());
+        return std::nullopt;
+    }
+    return name;
+}
+
+User* AdminSession::designeUtilisateur(const QString& word)
+{
+    const std::optional<QString> found = nomInscrit(word);
+    if (!found)
+        return nullptr;
+    const QString& name = *found;
     auto user = std::make_unique<User>(m_app);
     user->Name = name;
     user->setSavePath(m_app.settings.UsersFolder + u'/' + name);
     m_app.CurrentUserName = name;
     m_app.CurrentUser = std::move(user);
-    return *m_app.CurrentUser;
+    return m_app.CurrentUser.get();
 }
 
 int AdminSession::finish(bool succeeded)

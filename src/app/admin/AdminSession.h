@@ -6,6 +6,7 @@
 #include "core/shell/AppState.h"
 
 #include <QTextStream>
+#include <optional>
 
 namespace keo::admin {
 
@@ -23,9 +24,15 @@ public:
     // Reads the configuration as KEO's start-up does; false when KEO would end there.
     bool readConfiguration();
 
-    // The user of that name becomes the current one, his folder in the users folder, without
-    // being opened (no file check, no session).
-    User& designeUtilisateur(const QString& name);
+    // The registered name that a word of the command line stands for (ignoring case), whose
+    // folder lies in the users folder; nothing, after a message, otherwise. No word becomes a
+    // path before it passed here.
+    std::optional<QString> nomInscrit(const QString& word);
+
+    // The registered user that the word names becomes the current one, his folder in the
+    // users folder, without being opened (no file check, no session); none, after a message,
+    // when the word names no registered user.
+    User* designeUtilisateur(const QString& word);
 
     // Standard output, UTF-8.
     QTextStream& out() { return m_out; }

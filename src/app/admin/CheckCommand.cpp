@@ -26,8 +26,9 @@ int runCheck(AdminSession& session)
     AppState& app = session.app();
     Users registry(app);
     const QStringList names = registry.ReadUsers();
-    // An unreachable users folder has been reported by the registry: nobody was checked.
-    bool allOk = QFileInfo(app.settings.UsersFolder).isDir();
+    // An unreachable users folder or an unreadable registry has been reported by the
+    // registry: nobody, or not everybody, was checked.
+    bool allOk = QFileInfo(app.settings.UsersFolder).isDir() && !registry.readFailed();
     for (const QString& name : names) {
         User user(app);
         user.Name = name;

@@ -19,10 +19,11 @@ int runRebuildHistory(AdminSession& session)
     app.Pub().Read_Pub(app);
     app.Moteurs().ReadMoteurs(app);
 
-    const QString name = session.line().arguments.at(0);
-    session.designeUtilisateur(name);
+    User* user = session.designeUtilisateur(session.line().arguments.at(0));
+    if (!user)
+        return session.finish(false);
 
-    const ResultatMiseAJour result = MiseAJourFichierHisto(app, *app.CurrentUser);
+    const ResultatMiseAJour result = MiseAJourFichierHisto(app, *user);
     return session.finish(result == ResultatMiseAJour::Effectuee);
 }
 

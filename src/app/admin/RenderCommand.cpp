@@ -14,7 +14,10 @@ int runRender(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     AppState& app = session.app();
-    const QString name = session.line().arguments.at(0);
+    const std::optional<QString> inscrit = session.nomInscrit(session.line().arguments.at(0));
+    if (!inscrit)
+        return session.finish(false);
+    const QString& name = *inscrit;
     const QString title = session.line().arguments.at(1);
     // Opened as KEO opens a user, without a session and read only: a command that reads
     // changes none of his files.

@@ -22,6 +22,8 @@ void TerminalDialogs::print(const QString& title, const QString& text) const
 DialogAnswer TerminalDialogs::showMessage(const MessageBox& box)
 {
     print(box.title, box.text);
+    if (box.failure)
+        m_errorReported = true;
     switch (box.buttons) {
     case DialogButtons::Ok:
         return DialogAnswer::Ok;

@@ -9,7 +9,8 @@ namespace keo::admin {
 
 // The program's voice on a terminal: every box goes to standard error as "[title] text".
 // Questions answer No or Cancel unless the command runs with --yes; the uniform handler's
-// Abort/Retry/Ignore box is answered Ignore, and the command will end in failure.
+// Abort/Retry/Ignore box is answered Ignore, and the command will end in failure, as it does
+// after any box that tells of a failure.
 class TerminalDialogs final : public Dialogs
 {
 public:

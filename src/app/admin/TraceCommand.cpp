@@ -13,7 +13,8 @@ int runTrace(AdminSession& session)
     AppState& app = session.app();
     // Opened as KEO opens a user, without a session and read only: a command that reads
     // changes none of his files.
-    if (!OuvrirUtilisateur(app, session.line().arguments.at(0), true))
+    const std::optional<QString> name = session.nomInscrit(session.line().arguments.at(0));
+    if (!name || !OuvrirUtilisateur(app, *name, true))
         return session.finish(false);
     for (const TraceEvent& event : *app.CurrentTrace) {
         session.out() << event.Jour << '|' << event.Heure << '|' << event.CodeAction << '|'

@@ -13,24 +13,25 @@ int runUpgrade(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     AppState& app = session.app();
-    const QString name = session.line().arguments.at(0);
-    User& user = session.designeUtilisateur(name);
+    User* user = session.designeUtilisateur(session.line().arguments.at(0));
+    if (!user)
+        return session.finish(false);
 
     // Files of the previous version get the conversion that KEO runs when it opens the user.
-    if (user.EnVersionPrecedente(user.FileTraceName()) ||
-        user.EnVersionPrecedente(user.FileHistoName())) {
-        const bool converted = Convertir_V42_Vers_V43(app, user);
+    if (user->EnVersionPrecedente(user->FileTraceName()) ||
+        user->EnVersionPrecedente(user->FileHistoName())) {
+        const bool converted = Convertir_V42_Vers_V43(app, *user);
         if (converted)
             app.dialogs().information(
                 QStringLiteral("Les fichiers des TRACES et HISTORIQUES ont été convertis en ") +
-                    QStringLiteral("version 4.3 :") + kCrLf + user.FileTraceName() + kCrLf +
-                    user.FileHistoName(),
+                    QStringLiteral("version 4.3 :") + kCrLf + user->FileTraceName() + kCrLf +
+                    user->FileHistoName(),
                 QStringLiteral("Mise à jour de fichier"));
         return session.finish(converted);
     }
 
     ResultatMiseAJour result = ResultatMiseAJour::Echec;
-    MajTraces(app, *app.CurrentUser, &result);
+    MajTraces(app, *user, &result);
     // A trace already current needs nothing: that is no failure.
     return session.finish(result == ResultatMiseAJour::Effectuee ||
                           result == ResultatMiseAJour::Inutile);

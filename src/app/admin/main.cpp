@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 
 using namespace keo::admin;
@@ -36,6 +37,9 @@ void printUsage(QTextStream& stream)
 
 int main(int argc, char** argv)
 {
+    // A file grown past the size limit then fails like a full disk, and is reported, instead of
+    // ending the program with a half-written file.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("keo-admin"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.3.1"));

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,6 +41,9 @@ void bringForward()
 
 int main(int argc, char** argv)
 {
+    // A file grown past the size limit then fails like a full disk, and is reported, instead of
+    // ending the program with a half-written file.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KEO"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.3.1"));

@@ -24,6 +24,11 @@ DialogAnswer Dialogs::warning(const QString& text, const QString& title)
     return message({title, text, DialogIcon::Warning, DialogButtons::Ok, DialogAnswer::Ok});
 }
 
+DialogAnswer Dialogs::failure(const QString& text, const QString& title, DialogIcon icon)
+{
+    return message({title, text, icon, DialogButtons::Ok, DialogAnswer::Ok, true});
+}
+
 DialogAnswer Dialogs::question(const QString& text, DialogButtons buttons,
                                DialogAnswer defaultAnswer, const QString& title)
 {

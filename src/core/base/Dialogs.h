@@ -19,6 +19,9 @@ struct MessageBox
     DialogIcon icon = DialogIcon::None;
     DialogButtons buttons = DialogButtons::Ok;
     DialogAnswer defaultAnswer = DialogAnswer::Ok;
+    // The box tells of something that could not be done (a file not written): a script
+    // running keo-admin learns it from the exit status.
+    bool failure = false;
 };
 
 struct InputBox
@@ -41,6 +44,9 @@ public:
     DialogAnswer information(const QString& text, const QString& title = QString());
     DialogAnswer okBox(const QString& text, const QString& title = QString());
     DialogAnswer warning(const QString& text, const QString& title = QString());
+    // An OK box that tells of a failure.
+    DialogAnswer failure(const QString& text, const QString& title = QString(),
+                         DialogIcon icon = DialogIcon::None);
     DialogAnswer question(const QString& text, DialogButtons buttons, DialogAnswer defaultAnswer,
                           const QString& title = QString());
 

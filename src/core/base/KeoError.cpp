@@ -54,6 +54,7 @@ KeoError KeoError::fromErrno(int savedErrno, const QString& path)
         break;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         number = ErrorNumber::DiskFull;
         break;
     case EIO:

@@ -1,10 +1,10 @@
 #include "TextFile.h"
 
+#include "AtomicFile.h"
 #include "KeoError.h"
 #include "Windows1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cerrno>
 
 namespace keo::textfile {
@@ -82,7 +82,8 @@ void appendLines(const QString& path, const QStringList& lines)
 {
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+    // Unbuffered, so that a failed write is known at once with its system error.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered))
         throw KeoError::fromFile(file, errno);
     QByteArray bytes = encodeWindows1252(joinLines(lines));
     // A file cut short in the middle of a line (a crash, a full disk) keeps that line apart:
@@ -93,20 +94,21 @@ void appendLines(const QString& path, const QStringList& lines)
         if (last != "\n" && last != "\r")
             bytes.prepend("\r\n");
     }
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw KeoError::fromFile(file, errno);
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        const int error = errno ? errno : EIO;
+        // No half line is left behind for the next record to follow.
+        file.resize(size);
+        throw KeoError::fromErrno(error, path);
+    }
     file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw KeoError::fromFile(file, errno);
 }
 
 void writeWhole(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        throw KeoError::fromFile(file, errno);
-    const QByteArray bytes = encodeWindows1252(text);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw KeoError::fromFile(file, errno);
+    atomicfile::replace(path, encodeWindows1252(text));
 }
 
 } // namespace keo::textfile

@@ -12,4 +12,7 @@ QString decodeWindows1252(const QByteArray& bytes);
 // Characters without a Windows-1252 byte are written as "?".
 QByteArray encodeWindows1252(const QString& text);
 
+// Whether every character of the text has a Windows-1252 byte.
+bool fitsWindows1252(const QString& text);
+
 } // namespace keo

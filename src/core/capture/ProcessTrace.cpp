@@ -14,7 +14,9 @@ namespace keo {
 bool ProcessTrace(AppState& app, TraceEvent& event)
 {
     Procedure proc(app.errors(), "TraceEvent", "ProcessTrace");
-    if (app.AdminMode)
+    // A user opened for consultation while his session is open elsewhere: one session only
+    // appends to his trace.
+    if (app.AdminMode || (app.CurrentUser && app.CurrentUser->ConsultationSeule))
         return false;
     if (TraceEvent::Filtre_Trace(event.CodeAction, app.settings.TraceMode))
         return false;

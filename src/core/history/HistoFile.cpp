@@ -3,6 +3,7 @@
 #include "Histo.h"
 #include "core/base/Dialogs.h"
 #include "core/base/ItemReader.h"
+#include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
 #include "core/shell/AppState.h"
@@ -318,8 +319,8 @@ void Histo::WriteLineToFile(const QString& path, int position)
     try {
         textfile::appendLine(path, histofile::record(Item(position)));
     } catch (const KeoError&) {
-        m_app.dialogs().okBox(QStringLiteral("Impossible d'écrire dans le fichier historique ") +
-                              path);
+        m_app.dialogs().failure(QStringLiteral("Impossible d'écrire dans le fichier historique ") +
+                                path);
     }
 }
 
@@ -352,10 +353,11 @@ void Histo::WriteStringToFile(const QString& path, const QString& liste, const Q
     QString field = liste;
     field.replace(u'"', u'\'');
     try {
+        const SharedFileLock lock(path);
         textfile::writeWhole(path, u'"' + field + u'"' + kCrLf);
     } catch (const KeoError&) {
-        m_app.dialogs().okBox(QStringLiteral("Impossible d'écrire le fichier de ") + what +
-                              QStringLiteral(" de l'historique ") + path);
+        m_app.dialogs().failure(QStringLiteral("Impossible d'écrire le fichier de ") + what +
+                                QStringLiteral(" de l'historique ") + path);
     }
 }
 

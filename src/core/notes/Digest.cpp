@@ -168,9 +168,9 @@ bool Digest::WriteDigest(const QString& title, const QList<Fragment>& Frags)
     try {
         textfile::writeWhole(m_user.FileDigestHtmlName(), html);
     } catch (const KeoError& error) {
-        m_app.dialogs().okBox(QStringLiteral("Digest ") + kCrLf + QStringLiteral("Erreur : ") +
-                              QString::number(error.number()) + kCrLf +
-                              QStringLiteral("Problème rencontré sur le fichier digest.htm."));
+        m_app.dialogs().failure(QStringLiteral("Digest ") + kCrLf + QStringLiteral("Erreur : ") +
+                                QString::number(error.number()) + kCrLf +
+                                QStringLiteral("Problème rencontré sur le fichier digest.htm."));
         return false;
     }
     return true;

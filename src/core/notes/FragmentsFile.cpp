@@ -6,6 +6,7 @@
 #include "core/base/Dialogs.h"
 #include "core/base/FrenchDate.h"
 #include "core/base/KeoError.h"
+#include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
@@ -44,6 +45,8 @@ bool SaveFragmentsFile(AppState& app, const User& user, const NotesTree& tree)
     const QString fragmentsPath = html + kFragmentsFile;
 
     try {
+        // Another KEO opened on the same user (consultation) must not interleave its save.
+        const SharedFileLock lock(fragmentsPath);
         bool backupMade = false;
         const auto intoBackup = [&](const QString& from, const QString& name) {
             if (!backupMade) {
@@ -102,7 +105,7 @@ bool SaveFragmentsFile(AppState& app, const User& user, const NotesTree& tree)
         if (!copied.isEmpty())
             intoBackup(fragmentsPath, kFragmentsFile);
     } catch (const KeoError& error) {
-        app.dialogs().okBox(
+        app.dialogs().failure(
             QStringLiteral("Classe User - Erreur : ") + QString::number(error.number()) + kCrLf +
             QStringLiteral("Problème rencontré à la sauvegarde des fragments ou du fichier : ") +
             kFragmentsFile);

@@ -1,6 +1,7 @@
 #include "ModelsView.h"
 
 #include "NotesFiles.h"
+#include "core/base/KeoError.h"
 #include "core/base/Windows1252.h"
 #include "core/shell/AppState.h"
 #include "core/shell/TemplateConfig.h"
@@ -134,7 +135,15 @@ void CopierModelesLivres(AppState& app)
         const QString target = folder + u'/' + name;
         if (QFileInfo::exists(target))
             continue;
-        proc.step(2, [&] { notesfiles::copyFileReplacing(delivered + u'/' + name, target); });
+        proc.step(2, [&] {
+            try {
+                notesfiles::copyFileReplacing(delivered + u'/' + name, target);
+            } catch (const KeoError&) {
+                // Copied meanwhile by another program starting at the same time.
+                if (!QFileInfo(target).isFile())
+                    throw;
+            }
+        });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "NotesFiles.h"
 
+#include "core/base/AtomicFile.h"
 #include "core/base/KeoError.h"
 
 #include <QDir>
@@ -43,13 +44,7 @@ QByteArray readNoteFile(const QString& path)
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw KeoError::fromFile(file, errno);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw KeoError::fromFile(file, errno);
-    file.close();
+    atomicfile::replace(path, bytes);
 }
 
 void copyFileReplacing(const QString& from, const QString& to)

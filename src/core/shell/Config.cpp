@@ -3,6 +3,7 @@
 #include "core/base/Dialogs.h"
 #include "core/base/ItemReader.h"
 #include "core/base/KeoError.h"
+#include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/notes/ModelsView.h"
 #include "core/shell/AccessCode.h"
@@ -97,6 +98,19 @@ bool readValue(const QStringList& lines, qsizetype& pos)
     return value;
 }
 
+// The sections KEO adds at the end of a file that lacks them, each after a blank line.
+QStringList missingSections(const QStringList& lines)
+{
+    const QString text = textfile::joinLines(lines);
+    QStringList appended;
+    if (!text.contains(QLatin1String("[MODELE]"), Qt::CaseInsensitive))
+        appended << QString() << QStringLiteral("[MODELE]")
+                 << QStringLiteral("NOM=modele_defaut.txt");
+    if (!text.contains(QLatin1String("[ARCHIVAGE_SEANCE]"), Qt::CaseInsensitive))
+        appended << QString() << QStringLiteral("[ARCHIVAGE_SEANCE]") << QStringLiteral("MODE=NON");
+    return appended;
+}
+
 } // namespace
 
 Config::Config(AppState& app) : m_app(app) {}
@@ -116,7 +130,10 @@ bool Config::GetPrivateIniString()
     if (text.isEmpty()) {
         m_app.dialogs().okBox(QStringLiteral("Difficulté rencontré à la lecture du fichier") +
                               kCrLf + QStringLiteral("de configuration KEO.ini."));
-        AssurePresenceDuDossier(s.UsersFolder);
+        if (m_usersFolderGiven.isEmpty())
+            AssurePresenceDuDossier(s.UsersFolder);
+        else
+            s.UsersFolder = m_usersFolderGiven;
         return true;
     }
 
@@ -127,6 +144,8 @@ bool Config::GetPrivateIniString()
         const QString line = lines.at(pos++);
         if (line == QLatin1String("[SAVE_PATH_USERS]")) {
             const QString folder = Read_Path(lines, pos);
+            if (!m_usersFolderGiven.isEmpty())
+                continue;
             if (!folder.isEmpty())
                 s.UsersFolder = folder;
             AssurePresenceDuDossier(s.UsersFolder);
@@ -155,6 +174,8 @@ bool Config::GetPrivateIniString()
             s.ReloadPage = Read_Reload_page(lines, pos);
         }
     }
+    if (!m_usersFolderGiven.isEmpty())
+        s.UsersFolder = m_usersFolderGiven;
     return passwordMet;
 }
 
@@ -202,21 +223,21 @@ QString Config::ReadPrivateIniString()
     }
 
     QStringList lines = normalise(*content);
-    QStringList appended;
-    if (!textfile::joinLines(lines).contains(QLatin1String("[MODELE]"), Qt::CaseInsensitive)) {
-        const QStringList section{QStringLiteral("[MODELE]"),
-                                  QStringLiteral("NOM=modele_defaut.txt")};
-        lines += section;
-        appended << QString() << section;
+    const QStringList missing = missingSections(lines);
+    if (!missing.isEmpty()) {
+        // Under the lock and from the file as it is then: two programs starting at once add
+        // each section once.
+        proc.step(10, [&] {
+            const SharedFileLock lock(path);
+            const QStringList appended = missingSections(normalise(textfile::read(path)));
+            if (!appended.isEmpty())
+                textfile::appendLines(path, appended);
+        });
+        for (const QString& line : missing) {
+            if (!line.isEmpty())
+                lines << line;
+        }
     }
-    if (!textfile::joinLines(lines).contains(QLatin1String("[ARCHIVAGE_SEANCE]"),
-                                             Qt::CaseInsensitive)) {
-        const QStringList section{QStringLiteral("[ARCHIVAGE_SEANCE]"), QStringLiteral("MODE=NON")};
-        lines += section;
-        appended << QString() << section;
-    }
-    if (!appended.isEmpty())
-        proc.step(10, [&] { textfile::appendLines(path, appended); });
 
     return textfile::joinLines(lines);
 }
@@ -258,8 +279,10 @@ QStringList Config::defaultFileLines() const
 void Config::Make_ConfigFile()
 {
     Procedure proc(m_app.errors(), "Config", "Make_ConfigFile");
-    proc.step(10,
-              [&] { textfile::writeWhole(iniPath(), textfile::joinLines(defaultFileLines())); });
+    proc.step(10, [&] {
+        const SharedFileLock lock(iniPath());
+        textfile::writeWhole(iniPath(), textfile::joinLines(defaultFileLines()));
+    });
 }
 
 // At start-up a default file that cannot be written is not reported: the reader goes on.
@@ -267,6 +290,10 @@ bool Config::writeDefaultFileQuietly()
 {
     Procedure proc(m_app.errors(), "Config", "Make_ConfigFile");
     try {
+        const SharedFileLock lock(iniPath());
+        // Written meanwhile by another program starting at the same time: it is kept.
+        if (textfile::tryRead(iniPath()))
+            return true;
         textfile::writeWhole(iniPath(), textfile::joinLines(defaultFileLines()));
         return true;
     } catch (const KeoError&) {

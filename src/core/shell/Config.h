@@ -18,6 +18,10 @@ public:
     // the start-up code was refused).
     bool GetPrivateIniString();
 
+    // A users folder chosen by the caller (keo-admin's --users-folder): it replaces the one of
+    // the file, which is then neither used nor created.
+    void setUsersFolderGiven(const QString& folder) { m_usersFolderGiven = folder; }
+
     void Init_Default();
 
     // The normalised text, lines joined by CR LF with a final CR LF; writes the default file
@@ -55,6 +59,7 @@ private:
     bool writeDefaultFileQuietly();
 
     AppState& m_app;
+    QString m_usersFolderGiven;
 };
 
 } // namespace keo

@@ -5,6 +5,7 @@
 #include "core/base/FrenchDate.h"
 #include "core/base/TextFile.h"
 
+#include <QFileInfo>
 #include <utility>
 
 namespace keo {
@@ -47,16 +48,18 @@ QString ErrorHandler::boxText(int number, int step, const QString& description)
     return QStringLiteral("Erreur %1 à la ligne %2.").arg(number).arg(step) + kCrLf + description;
 }
 
-void ErrorHandler::log(const QStringList& lines)
+std::optional<KeoError> ErrorHandler::log(const QStringList& lines)
 {
-    // A log that cannot be written is not reported again: the box still comes.
+    // A log that cannot be written does not go through the handler again: the box says so.
     try {
         textfile::appendLines(m_logPath, lines);
-    } catch (const KeoError&) {
+    } catch (const KeoError& error) {
+        return error;
     }
+    return std::nullopt;
 }
 
-void ErrorHandler::dumpStack(const QString& report)
+std::optional<KeoError> ErrorHandler::dumpStack(const QString& report)
 {
     QString stamp = frenchdate::dateTime(m_clock.now());
     const int padded = (static_cast<int>(stamp.size()) / kPrintZone + 1) * kPrintZone;
@@ -64,18 +67,29 @@ void ErrorHandler::dumpStack(const QString& report)
 
     QStringList lines{stamp + report, kStackHeader};
     lines += m_stack.newestFirst();
-    log(lines);
     m_stack.clear();
+    return log(lines);
+}
+
+std::optional<KeoError> ErrorHandler::logReport(const QString& qualifiedName, const KeoError& error,
+                                                int step)
+{
+    return dumpStack(reportText(qualifiedName, error.number(), step, error.description()));
 }
 
 ErrorHandler::Decision ErrorHandler::handle(const QString& label, const QString& qualifiedName,
                                             const KeoError& error, int step)
 {
-    dumpStack(reportText(qualifiedName, error.number(), step, error.description()));
+    const std::optional<KeoError> unlogged =
+        dumpStack(reportText(qualifiedName, error.number(), step, error.description()));
 
-    const DialogAnswer answer = m_dialogs.message(
-        {withoutAccessor(label), boxText(error.number(), step, error.description()),
-         DialogIcon::Question, DialogButtons::AbortRetryIgnore, DialogAnswer::Abort});
+    QString text = boxText(error.number(), step, error.description());
+    if (unlogged)
+        text += kCrLf + kCrLf + QStringLiteral("Ce rapport n'a pas pu être écrit dans ") +
+                QFileInfo(m_logPath).fileName() + QStringLiteral(" : ") + unlogged->description();
+    const DialogAnswer answer =
+        m_dialogs.message({withoutAccessor(label), text, DialogIcon::Question,
+                           DialogButtons::AbortRetryIgnore, DialogAnswer::Abort});
     switch (answer) {
     case DialogAnswer::Ignore:
         log({QStringLiteral("+++ IGNORER +++")});

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace keo {
 
@@ -31,14 +32,20 @@ public:
     Decision handle(const QString& label, const QString& qualifiedName, const KeoError& error,
                     int step);
 
+    // Logs a failure that its procedure tells the person about itself, with the recent
+    // procedures, as the handler would; the failure to write the log, if any.
+    std::optional<KeoError> logReport(const QString& qualifiedName, const KeoError& error,
+                                      int step);
+
     // The report text of the first log line and the text of the box.
     static QString reportText(const QString& qualifiedName, int number, int step,
                               const QString& description);
     static QString boxText(int number, int step, const QString& description);
 
 private:
-    void dumpStack(const QString& report);
-    void log(const QStringList& lines);
+    // The failure to write the log, if any.
+    std::optional<KeoError> dumpStack(const QString& report);
+    std::optional<KeoError> log(const QStringList& lines);
 
     Dialogs& m_dialogs;
     const Clock& m_clock;

@@ -91,7 +91,8 @@ void TemplateConfig::ModeleDefault()
         proc.step(2, [&] {
             QFile from(source);
             errno = 0;
-            if (!from.copy(target))
+            // A copy made meanwhile by another program starting at the same time is kept.
+            if (!from.copy(target) && !QFileInfo(target).isFile())
                 throw KeoError::fromFile(from, errno);
             copied = true;
         });

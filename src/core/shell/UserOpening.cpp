@@ -1,5 +1,8 @@
 #include "UserOpening.h"
 
+#include "core/base/Dialogs.h"
+#include "core/base/SharedFileLock.h"
+#include "core/base/TextFile.h"
 #include "core/capture/ProcessTrace.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
@@ -9,6 +12,7 @@
 #include "core/users/UserArchiving.h"
 #include "core/users/UserRegeneration.h"
 
+#include <QLockFile>
 #include <memory>
 
 namespace keo {
@@ -39,13 +43,44 @@ bool OuvrirUtilisateur(AppState& app, const QString& name, bool lectureSeule)
     return true;
 }
 
-void OuvrirSession(AppState& app)
+QString FichierVerrouSession(const QString& userFolder)
+{
+    return userFolder + QStringLiteral("/.session.lck");
+}
+
+bool OuvrirSession(AppState& app)
 {
     if (app.AdminMode || !app.CurrentUser)
-        return;
-    app.CurrentUser->SessionOpen = true;
+        return true;
+    User& user = *app.CurrentUser;
+    const QString path = FichierVerrouSession(user.SavePath());
+    auto lock = std::make_unique<QLockFile>(path);
+    // A session lasts for hours: only a lock whose program is gone from this machine is stale.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        user.VerrouSession = std::move(lock);
+    } else if (lock->error() == QLockFile::LockFailedError) {
+        const QString holder = lockHolder(path);
+        const QString text =
+            QStringLiteral("L'utilisateur ") + user.Name + QStringLiteral(" est déjà ouvert") +
+            (holder.isEmpty() ? QStringLiteral(" sur un autre poste ou dans un autre KEO")
+                              : QStringLiteral(" par ") + holder) +
+            u'.' + kCrLf + kCrLf +
+            QStringLiteral("Voulez-vous l'ouvrir en consultation seulement ?") + kCrLf +
+            QStringLiteral("Rien ne sera alors ajouté à ses traces ni à son historique.");
+        if (app.dialogs().message({QStringLiteral("Utilisateur déjà ouvert"), text,
+                                   DialogIcon::Question, DialogButtons::YesNo, DialogAnswer::No}) !=
+            DialogAnswer::Yes)
+            return false;
+        user.ConsultationSeule = true;
+        return true;
+    }
+    // A folder where no lock can be made (read-only) cannot take a trace either: the failing
+    // appends are reported as they come.
+    user.SessionOpen = true;
     TraceEvent opening = CreateEventTrace(app, TraceCode::OSess, 0, QString());
     ProcessTrace(app, opening);
+    return true;
 }
 
 void FermerUtilisateur(AppState& app, const ProgressionArchive* progression)

@@ -16,8 +16,14 @@ struct ProgressionArchive;
 // instead of converted.
 bool OuvrirUtilisateur(AppState& app, const QString& name, bool lectureSeule = false);
 
-// Unless KEO runs in administrator mode: opens the user's navigation session.
-void OuvrirSession(AppState& app);
+// Unless KEO runs in administrator mode: opens the user's navigation session, under the lock
+// in his folder. When his session is already open on another machine or in another KEO, the
+// person is told so and may open him for consultation only (nothing is then written to his
+// trace or history). False when the person declines: the caller closes the user.
+bool OuvrirSession(AppState& app);
+
+// The lock file of a user's open session, in his folder.
+QString FichierVerrouSession(const QString& userFolder);
 
 // Closes the user's session when it is open, archiving him then when AutoArchive is set (with
 // the progress window, when one is given), then the user.

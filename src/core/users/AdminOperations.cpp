@@ -7,6 +7,7 @@
 #include "core/shell/AppState.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
+#include "core/users/Users.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,29 +47,20 @@ namespace adminops {
 
 QString lireRegistre(AppState& app)
 {
-    const QString text = textfile::read(app.settings.UsersFolder + QStringLiteral("/Users.txt"));
-    QString registre;
-    for (const QString& line : textfile::splitLines(text)) {
-        const QString name = line.trimmed();
-        if (!name.isEmpty())
-            registre += name + kCrLf;
-    }
-    return registre;
+    const QString path = app.settings.UsersFolder + QStringLiteral("/Users.txt");
+    if (!QFileInfo::exists(path))
+        throw KeoError::fromErrno(ENOENT, path);
+    return textfile::joinLines(Users::readForRewrite(path));
 }
 
-void ecrireRegistre(AppState& app, const QString& registre)
+void retirerDuRegistre(AppState& app, const QStringList& names)
 {
-    textfile::writeWhole(app.settings.UsersFolder + QStringLiteral("/Users.txt"), registre);
-}
-
-QString retirerNom(const QString& registre, const QString& name)
-{
-    QString kept;
-    for (const QString& line : textfile::splitLines(registre)) {
-        if (line.compare(name, Qt::CaseInsensitive) != 0)
-            kept += line + kCrLf;
-    }
-    return kept;
+    Users::change(app.settings.UsersFolder + QStringLiteral("/Users.txt"),
+                  [&](QStringList& registered) {
+                      registered.removeIf([&](const QString& line) {
+                          return names.contains(line, Qt::CaseInsensitive);
+                      });
+                  });
 }
 
 bool dossierDansLesUtilisateurs(AppState& app, const QString& name)
@@ -121,16 +113,17 @@ void creerDossier(const QString& path)
 
 void signalerEchec(AppState& app, const QString& procedure, int number)
 {
-    app.dialogs().warning(QStringLiteral("TeacherCtl (") + procedure + u')' + kCrLf +
-                          QStringLiteral("Erreur : ") + QString::number(number));
+    app.dialogs().failure(QStringLiteral("TeacherCtl (") + procedure + u')' + kCrLf +
+                              QStringLiteral("Erreur : ") + QString::number(number),
+                          QString(), DialogIcon::Warning);
 }
 
 void signalerEchecRegistre(AppState& app, const QString& procedure, int number)
 {
-    app.dialogs().okBox(QStringLiteral("TeacherCtl (") + procedure +
-                        QStringLiteral(") - Erreur : ") + QString::number(number) + kCrLf +
-                        QStringLiteral("Problème rencontré sur le fichier des utilisateurs "
-                                       "Users.txt."));
+    app.dialogs().failure(QStringLiteral("TeacherCtl (") + procedure +
+                          QStringLiteral(") - Erreur : ") + QString::number(number) + kCrLf +
+                          QStringLiteral("Problème rencontré sur le fichier des utilisateurs "
+                                         "Users.txt."));
 }
 
 std::optional<QString> lireRegistreOuSignaler(AppState& app, const QString& procedure)
@@ -143,13 +136,13 @@ std::optional<QString> lireRegistreOuSignaler(AppState& app, const QString& proc
     }
 }
 
-void terminerOperation(AppState& app, ResultatOperation& result, bool registreModifie,
-                       const QString& registre, const QString& procedure, const QString& aucun,
-                       const QString& effectues, const QString& titre)
+void terminerOperation(AppState& app, ResultatOperation& result, const QStringList& retires,
+                       const QString& procedure, const QString& aucun, const QString& effectues,
+                       const QString& titre)
 {
-    if (registreModifie) {
+    if (!retires.isEmpty()) {
         try {
-            ecrireRegistre(app, registre);
+            retirerDuRegistre(app, retires);
         } catch (const KeoError& error) {
             if (!result.interrompue)
                 signalerEchec(app, procedure, error.number());

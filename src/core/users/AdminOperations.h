@@ -49,10 +49,9 @@ namespace adminops {
 // Users.txt, each name followed by CR LF; blank lines and spaces around a name dropped, as the
 // registry reader does. Throws KeoError.
 QString lireRegistre(AppState& app);
-// Users.txt replaced by the text as it is. Throws KeoError.
-void ecrireRegistre(AppState& app, const QString& registre);
-// The text without the lines equal to the name, ignoring case.
-QString retirerNom(const QString& registre, const QString& name);
+// The names leave Users.txt (ignoring case), read again and rewritten under its lock so that
+// the registrations made meanwhile are kept. Throws KeoError.
+void retirerDuRegistre(AppState& app, const QStringList& names);
 
 // Whether the name stands for a folder directly inside the users folder, so that nothing
 // outside it is ever archived, emptied or deleted.
@@ -74,12 +73,12 @@ void signalerEchecRegistre(AppState& app, const QString& procedure, int number);
 // Users.txt as lireRegistre gives it; nothing, after the box above, when it cannot be read.
 std::optional<QString> lireRegistreOuSignaler(AppState& app, const QString& procedure);
 
-// The end of an operation on the selection: the working registry is written back when names
-// left it (also after a failure, for the names already dealt with), then, unless a failure
-// stopped the operation, the box lists the names processed or says none was.
-void terminerOperation(AppState& app, ResultatOperation& result, bool registreModifie,
-                       const QString& registre, const QString& procedure, const QString& aucun,
-                       const QString& effectues, const QString& titre);
+// The end of an operation on the selection: the names that leave the registry leave it (also
+// after a failure, for the names already dealt with), then, unless a failure stopped the
+// operation, the box lists the names processed or says none was.
+void terminerOperation(AppState& app, ResultatOperation& result, const QStringList& retires,
+                       const QString& procedure, const QString& aucun, const QString& effectues,
+                       const QString& titre);
 
 } // namespace adminops
 } // namespace keo

@@ -81,6 +81,9 @@ bool SupprimerGroupe(AppState& app, Groupes& groups, int position)
     if (answer != DialogAnswer::Yes || !selected)
         return false;
     groups.Remove(app, position);
+    // Still in Groupes.txt (its rewrite failed, and was reported): its name stays registered.
+    if (groups.positionOf(name) > 0)
+        return false;
     Users registry(app);
     registry.DeleteUser(name);
     return true;

@@ -3,6 +3,7 @@
 #include "core/base/BackupNames.h"
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
+#include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
 #include "core/notes/NotesFiles.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <optional>
 
 namespace keo {
 namespace {
@@ -222,15 +224,19 @@ void Groupes::ReadGroups(AppState& app)
     Procedure proc(app.errors(), "Groupes", "ReadGroups");
     m_groups.clear();
     m_unreadBlocks = 0;
+    m_readFailed = false;
     const QString path = groupsPath(app);
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        reportReadFailure(app, usersFolderOpeningError(path, errno));
+        const int number = usersFolderOpeningError(path, errno);
+        m_readFailed = number != ErrorNumber::FileNotFound;
+        reportReadFailure(app, number);
         return;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
+        m_readFailed = true;
         reportReadFailure(app, KeoError::fromFile(file, errno).number());
         return;
     }
@@ -299,21 +305,32 @@ bool Groupes::Add(AppState& app, const QString& grpName, const QString& grpUsers
     // Callers validate the name; one that names no folder of its own never reaches the disk.
     if (!isBareName(grpName))
         return false;
-    // The folder may hold the data of a user removed from the list: it is never reused.
-    const QFileInfo existing(group.folder(app));
-    if (existing.exists() || existing.isSymLink()) {
-        app.dialogs().okBox(QStringLiteral("Cet utilisateur ne peut-être inscrit car\t\n"
-                                           "il existe déjà un dossier de même nom !! \t\n\n"
-                                           "Supprimez ce dossier ou renommez le ou\t\n"
-                                           "inscrivez l'utilisateur sous un autre nom."));
-        return false;
+    {
+        // The folder is looked for and made under the registry's lock, as registration does.
+        std::optional<SharedFileLock> lock;
+        if (!proc.step(1, [&] { lock.emplace(Users(app).registryPath()); }))
+            return false;
+        // The folder may hold the data of a user removed from the list: it is never reused.
+        const QFileInfo existing(group.folder(app));
+        if (existing.exists() || existing.isSymLink()) {
+            app.dialogs().okBox(QStringLiteral("Cet utilisateur ne peut-être inscrit car\t\n"
+                                               "il existe déjà un dossier de même nom !! \t\n\n"
+                                               "Supprimez ce dossier ou renommez le ou\t\n"
+                                               "inscrivez l'utilisateur sous un autre nom."));
+            return false;
+        }
+        if (!group.CreateDirs(app))
+            return false;
     }
-    if (!group.CreateDirs(app))
-        return false;
     group.CreateHisto(app);
     group.CreateDigestAndArchives(app);
-    m_groups.push_back(std::move(group));
-    WriteGroups(app);
+    const QString name = group.GroupName;
+    changeFile(app, [&](Groupes& onDisk) {
+        const int already = onDisk.positionOf(name);
+        if (already > 0)
+            onDisk.m_groups.erase(onDisk.m_groups.begin() + (already - 1));
+        onDisk.m_groups.push_back(group);
+    });
     return true;
 }
 
@@ -322,9 +339,38 @@ void Groupes::Remove(AppState& app, int position)
     Procedure proc(app.errors(), "Groupes", "Remove", {QString::number(position)});
     if (position < 1 || position > Count())
         return;
-    m_groups.at(static_cast<std::size_t>(position - 1)).DeleteFiles(app);
-    m_groups.erase(m_groups.begin() + (position - 1));
-    WriteGroups(app);
+    const Groupe group = m_groups.at(static_cast<std::size_t>(position - 1));
+    group.DeleteFiles(app);
+    // The group leaves the collection with the file: a rewrite that fails keeps it in both.
+    changeFile(app, [&](Groupes& onDisk) {
+        const int found = onDisk.positionOf(group.GroupName);
+        if (found > 0)
+            onDisk.m_groups.erase(onDisk.m_groups.begin() + (found - 1));
+    });
+}
+
+void Groupes::changeFile(AppState& app, const std::function<void(Groupes&)>& edit)
+{
+    Procedure proc(app.errors(), "Groupes", "WriteGroups");
+    // Read again under the lock, so that a group made or removed meanwhile elsewhere is kept.
+    std::optional<SharedFileLock> lock;
+    if (!proc.step(1, [&] { lock.emplace(groupsPath(app)); }))
+        return;
+    // A file that could not be read is never replaced by what was made of it.
+    Groupes onDisk;
+    if (!proc.step(2, [&] {
+            onDisk.ReadGroups(app);
+            if (onDisk.m_readFailed)
+                throw KeoError(ErrorNumber::PathFileAccess,
+                               errorDescription(ErrorNumber::PathFileAccess) +
+                                   QStringLiteral(" : ") + groupsPath(app) + kCrLf +
+                                   QStringLiteral("Le fichier des groupes n'a pas pu être lu : "
+                                                  "il n'est pas modifié."));
+        }))
+        return;
+    edit(onDisk);
+    onDisk.WriteGroups(app);
+    *this = std::move(onDisk);
 }
 
 const Groupe& Groupes::Item(int position) const

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace keo {
@@ -113,8 +114,14 @@ public:
     std::vector<Groupe>::const_iterator end() const { return m_groups.cend(); }
 
 private:
+    // Groupes.txt read again, changed and rewritten under its lock; the collection becomes
+    // what the file then holds.
+    void changeFile(AppState& app, const std::function<void(Groupes&)>& edit);
+
     std::vector<Groupe> m_groups;
     int m_unreadBlocks = 0;
+    // The last ReadGroups met a file that exists but could not be read.
+    bool m_readFailed = false;
 };
 
 // Sets whether the user is a group, and the groups he is a member of.

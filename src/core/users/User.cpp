@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <cerrno>
 
 namespace keo {
@@ -62,12 +63,18 @@ User::User(AppState& app)
       m_historiqueAncien(std::make_unique<Histo>(app))
 {
     Histo* histo = m_historique.get();
-    QObject::connect(histo, &Histo::ReqAdded, histo,
-                     [this, histo] { histo->WriteLineToFile(m_fileHistoName, histo->Count()); });
-    QObject::connect(histo, &Histo::MarksAdded, histo,
-                     [this, histo] { histo->WriteListMarks(m_fileListMarksName); });
-    QObject::connect(histo, &Histo::DeletedAdded, histo,
-                     [this, histo] { histo->WriteListDel(m_fileListDelName); });
+    QObject::connect(histo, &Histo::ReqAdded, histo, [this, histo] {
+        if (!ConsultationSeule)
+            histo->WriteLineToFile(m_fileHistoName, histo->Count());
+    });
+    QObject::connect(histo, &Histo::MarksAdded, histo, [this, histo] {
+        if (!ConsultationSeule)
+            histo->WriteListMarks(m_fileListMarksName);
+    });
+    QObject::connect(histo, &Histo::DeletedAdded, histo, [this, histo] {
+        if (!ConsultationSeule)
+            histo->WriteListDel(m_fileListDelName);
+    });
 }
 
 User::~User() = default;

@@ -7,6 +7,11 @@ namespace keo {
 
 class AppState;
 class Histo;
+} // namespace keo
+
+class QLockFile;
+
+namespace keo {
 
 // What the commands that only read say of a file of the previous version.
 inline const QString kVersionAMettreAJour =
@@ -24,6 +29,11 @@ public:
 
     QString Name;
     bool SessionOpen = false;
+    // Opened while his session is open elsewhere: nothing is appended to his trace or his
+    // history, and his marks and deletions lists are not rewritten.
+    bool ConsultationSeule = false;
+    // Held in his folder while his session is open, so that another KEO knows it.
+    std::unique_ptr<QLockFile> VerrouSession;
 
     // Writing the folder derives every other path from it and from `Name`: set `Name` first.
     void setSavePath(const QString& folder);

@@ -129,12 +129,11 @@ ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
         return result;
     result.confirmee = true;
 
-    const std::optional<QString> lu = adminops::lireRegistreOuSignaler(app, kProcedure);
-    if (!lu) {
+    if (!adminops::lireRegistreOuSignaler(app, kProcedure)) {
         result.interrompue = true;
         return result;
     }
-    QString registre = *lu;
+    QStringList retires;
 
     const QString titre = QStringLiteral("Archivage(s) d'utilisateur(s)");
     try {
@@ -171,14 +170,14 @@ ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
             const QFileInfo left(folder);
             if (left.exists() || left.isSymLink())
                 adminops::supprimerDossier(folder);
-            registre = adminops::retirerNom(registre, name);
+            retires << name;
         }
     } catch (const KeoError& error) {
         adminops::signalerEchec(app, kProcedure, error.number());
         result.interrompue = true;
     }
 
-    adminops::terminerOperation(app, result, avecSuppression, registre, kProcedure,
+    adminops::terminerOperation(app, result, retires, kProcedure,
                                 QStringLiteral("Aucune archivage effectué."),
                                 QStringLiteral("Archivage(s) effectué(s) pour :"), titre);
     return result;

@@ -110,15 +110,13 @@ ResultatOperation DelUser(AppState& app, ModeSuppression mode, const QString& se
         return result;
     result.confirmee = true;
 
-    const std::optional<QString> lu =
-        adminops::lireRegistreOuSignaler(app, QStringLiteral("DelUser"));
-    if (!lu) {
+    // A registry that cannot be read is not rewritten: nothing is deleted.
+    if (!adminops::lireRegistreOuSignaler(app, QStringLiteral("DelUser"))) {
         result.interrompue = true;
         return result;
     }
-    QString registre = *lu;
 
-    bool registreModifie = mode != ModeSuppression::PagesLocales;
+    QStringList retires;
     try {
         for (const QString& name : namesOfSelection(selection)) {
             // Names that only leave the registry touch no folder.
@@ -145,10 +143,8 @@ ResultatOperation DelUser(AppState& app, ModeSuppression mode, const QString& se
                 DelHTML(app, folder, name);
             // The line leaves the registry once the name is dealt with, so that a failure
             // leaves it registered. A deleted group leaves it whatever the mode.
-            if (mode != ModeSuppression::PagesLocales || user.estunGroupe) {
-                registre = adminops::retirerNom(registre, name);
-                registreModifie = true;
-            }
+            if (mode != ModeSuppression::PagesLocales || user.estunGroupe)
+                retires << name;
             result.traites << name;
         }
     } catch (const KeoError& error) {
@@ -157,7 +153,7 @@ ResultatOperation DelUser(AppState& app, ModeSuppression mode, const QString& se
     }
 
     // The names dealt with before a failure leave the registry all the same.
-    adminops::terminerOperation(app, result, registreModifie, registre, QStringLiteral("DelUser"),
+    adminops::terminerOperation(app, result, retires, QStringLiteral("DelUser"),
                                 QStringLiteral("Aucune suppression effectuée."),
                                 QStringLiteral("Suppression(s) effectuée(s) pour :"), kTitre);
     return result;

@@ -1,8 +1,12 @@
 #include "UserNames.h"
 
 #include "core/base/Dialogs.h"
+#include "core/base/KeoError.h"
+#include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
+#include "core/base/Windows1252.h"
 #include "core/shell/AppState.h"
+#include "core/users/AdminOperations.h"
 #include "core/users/User.h"
 #include "core/users/Users.h"
 
@@ -27,7 +31,57 @@ QString simplifySpaces(const QString& text)
     return s.replace(runs, QStringLiteral(" "));
 }
 
+void refuserCaracteres(AppState& app)
+{
+    app.dialogs().warning(
+        QStringLiteral("Les caractères suivants sont interdits dans le nom d'un utilisateur : ") +
+        kCrLf + kCrLf + kForbidden + kCrLf + kCrLf +
+        QStringLiteral("Cet utilisateur n'est donc pas inscrit."));
+}
+
 } // namespace
+
+bool nomEcrivable(const QString& name)
+{
+    if (name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return false;
+    for (const QChar c : name) {
+        if (kForbidden.contains(c))
+            return false;
+        // A line end would split the registry line; other controls cannot be typed back.
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_NotAssigned:
+        case QChar::Other_PrivateUse:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            break;
+        }
+    }
+    // A character stored as "?" would give two users one name.
+    return fitsWindows1252(name);
+}
+
+bool NomSelonLesRegles(AppState& app, const QString& name, const QString& title)
+{
+    if (!nomEcrivable(name)) {
+        refuserCaracteres(app);
+        return false;
+    }
+    if (name.isEmpty() || name.size() > kMaxLength || name.contains(u' ')) {
+        app.dialogs().warning(
+            QStringLiteral("Le nom « ") + name +
+                QStringLiteral(" » ne peut pas être celui d'un utilisateur :") + kCrLf +
+                QStringLiteral("de 1 à %1 caractères, sans espace.").arg(kMaxLength),
+            title);
+        return false;
+    }
+    return true;
+}
 
 QString ReturnValideNameUser(AppState& app, const QString& candidateIn,
                              const std::optional<QString>& firstAnswer)
@@ -59,16 +113,8 @@ QString ReturnValideNameUser(AppState& app, const QString& candidateIn,
     if (candidate == QStringLiteral("_"))
         return QString();
 
-    // "." and ".." pass the character rules but name the users folder or its parent.
-    bool forbidden = candidate == QStringLiteral(".") || candidate == QStringLiteral("..");
-    for (const QChar c : kForbidden)
-        forbidden = forbidden || candidate.contains(c);
-    if (forbidden) {
-        app.dialogs().warning(
-            QStringLiteral(
-                "Les caractères suivants sont interdits dans le nom d'un utilisateur : ") +
-            kCrLf + kCrLf + kForbidden + kCrLf + kCrLf +
-            QStringLiteral("Cet utilisateur n'est donc pas inscrit."));
+    if (!nomEcrivable(candidate)) {
+        refuserCaracteres(app);
         return QString();
     }
     return candidate.toLower();
@@ -82,7 +128,17 @@ QString NewUser(AppState& app, Users& registry, const QStringList& listed,
     if (name.isEmpty())
         return QString();
 
-    for (const QString& row : listed) {
+    // From the checks to the registry line, under the registry's lock: two machines that
+    // register the same name at once do not both get it.
+    std::optional<SharedFileLock> lock;
+    QStringList registered;
+    if (!proc.step(3, [&] {
+            lock.emplace(registry.registryPath());
+            registered = Users::readForRewrite(registry.registryPath());
+        }))
+        return QString();
+
+    for (const QString& row : listed + registered) {
         if (row.toLower() == name) {
             app.dialogs().okBox(QStringLiteral("Cet utilisateur existe déjà !! \t\n") +
                                 QStringLiteral("Inscrivez-le sous un autre nom"));
@@ -100,11 +156,17 @@ QString NewUser(AppState& app, Users& registry, const QStringList& listed,
     User user(app);
     user.Name = name;
     user.Create(name);
-    // The registry line comes last, once the folder and its files exist.
-    if (!QFileInfo(user.SavePath() + u'/' + name + QStringLiteral(".csv")).isFile() ||
-        !QFileInfo(user.SavePathHtml()).isDir())
+    // The registry line comes last, once the folder and its files exist; a registration that
+    // fails leaves no folder behind, so that the name can be registered again.
+    const bool complete =
+        QFileInfo(user.SavePath() + u'/' + name + QStringLiteral(".csv")).isFile() &&
+        QFileInfo(user.SavePathHtml()).isDir();
+    if (complete)
+        registry.AddUserName(name);
+    if (!complete || !registry.names().contains(name)) {
+        proc.step(5, [&] { adminops::supprimerDossier(user.SavePath()); });
         return QString();
-    registry.AddUserName(name);
+    }
     return name;
 }
 

@@ -2,6 +2,7 @@
 
 #include "UserArchive.h"
 #include "cUnzip.h"
+#include "UserArchiveOwner.h"
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
@@ -23,11 +24,14 @@ namespace {
 
 const QString kTitre = QStringLiteral("Régénération d'un utilisateur");
 
-QString echec(AppState& app, int number)
+// The number alone would not tell the teacher what to mend: the reason is shown and logged.
+QString echec(AppState& app, const KeoError& error)
 {
-    app.dialogs().okBox(QStringLiteral("L'erreur ") + QString::number(number) +
-                        QStringLiteral(" s'est produite lors de la régénération.") + kCrLf +
-                        QStringLiteral("La régénération n'est donc pas effectuée."));
+    app.errors().logReport(QStringLiteral("TeacherCtl.CommandFichierZip_Click"), error, 0);
+    app.dialogs().failure(QStringLiteral("L'erreur ") + QString::number(error.number()) +
+                          QStringLiteral(" s'est produite lors de la régénération.") + kCrLf +
+                          error.description() + kCrLf +
+                          QStringLiteral("La régénération n'est donc pas effectuée."));
     return QString();
 }
 
@@ -160,8 +164,12 @@ QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
     // The user is named after the file, up to its last dot.
     const PartiesURL parts = parseURL(QDir::cleanPath(QFileInfo(zipPath).absoluteFilePath()));
     QString name = parts.Fichier;
+    if (!ArchiveDeCetUtilisateur(app, zipPath, name))
+        return QString();
     if (!adminops::dossierDansLesUtilisateurs(app, name))
-        return echec(app, ErrorNumber::InvalidArgument);
+        return echec(app, KeoError(ErrorNumber::InvalidArgument,
+                                   errorDescription(ErrorNumber::InvalidArgument) +
+                                       QStringLiteral(" : ") + name));
 
     Users registry(app);
     const QStringList registered = registry.ReadUsers();
@@ -243,7 +251,7 @@ QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
         adminops::creerDossier(folder + QStringLiteral("/html"));
     } catch (const KeoError& error) {
         remettre();
-        return echec(app, error.number());
+        return echec(app, error);
     }
     // The restore is complete once its journal is gone; the former folder then leaves under
     // another name, so that it is never taken back for the user's data.

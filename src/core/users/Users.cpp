@@ -2,6 +2,7 @@
 
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
+#include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
 #include "core/shell/AppState.h"
@@ -16,6 +17,25 @@
 
 namespace keo {
 namespace {
+
+// A registry KEO wrote is Windows-1252 text: a NUL byte means UTF-16 or a binary file.
+bool isKeoText(const QByteArray& bytes)
+{
+    return !bytes.contains('\0') && !bytes.startsWith("\xff\xfe") && !bytes.startsWith("\xfe\xff");
+}
+
+// A registry edited by hand may hold blank lines or spaces around a name: they name nobody,
+// and the next rewrite leaves them out.
+QStringList registeredNames(const QByteArray& bytes)
+{
+    QStringList names;
+    for (const QString& line : textfile::splitLines(decodeWindows1252(bytes))) {
+        const QString name = line.trimmed();
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
 
 } // namespace
 
@@ -47,19 +67,25 @@ QStringList Users::ReadUsers()
     const QString path = registryPath();
     QFile file(path);
     errno = 0;
+    int number = 0;
     if (file.open(QIODevice::ReadOnly)) {
-        // A registry edited by hand may hold blank lines or spaces around a name: they name
-        // nobody, and the next rewrite leaves them out.
-        for (const QString& line : textfile::splitLines(decodeWindows1252(file.readAll()))) {
-            const QString name = line.trimmed();
-            if (!name.isEmpty())
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            number = KeoError::fromFile(file, errno).number();
+        } else if (!isKeoText(bytes)) {
+            number = ErrorNumber::BadFileFormat;
+        } else {
+            for (const QString& name : registeredNames(bytes))
                 NamesList += name + kCrLf;
+            m_readFailureReported = false;
+            m_readFailed = false;
+            return names();
         }
-        m_readFailureReported = false;
-        return names();
+    } else {
+        number = usersFolderOpeningError(path, errno);
     }
 
-    const int number = usersFolderOpeningError(path, errno);
+    m_readFailed = number != ErrorNumber::FileNotFound;
     if (number == ErrorNumber::FileNotFound || m_readFailureReported)
         return names();
     m_readFailureReported = true;
@@ -79,24 +105,60 @@ void Users::WriteUsersNames()
     proc.step(2, [&] { textfile::writeWhole(registryPath(), NamesList); });
 }
 
+QStringList Users::readForRewrite(const QString& path)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path) && QFileInfo(QFileInfo(path).path()).isDir())
+            return {};
+        throw KeoError::fromFile(file, errno);
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw KeoError::fromFile(file, errno);
+    if (!isKeoText(bytes))
+        throw KeoError(ErrorNumber::BadFileFormat,
+                       errorDescription(ErrorNumber::BadFileFormat) + QStringLiteral(" : ") + path +
+                           kCrLf +
+                           QStringLiteral("Ce fichier n'est pas un texte écrit par KEO (UTF-16 "
+                                          "ou binaire) : il n'est pas modifié."));
+    return registeredNames(bytes);
+}
+
+void Users::change(const QString& path, const std::function<void(QStringList&)>& edit)
+{
+    SharedFileLock lock(path);
+    QStringList names = readForRewrite(path);
+    edit(names);
+    textfile::writeWhole(path, textfile::joinLines(names));
+}
+
 void Users::AddUserName(const QString& name)
 {
     Procedure proc(m_app.errors(), "Users", "AddUserName", {name});
-    NamesList += name + kCrLf;
-    WriteUsersNames();
+    proc.step(2, [&] {
+        QStringList written;
+        change(registryPath(), [&](QStringList& names) {
+            if (!names.contains(name))
+                names << name;
+            written = names;
+        });
+        NamesList = textfile::joinLines(written);
+    });
 }
 
 void Users::DeleteUser(const QString& name)
 {
     Procedure proc(m_app.errors(), "Users", "DeleteUser", {name});
-    ReadUsers();
-    QString kept;
-    for (const QString& line : names()) {
-        if (line != name)
-            kept += line + kCrLf;
-    }
-    NamesList = kept;
-    WriteUsersNames();
+    proc.step(2, [&] {
+        QStringList written;
+        change(registryPath(), [&](QStringList& names) {
+            names.removeAll(name);
+            written = names;
+        });
+        NamesList = textfile::joinLines(written);
+    });
 }
 
 } // namespace keo

@@ -4,6 +4,7 @@
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
+#include "core/base/Windows1252.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
 
@@ -29,6 +30,21 @@ QString firstLine(const QString& path)
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return QString::fromLatin1(line);
+}
+
+// Whether a trace is one of this user's, written by an earlier version: "version ..." on its
+// first line, his name on the second. An empty, damaged or foreign file is not updated.
+bool traceAnterieureDe(const QString& path, const QString& name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(64 * 1024);
+    if (head.contains('\0'))
+        return false;
+    const QStringList lines = textfile::splitLines(decodeWindows1252(head));
+    return lines.size() >= 2 && lines.at(0).startsWith(QStringLiteral("version ")) &&
+           lines.at(0) != kCurrentVersion && lines.at(1) == name;
 }
 
 // Moves what matches from one folder into another; a failure, such as a name already there,
@@ -104,6 +120,15 @@ bool MajTraces(AppState& app, User& user, ResultatMiseAJour* resultat)
                                       QStringLiteral("Le fichier des TRACES correspond déjà à "
                                                      "la version actuelle"));
             fin = ResultatMiseAJour::Inutile;
+            return false;
+        }
+        if (!traceAnterieureDe(trace, user.Name)) {
+            app.dialogs().failure(QStringLiteral("Le fichier des TRACES n'est pas celui d'une "
+                                                 "version antérieure de ") +
+                                      user.Name + QStringLiteral(" :") + kCrLf + trace + kCrLf +
+                                      QStringLiteral("Il n'est pas mis à jour."),
+                                  kTitreMiseAJour, DialogIcon::Warning);
+            fin = ResultatMiseAJour::Echec;
             return false;
         }
         if (QFileInfo::exists(backup)) {

@@ -177,7 +177,16 @@ void FormUsers::NouvelUtilisateur(const QString& name)
     if (!OuvrirUtilisateur(m_app, name))
         return;
     InfosUtilisateur();
-    OuvrirSession(m_app);
+    // His session is open elsewhere: closed again when declined, else shown as consulted.
+    if (!OuvrirSession(m_app)) {
+        AbandonnerUtilisateur();
+        m_panel->clear();
+        m_panel->hide();
+        return;
+    }
+    const User& user = *m_app.CurrentUser;
+    if (user.ConsultationSeule)
+        m_panel->setUserLabel(user.Name + QStringLiteral("  - en consultation seulement"));
 }
 
 void FormUsers::AbandonnerUtilisateur()
