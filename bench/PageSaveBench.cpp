@@ -1,7 +1,8 @@
 // Saving the local copy of a page of 100 images, in a real browser window of the navigation
 // bar, on a page served by the end-to-end tests' web server inside this process: the time
 // from the document's full load to the copy written with its image folder, and the longest
-// stall of the user-interface thread meanwhile.
+// stall of the user-interface thread meanwhile. Then a page styled by 20 imported style sheets
+// that show 50 images: the time its style's files add to the copy.
 
 #include "GeneratedPages.h"
 #include "HistoryBenchSupport.h"
@@ -47,6 +48,9 @@ using keo::test::ReservedPort;
 namespace {
 
 constexpr int kImages = 100;
+constexpr int kSheets = 20;
+constexpr int kCssImages = 50;
+constexpr double kTargetStyleSeconds = 0.5;
 constexpr int kRuns = 5;
 constexpr int kTickMs = 10;
 constexpr double kTargetSeconds = 2.0;
@@ -137,7 +141,7 @@ struct Result
     qint64 total = 0;
     qint64 untilSave = 0;
     qint64 engine = 0;
-    qint64 writing = 0; // the bar's rewriting of the text, copying of the images, writing
+    qint64 writing = 0; // the style's files fetched, the text rewritten, the files written
     qint64 gap = 0;
     qint64 gapEngine = 0; // during the engine's save
     qint64 gapCopy = 0;   // while the bar writes the copy
@@ -182,7 +186,8 @@ public:
         delete m_bar;
     }
 
-    Result run(int number)
+    // `files`: what the copy's folder must hold.
+    Result run(const QString& path, int number, int files)
     {
         AppState& app = m_program.app();
         // Each copy is named after the time of its navigation: one name a run.
@@ -191,11 +196,9 @@ public:
             m_bar = new FormBar(app);
             m_bar->show();
         }
-        const QString address =
-            LocalWebServer::siteUrl(
-                QStringLiteral("www.site-un.test"),
-                QStringLiteral("/_keo/images-%1.html?n=%2").arg(kImages).arg(number))
-                .toString();
+        const QString address = LocalWebServer::siteUrl(QStringLiteral("www.site-un.test"),
+                                                        path + QStringLiteral("?n=%1").arg(number))
+                                    .toString();
         m_moments = Moments();
         m_imagesServed = 0;
         m_bar->CreateAndLaunchIESink(address, false);
@@ -224,15 +227,13 @@ public:
                                      std::to_string(kTimeoutMs / 1000) + " s");
         const QString images = BaseCopie(copy) + QStringLiteral(".img");
         const qsizetype saved = QDir(images).entryList(QDir::Files).size();
-        if (saved != kImages)
+        if (saved != files)
             throw std::runtime_error(std::to_string(saved) + " images in " + images.toStdString());
 
         Result result;
-        // The bar writes the copy in its handling of the finished save; the poll only sees it
-        // a little later.
-        const qint64 done = m_moments.afterWrite && *m_moments.afterWrite <= *m_moments.copySeen
-                                ? *m_moments.afterWrite
-                                : *m_moments.copySeen;
+        // The copy is written once the style's files are fetched, after the engine's save;
+        // the poll sees it within its period.
+        const qint64 done = *m_moments.copySeen;
         result.total = done - *m_moments.loaded;
         if (m_moments.saveAsked && m_moments.engineDone && m_moments.afterWrite) {
             result.untilSave = *m_moments.saveAsked - *m_moments.loaded;
@@ -304,11 +305,17 @@ int measure(LocalWebServer& server)
     SetGlobalOffline(false);
     g_clock.start();
     std::vector<Result> results;
+    std::vector<Result> styled;
     int boxes = 0;
     {
         PageSaveBench bench(server);
+        const QString images = QStringLiteral("/_keo/images-%1.html").arg(kImages);
         for (int run = 1; run <= kRuns; ++run)
-            results.push_back(bench.run(run));
+            results.push_back(bench.run(images, run, kImages));
+        // The page's sheet, the sheets it imports and their images.
+        const QString styles = keo::test::pages::stylesPath(kSheets, kCssImages);
+        for (int run = 1; run <= kRuns; ++run)
+            styled.push_back(bench.run(styles, run, 1 + kSheets + kCssImages));
         boxes = bench.boxesShown();
     }
     if (boxes > 0)
@@ -348,6 +355,27 @@ int measure(LocalWebServer& server)
             .arg(maxMs(results, &Result::gapEngine), 0, 'f', 1)
             .arg(maxMs(results, &Result::gapCopy), 0, 'f', 1),
         QStringLiteral("< %1 ms").arg(kTargetGapMs), gap < kTargetGapMs);
+
+    // What the style adds: the page without it would be written as soon as the engine's save
+    // ends, as the page of images is.
+    const double added =
+        (maxMs(styled, &Result::writing) - meanMs(results, &Result::writing)) / 1000;
+    report(QStringLiteral("page local copy, %1 imported style sheets and %2 images named in them")
+               .arg(kSheets)
+               .arg(kCssImages),
+           QStringLiteral("mean %1 s, max %2 s; the engine's save %3 ms, then the style's files "
+                          "and the writing of the copy %4 ms (max %5 ms) against %6 ms for the "
+                          "page of images: %7 s added; longest gap of the window's timer %8 ms")
+               .arg(meanMs(styled, &Result::total) / 1000, 0, 'f', 3)
+               .arg(maxMs(styled, &Result::total) / 1000, 0, 'f', 3)
+               .arg(meanMs(styled, &Result::engine), 0, 'f', 1)
+               .arg(meanMs(styled, &Result::writing), 0, 'f', 1)
+               .arg(maxMs(styled, &Result::writing), 0, 'f', 1)
+               .arg(meanMs(results, &Result::writing), 0, 'f', 1)
+               .arg(added, 0, 'f', 3)
+               .arg(maxMs(styled, &Result::gap), 0, 'f', 1),
+           QStringLiteral("< %1 s added, gap < %2 ms").arg(kTargetStyleSeconds).arg(kTargetGapMs),
+           added < kTargetStyleSeconds && maxMs(styled, &Result::gap) < kTargetGapMs);
     return 0;
 }
 

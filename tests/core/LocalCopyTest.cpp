@@ -334,6 +334,30 @@ TEST_F(LocalCopyTest, CopyTextOfAPageAndOfAFrameset)
               "<FRAME src=\"260305_090703.1.htm\"></FRAMESET></HTML>");
 }
 
+TEST_F(LocalCopyTest, TheDocumentTypeFollowsTheAddressLine)
+{
+    fill({O()}, 1);
+    DocumentCopie page;
+    page.Adresse = QStringLiteral("http://a.fr/p.htm");
+    page.Doctype = QStringLiteral("<!DOCTYPE html>");
+    page.OuterHtml = QStringLiteral("<HTML><HEAD></HEAD><BODY></BODY></HTML>");
+    EXPECT_EQ(TexteCopie(app, page, html()),
+              withScript("<!URL=http://a.fr/p.htm>\r\n<!DOCTYPE html>\r\n<HTML><HEAD>",
+                         "\r\n</HEAD><BODY></BODY></HTML>"));
+
+    // A page whose text has no HEAD gets its script block after the declaration, which must
+    // come before any element.
+    page.Doctype = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">");
+    page.OuterHtml = QStringLiteral("<HTML><BODY></BODY></HTML>");
+    const QString text = TexteCopie(app, page, html());
+    EXPECT_TRUE(text.startsWith("<!URL=http://a.fr/p.htm>\r\n<!DOCTYPE HTML PUBLIC "
+                                "\"-//W3C//DTD HTML 4.01//EN\">\r\n<HEAD>\r\n<SCRIPT"))
+        << qPrintable(text);
+
+    page.Doctype.clear();
+    EXPECT_TRUE(TexteCopie(app, page, html()).startsWith("<!URL=http://a.fr/p.htm>\r\n<HEAD>"));
+}
+
 TEST_F(LocalCopyTest, ACopyIsWrittenOnceInWindows1252)
 {
     const QString path = CheminCopie(html(), QStringLiteral("260305_090703.htm"));

@@ -25,6 +25,21 @@ TEST(SavedPageText, TheSavedFromMarkGoesAndNamesTheAddress)
     EXPECT_EQ(AdresseEnregistree("<html></html>"), QString());
 }
 
+TEST(SavedPageText, TheDocumentTypeIsTheOneBeforeTheHtmlElement)
+{
+    EXPECT_EQ(TypeDocument(QStringLiteral(
+                  "<!DOCTYPE html><!-- saved from url=(0014)http://a.fr/ -->\r\n<html></html>")),
+              QStringLiteral("<!DOCTYPE html>"));
+    EXPECT_EQ(TypeDocument(QStringLiteral("<!doctype HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
+                                          "\"http://www.w3.org/TR/html4/strict.dtd\">\n<HTML>")),
+              QStringLiteral("<!doctype HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
+                             "\"http://www.w3.org/TR/html4/strict.dtd\">"));
+    EXPECT_EQ(TypeDocument(QStringLiteral("<html><body>&lt;!DOCTYPE html&gt; "
+                                          "<pre><!DOCTYPE x></pre></body></html>")),
+              QString());
+    EXPECT_EQ(TypeDocument(QStringLiteral("<html></html>")), QString());
+}
+
 TEST(SavedPageText, OnlyTheFirstBaseLosesItsHref)
 {
     EXPECT_EQ(RetireHrefBase(QStringLiteral("<HEAD><BASE target=\"_top\" href=\".\">"

@@ -21,16 +21,30 @@ QWidget* cible(BrowserWindow* window)
 
 } // namespace
 
-QVariant evalue(BrowserWindow* window, const QString& script, int timeoutMs)
+namespace {
+
+QVariant evalueDans(BrowserWindow* window, const QString& script, quint32 world, int timeoutMs)
 {
     auto result = std::make_shared<QVariant>();
     auto done = std::make_shared<bool>(false);
-    window->page()->runJavaScript(script, [result, done](const QVariant& value) {
+    window->page()->runJavaScript(script, world, [result, done](const QVariant& value) {
         *result = value;
         *done = true;
     });
     attends([done] { return *done; }, timeoutMs);
     return *result;
+}
+
+} // namespace
+
+QVariant evalue(BrowserWindow* window, const QString& script, int timeoutMs)
+{
+    return evalueDans(window, script, QWebEngineScript::MainWorld, timeoutMs);
+}
+
+QVariant evalueMondeKeo(BrowserWindow* window, const QString& script, int timeoutMs)
+{
+    return evalueDans(window, script, BrowserPage::kScriptWorld, timeoutMs);
 }
 
 QPoint centreElement(BrowserWindow* window, const QString& selector, const QString& frame)

@@ -12,6 +12,8 @@ namespace keo::test {
 
 // Runs a script in the page's main world and waits for its value.
 QVariant evalue(BrowserWindow* window, const QString& script, int timeoutMs = 10000);
+// The same in KEO's own script world, which runs also where the page's scripts do not.
+QVariant evalueMondeKeo(BrowserWindow* window, const QString& script, int timeoutMs = 10000);
 
 // The centre of the element, in the view's coordinates; `frame` names the frame of a frameset
 // that holds it, empty for the page itself. (-1, -1) when it is not there.

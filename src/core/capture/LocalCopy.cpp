@@ -195,8 +195,16 @@ QString TexteCopie(AppState& app, const DocumentCopie& document, const QString& 
     QString text = QStringLiteral("<!URL=") + document.Adresse + u'>' + kCrLf + document.OuterHtml;
     text = makeRelocatable(text, htmlFolder);
     if (document.Frameset)
-        return StripScripts(RenameLinkFrames(app, text, document.Cadres));
-    return InsereScriptErreurs(text);
+        text = StripScripts(RenameLinkFrames(app, text, document.Cadres));
+    else
+        text = InsereScriptErreurs(text);
+    if (document.Doctype.isEmpty())
+        return text;
+    // Right after the address line, before anything the copy adds.
+    const qsizetype lineEnd = text.indexOf(kCrLf);
+    const qsizetype rest = lineEnd < 0 ? text.size() : lineEnd + 2;
+    return text.left(lineEnd < 0 ? text.size() : lineEnd) + kCrLf + document.Doctype + kCrLf +
+           text.mid(rest);
 }
 
 bool EcrireCopie(AppState& app, const QString& path, const QString& text)

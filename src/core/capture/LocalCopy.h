@@ -56,12 +56,15 @@ struct DocumentCopie
 {
     QString Adresse;   // normalised (URLNormalisee)
     QString OuterHtml; // the HTML element as serialised, with upper-case tag names
+    QString Doctype;   // the page's document type declaration, empty when it has none
     bool Frameset = false;
     std::vector<CadreCopie> Cadres; // in document order, those whose address could be read
 };
 
-// The text of the copy: the address line, the HTML, relocated; a frameset loads its frames'
-// copies and loses its scripts, any other page gets the error-silencing script.
+// The text of the copy: the address line, the page's document type declaration on the next
+// line when it has one (without it the copy would show in quirks mode), the HTML, relocated;
+// a frameset loads its frames' copies and loses its scripts, any other page gets the
+// error-silencing script.
 QString TexteCopie(AppState& app, const DocumentCopie& document, const QString& htmlFolder);
 
 // Writes the copy file (Windows-1252, the text and CR LF) unless it already exists: a copy

@@ -61,6 +61,19 @@ QString AdresseEnregistree(const QByteArray& head)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+QString TypeDocument(const QString& html)
+{
+    static const QRegularExpression doctype(QStringLiteral("<!DOCTYPE\\b[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression element(QStringLiteral("<html\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto debut = element.match(html);
+    const auto match = doctype.match(html);
+    if (!match.hasMatch() || (debut.hasMatch() && debut.capturedStart() < match.capturedStart()))
+        return QString();
+    return match.captured();
+}
+
 QString SansMarqueEnregistrement(const QString& html)
 {
     static const QRegularExpression mark(

@@ -17,6 +17,10 @@ QString DecodePageEnregistree(const QByteArray& bytes);
 // or an empty string.
 QString AdresseEnregistree(const QByteArray& head);
 
+// The document type declaration that stands before the HTML element of a saved text, as
+// written there ("<!DOCTYPE html>"); empty when the page has none.
+QString TypeDocument(const QString& html);
+
 // The text without that mark and the line end after it.
 QString SansMarqueEnregistrement(const QString& html);
 

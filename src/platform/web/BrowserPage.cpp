@@ -1,6 +1,7 @@
 #include "BrowserPage.h"
 
 #include "BrowserProfile.h"
+#include "CopyScripts.h"
 #include "DocumentBridge.h"
 
 #include <QJsonArray>
@@ -67,6 +68,11 @@ BrowserPage::~BrowserPage() = default;
 void BrowserPage::setSavesOnLoad(bool saves)
 {
     m_savesOnLoad = saves;
+}
+
+void BrowserPage::setCopiesFolder(const QString& folder)
+{
+    m_copiesFolder = folder;
 }
 
 void BrowserPage::setNewWindowHandler(std::function<BrowserPage*()> handler)
@@ -151,6 +157,8 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
         // The frame's name is known once its new document reports.
         m_pendingFrames.append(address);
     }
+    if (isMainFrame)
+        CopyScripts::avant(this, url, m_copiesFolder);
     return true;
 }
 

@@ -39,6 +39,8 @@ public:
 
     // Whether every page is saved as soon as it has loaded, for its local copies.
     void setSavesOnLoad(bool saves);
+    // The folder of the local copies, which are shown without running their scripts.
+    void setCopiesFolder(const QString& folder);
 
     // Shows the address; while the page is being saved, once the save has ended.
     void navigate(const QUrl& address);
@@ -111,6 +113,7 @@ private:
     std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_saving;
     std::unique_ptr<PageSnapshotBuilder> m_builder;
     bool m_savesOnLoad = false;
+    QString m_copiesFolder;
     // Loads started so far: a save serves the documents of the load it was made in.
     quint64 m_generation = 0;
     quint64 m_savingGeneration = 0;

@@ -1,4 +1,5 @@
 #include "BrowserPage.h"
+#include "PageResources.h"
 
 #include <QWebEngineDownloadRequest>
 #include <utility>
@@ -58,8 +59,19 @@ void BrowserPage::takeSaveDownload(QWebEngineDownloadRequest* request)
     PageSnapshotBuilder* saving = m_builder.get();
     connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request, saving] {
         // A save given up meanwhile has nothing more to say.
-        if (request->isFinished() && m_builder.get() == saving)
-            endSave(request->state() == QWebEngineDownloadRequest::DownloadCompleted);
+        if (!request->isFinished() || m_builder.get() != saving)
+            return;
+        if (request->state() != QWebEngineDownloadRequest::DownloadCompleted) {
+            endSave(false);
+            return;
+        }
+        // The files the page's style names, while the page is still there.
+        PageResources::collect(this, [this, saving](std::shared_ptr<const RessourcesStyle> style) {
+            if (m_builder.get() != saving)
+                return;
+            m_builder->setStyle(std::move(style));
+            endSave(true);
+        });
     });
     request->accept();
 }

@@ -72,6 +72,7 @@ std::shared_ptr<const PageSnapshot> PageSnapshotBuilder::finish(bool completed)
     snapshot->pageUrl = m_pageUrl;
     snapshot->mainFile = target();
     snapshot->resourcesFolder = m_folder->filePath(kResourcesName);
+    snapshot->style = m_style;
     snapshot->ok = completed && QFile::exists(snapshot->mainFile);
     return snapshot;
 }

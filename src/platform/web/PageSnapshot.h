@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/capture/StyleResources.h"
+
 #include <QHash>
 #include <QString>
 #include <QTemporaryDir>
@@ -16,6 +18,8 @@ struct PageSnapshot
     QString mainFile;        // the page's HTML
     QString resourcesFolder; // its resources and its frames' documents
     std::shared_ptr<QTemporaryDir> folder;
+    // The files its style names, fetched for the copies of its documents.
+    std::shared_ptr<const RessourcesStyle> style;
 
     // The HTML file saved for the document of that frame path ("" for the page, "1/0" for the
     // first frame of the second frame): each saved document names its frames' files in
@@ -35,10 +39,12 @@ public:
     bool valid() const;
     QString target() const;
     std::shared_ptr<const PageSnapshot> finish(bool completed);
+    void setStyle(std::shared_ptr<const RessourcesStyle> style) { m_style = std::move(style); }
 
 private:
     std::shared_ptr<QTemporaryDir> m_folder;
     QString m_pageUrl;
+    std::shared_ptr<const RessourcesStyle> m_style;
 };
 
 } // namespace keo

@@ -1,5 +1,6 @@
 #include "Download.h"
 
+#include "DownloadStyle.h"
 #include "core/capture/AdvertisingFilter.h"
 #include "core/capture/LocalCopy.h"
 #include "core/capture/ProcessTrace.h"
@@ -86,18 +87,20 @@ void ecrit(AppState& app, const CopieDemandee& demande, const PageSnapshot& snap
     QString text = SansMarqueEnregistrement(savedText);
     text = RessourcesVersCopie(text, QFileInfo(snapshot.resourcesFolder).fileName(),
                                !demande.document.isTop(), files, imgFolder, &used);
+    const QString target = base + QStringLiteral(".img");
     if (!used.isEmpty()) {
-        const QString target = base + QStringLiteral(".img");
         QDir().mkpath(target);
         // Failed image copies leave the reference pointing nowhere, as a missing image would.
         for (const QString& name : used)
             copieImage(resources.filePath(name), target + u'/' + name);
     }
+    text = CopieStyleDocument(snapshot, demande.document.url, text, target, used);
     text = DeclareIso88591(RetireHrefBase(MajusculesBalises(text)));
 
     DocumentCopie copie;
     copie.Adresse = demande.adresse;
     copie.OuterHtml = elementHtml(text);
+    copie.Doctype = TypeDocument(savedText);
     copie.Frameset = demande.document.frameset;
     const QStringList sources = SourcesDesCadres(copie.OuterHtml);
     for (std::size_t i = 0; i < demande.cadres.size(); ++i)

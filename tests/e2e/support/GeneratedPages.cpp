@@ -99,6 +99,39 @@ QByteArray petitPng()
     return png;
 }
 
+QString stylesPath(int sheets, int images)
+{
+    return QStringLiteral("/_keo/styles-%1-%2.html").arg(sheets).arg(images);
+}
+
+QByteArray pageStyles(int sheets, int images)
+{
+    QByteArray html = "<!DOCTYPE html>\n<HTML><HEAD>\n<TITLE>Page de " +
+                      QByteArray::number(sheets) +
+                      " feuilles de style</TITLE>\n"
+                      "<LINK rel=\"stylesheet\" href=\"/_keo/css/" +
+                      QByteArray::number(sheets) + "-" + QByteArray::number(images) +
+                      "/0.css\">\n</HEAD>\n<BODY>\n<P>";
+    for (int n = 1; n <= images; ++n)
+        html += "<SPAN class=\"i" + QByteArray::number(n) + "\"></SPAN>\n";
+    return html + "</P>\n</BODY></HTML>\n";
+}
+
+QByteArray feuilleStyles(int sheets, int images, int number)
+{
+    QByteArray css;
+    if (number == 0) {
+        for (int k = 1; k <= sheets; ++k)
+            css += "@import \"" + QByteArray::number(k) + ".css\";\n";
+        return css + "span { display: inline-block; width: 8px; height: 8px; }\n";
+    }
+    // Relative to the sheet, as sites write them.
+    for (int n = number; n <= images; n += sheets)
+        css += ".i" + QByteArray::number(n) + " { background: url(../.." +
+               latin1(imagePath(1000 + n)).mid(5) + ") no-repeat; }\n";
+    return css;
+}
+
 QString valeurFormulaire(const QByteArray& query, const QByteArray& name)
 {
     for (const QByteArray& pair : query.split('&')) {

@@ -23,6 +23,13 @@ QString imagePath(int number);
 // The small PNG served under every imagePath.
 QByteArray petitPng();
 
+// A page styled by `sheets` style sheets, all imported by the one the page links, which
+// show `images` background images, each under its own address (imagePath from 1001 on).
+QByteArray pageStyles(int sheets, int images);
+QString stylesPath(int sheets, int images);
+// The sheets of that page: number 0 imports the others.
+QByteArray feuilleStyles(int sheets, int images, int number);
+
 // Query text of an address, decoded the way a form sends it from an ISO-8859-1 page:
 // "+" is a space, %XX a byte of ISO-8859-1.
 QString valeurFormulaire(const QByteArray& query, const QByteArray& name);

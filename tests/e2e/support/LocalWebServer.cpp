@@ -81,6 +81,8 @@ QByteArray contentTypeOf(const QString& fileName)
         return "text/plain";
     if (suffix == QLatin1String("zip"))
         return "application/zip";
+    if (suffix == QLatin1String("woff2"))
+        return "font/woff2";
     return "application/octet-stream";
 }
 
@@ -197,6 +199,20 @@ bool LocalWebServer::answerGenerated(const ServedRequest& served, QHttpServerRes
     static const QRegularExpression imagesPage(QStringLiteral("^/_keo/images-(\\d{1,4})\\.html$"));
     if (const auto match = imagesPage.match(path); match.hasMatch()) {
         html(responder, pages::pageImages(match.captured(1).toInt()));
+        return true;
+    }
+    static const QRegularExpression stylesPage(
+        QStringLiteral("^/_keo/styles-(\\d{1,3})-(\\d{1,4})\\.html$"));
+    if (const auto match = stylesPage.match(path); match.hasMatch()) {
+        html(responder, pages::pageStyles(match.captured(1).toInt(), match.captured(2).toInt()));
+        return true;
+    }
+    static const QRegularExpression stylesSheet(
+        QStringLiteral("^/_keo/css/(\\d{1,3})-(\\d{1,4})/(\\d{1,3})\\.css$"));
+    if (const auto match = stylesSheet.match(path); match.hasMatch()) {
+        responder.write(pages::feuilleStyles(match.captured(1).toInt(), match.captured(2).toInt(),
+                                             match.captured(3).toInt()),
+                        {{"Content-Type", "text/css"}});
         return true;
     }
     static const QRegularExpression image(QStringLiteral("^/_keo/img/\\d{1,6}\\.png$"));

@@ -1,0 +1,222 @@
+#include "StyleResources.h"
+
+#include "HtmlTags.h"
+#include "StyleSheetText.h"
+
+namespace keo {
+
+namespace {
+
+QString cle(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+}
+
+QString fragmentDe(const ReferenceCss& reference)
+{
+    const qsizetype diese = reference.adresse.indexOf(u'#');
+    return diese < 0 ? QString() : reference.adresse.mid(diese);
+}
+
+// A style attribute's value as CSS, and back: the serialiser writes these entities there.
+QString decodeAttribut(QString valeur)
+{
+    valeur.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    valeur.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    valeur.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    valeur.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    valeur.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    valeur.replace(QLatin1String("&nbsp;"), QString(QChar(0xA0)));
+    valeur.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return valeur;
+}
+
+QString encodeAttribut(QString valeur, QChar quote)
+{
+    valeur.replace(u'&', QLatin1String("&amp;"));
+    valeur.replace(QChar(0xA0), QLatin1String("&nbsp;"));
+    if (quote == u'\'')
+        valeur.replace(u'\'', QLatin1String("&#39;"));
+    else
+        valeur.replace(u'"', QLatin1String("&quot;"));
+    return valeur;
+}
+
+bool estFeuilleLiee(const QString& html, const Balise& balise)
+{
+    if (balise.nom != QLatin1String("LINK"))
+        return false;
+    for (const Attribut& a : attributs(html, balise))
+        if (a.nom == QLatin1String("rel") &&
+            a.valeur.split(u' ', Qt::SkipEmptyParts)
+                .contains(QLatin1String("stylesheet"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void AdressesStyle::ajoute(const QString& css, const QUrl& base)
+{
+    for (const ReferenceCss& reference : StyleSheetText::references(css)) {
+        const QUrl url = StyleSheetText::resolue(reference, base);
+        if (!url.isValid())
+            continue;
+        QStringList& liste = reference.import ? feuilles : fichiers;
+        const QString adresse = cle(url);
+        if (!liste.contains(adresse))
+            liste.append(adresse);
+    }
+}
+
+QString texteFeuille(const QByteArray& contenu)
+{
+    return QString::fromLatin1(contenu);
+}
+
+CopieStyle::CopieStyle(const RessourcesStyle& chargees, QString dossier,
+                       const QStringList& nomsPris)
+    : m_chargees(chargees), m_dossier(std::move(dossier))
+{
+    for (const QString& nom : nomsPris)
+        m_nomsPris.insert(nom.toLower());
+    for (auto it = chargees.cbegin(); it != chargees.cend(); ++it)
+        if (it->feuille && it->obtenue)
+            m_feuillesEnregistrees.insert(it->contenu, it.key());
+}
+
+bool CopieStyle::tailleDeFeuille(qint64 taille) const
+{
+    for (auto it = m_feuillesEnregistrees.cbegin(); it != m_feuillesEnregistrees.cend(); ++it)
+        if (it.key().size() == taille)
+            return true;
+    return false;
+}
+
+void CopieStyle::fichierEnregistre(const QString& nom, const QByteArray& contenu)
+{
+    const auto found = m_feuillesEnregistrees.constFind(contenu);
+    if (found == m_feuillesEnregistrees.cend() || m_noms.contains(*found))
+        return;
+    m_noms.insert(*found, nom);
+    m_reconnues.append(*found);
+    m_nomsPris.insert(nom.toLower());
+}
+
+QString CopieStyle::nomPour(const QUrl& url)
+{
+    QString nom;
+    for (const QChar c : url.fileName(QUrl::FullyDecoded))
+        nom += c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_')
+                   ? c
+                   : u'_';
+    while (nom.startsWith(u'.'))
+        nom.remove(0, 1);
+    nom = nom.right(80);
+    if (nom.isEmpty())
+        nom = QStringLiteral("fichier");
+    const qsizetype point = nom.lastIndexOf(u'.');
+    const QString racine = point > 0 ? nom.left(point) : nom;
+    const QString extension = point > 0 ? nom.mid(point) : QString();
+    for (int n = 2; m_nomsPris.contains(nom.toLower()); ++n)
+        nom = racine + u'_' + QString::number(n) + extension;
+    m_nomsPris.insert(nom.toLower());
+    return nom;
+}
+
+QString CopieStyle::local(const QUrl& url, bool feuille)
+{
+    const QString adresse = cle(url);
+    const auto found = m_chargees.constFind(adresse);
+    if (found == m_chargees.cend() || !found->obtenue) {
+        m_manquantes.insert(adresse);
+        return QString();
+    }
+    const auto nomme = m_noms.constFind(adresse);
+    const bool dejaEcrit = nomme != m_noms.cend() && m_ecrits.contains(adresse);
+    const QString nom = nomme != m_noms.cend() ? *nomme : nomPour(url);
+    if (dejaEcrit)
+        return nom;
+    m_noms.insert(adresse, nom);
+    m_ecrits.insert(adresse);
+    // The name first: a sheet that imports itself, through others or not, finds it.
+    QByteArray contenu = found->contenu;
+    if (feuille || found->feuille)
+        contenu = css(texteFeuille(contenu), url, QString()).toLatin1();
+    m_fichiers.append({nom, contenu});
+    return nom;
+}
+
+QString CopieStyle::css(const QString& texte, const QUrl& base, const QString& prefixe)
+{
+    return StyleSheetText::remplace(texte, [&](const ReferenceCss& reference) {
+        const QUrl url = StyleSheetText::resolue(reference, base);
+        if (!url.isValid())
+            return QString();
+        const QString nom = local(url, reference.import);
+        return (nom.isEmpty() ? url.toString(QUrl::FullyEncoded) : prefixe + nom) +
+               fragmentDe(reference);
+    });
+}
+
+QString CopieStyle::html(const QString& html, const QString& adresse)
+{
+    QUrl base(adresse);
+    parcourtBalises(html, [&](const Balise& balise) {
+        if (balise.fermante || balise.nom != QLatin1String("BASE") || base != QUrl(adresse))
+            return;
+        for (const Attribut& a : attributs(html, balise))
+            if (a.nom == QLatin1String("href") && !a.valeur.isEmpty())
+                base = base.resolved(QUrl(a.valeur.trimmed()));
+    });
+    // The engine's sheets are in the folder already, and the HTML leads to them: they are
+    // rewritten, whatever names them.
+    for (const QString& reconnue : std::as_const(m_reconnues))
+        local(QUrl(reconnue), true);
+    const QString prefixe = m_dossier + u'/';
+    std::vector<Remplacement> remplacements;
+    parcourtBalises(html, [&](const Balise& balise) {
+        if (balise.fermante)
+            return;
+        if (balise.nom == QLatin1String("STYLE")) {
+            qsizetype fin = html.indexOf(QLatin1String("</STYLE"), balise.fin, Qt::CaseInsensitive);
+            if (fin < 0)
+                fin = html.size();
+            const QString texte = html.mid(balise.fin, fin - balise.fin);
+            const QString nouveau = css(texte, base, prefixe);
+            if (nouveau != texte)
+                remplacements.push_back({balise.fin, fin, nouveau});
+        }
+        const bool lien = estFeuilleLiee(html, balise);
+        for (const Attribut& a : attributs(html, balise)) {
+            if (a.debutValeur < 0)
+                continue;
+            const bool entreGuillemets = a.debutValeur > 0 && (html.at(a.debutValeur - 1) == u'"' ||
+                                                               html.at(a.debutValeur - 1) == u'\'');
+            const QChar quote = entreGuillemets ? html.at(a.debutValeur - 1) : QChar(u'"');
+            QString nouveau;
+            if (a.nom == QLatin1String("style")) {
+                const QString texte = decodeAttribut(a.valeur);
+                const QString reecrit = css(texte, base, prefixe);
+                if (reecrit == texte)
+                    continue;
+                nouveau = encodeAttribut(reecrit, quote);
+            } else if (lien && a.nom == QLatin1String("href")) {
+                const QUrl url = base.resolved(QUrl(decodeAttribut(a.valeur).trimmed()));
+                const auto found = m_chargees.constFind(cle(url));
+                if (found == m_chargees.cend() || !found->obtenue)
+                    continue;
+                nouveau = encodeAttribut(prefixe + local(url, true), quote);
+            } else {
+                continue;
+            }
+            if (entreGuillemets)
+                remplacements.push_back({a.debutValeur, a.finValeur, nouveau});
+            else
+                remplacements.push_back({a.debutValeur, a.finValeur, u'"' + nouveau + u'"'});
+        }
+    });
+    return applique(html, std::move(remplacements));
+}
+
+} // namespace keo

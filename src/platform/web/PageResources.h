@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/capture/StyleResources.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QWebEnginePage;
+
+namespace keo {
+
+// Fetches, for one save of a page, the style sheets its documents use and every file those
+// name (imports of imports, images, fonts, cursors), each once, from what the engine has
+// loaded. It reads them through a script of KEO's own world, so the page sees nothing; the
+// CSS is read by core. What cannot be had is marked so, and never stops the save: the
+// fetching ends with what it has when the page leaves or after a few seconds.
+class PageResources : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Done = std::function<void(std::shared_ptr<const RessourcesStyle>)>;
+
+    // `done` is called once, unless the page is gone by then.
+    static void collect(QWebEnginePage* page, Done done);
+
+private:
+    PageResources(QWebEnginePage* page, Done done);
+    void start();
+    void onDocuments(const QVariant& result);
+    void fetch(const QStringList& feuilles, const QStringList& fichiers);
+    void poll();
+    void onFetched(const QVariant& result);
+    void finish();
+
+    QPointer<QWebEnginePage> m_page;
+    Done m_done;
+    std::shared_ptr<RessourcesStyle> m_ressources = std::make_shared<RessourcesStyle>();
+    QString m_script;
+    int m_round = 0;
+    bool m_finished = false;
+    QTimer m_poll;
+    QTimer m_limit;
+};
+
+} // namespace keo

@@ -1,0 +1,52 @@
+#include "DownloadStyle.h"
+
+#include "core/capture/StyleResources.h"
+#include "platform/web/PageSnapshot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace keo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(copies, "keo.copies", QtWarningMsg)
+
+QByteArray contenu(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QString CopieStyleDocument(const PageSnapshot& snapshot, const QString& adresse,
+                           const QString& html, const QString& imgPath, const QStringList& used)
+{
+    if (!snapshot.style)
+        return html;
+    CopieStyle style(*snapshot.style, QFileInfo(imgPath).fileName(), used);
+    const QDir resources(snapshot.resourcesFolder);
+    for (const QString& name : used) {
+        const QString path = resources.filePath(name);
+        if (style.tailleDeFeuille(QFileInfo(path).size()))
+            style.fichierEnregistre(name, contenu(path));
+    }
+    const QString result = style.html(html, adresse);
+    if (!style.fichiers().isEmpty())
+        QDir().mkpath(imgPath);
+    for (const auto& [name, bytes] : style.fichiers()) {
+        // The engine's copy of a sheet gives way to the sheet that leads to the copy's files.
+        QFile out(imgPath + u'/' + name);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) < 0)
+            out.remove();
+    }
+    if (style.manquantes() > 0)
+        qCInfo(copies) << "copy of" << adresse << ":" << style.manquantes()
+                       << "style file(s) could not be had";
+    return result;
+}
+
+} // namespace keo
