@@ -188,7 +188,7 @@ QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
         check.ZipFile = zipPath;
         check.CheckSpace(QStorageInfo(app.settings.UsersFolder).bytesAvailable());
     } catch (const KeoError& error) {
-        return echec(app, error.number());
+        return echec(app, error);
     }
     if (inscrit && !confirmerRegeneration(app, name))
         return QString();
