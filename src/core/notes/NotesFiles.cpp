@@ -64,6 +64,22 @@ void copyFileReplacing(const QString& from, const QString& to)
         throw KeoError::fromFile(source, errno);
 }
 
+void copyIntoNewFile(const QString& from, const QString& to)
+{
+    if (!QFileInfo(from).isFile())
+        throw KeoError::fromErrno(ENOENT, from);
+    QFile target(to);
+    errno = 0;
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw KeoError::fromFile(target, errno);
+    const QByteArray bytes = readBytes(from);
+    if (target.write(bytes) != bytes.size() || !target.flush())
+        throw KeoError::fromFile(target, errno);
+    target.close();
+    if (target.error() != QFileDevice::NoError)
+        throw KeoError::fromFile(target, errno);
+}
+
 void makeFolder(const QString& path)
 {
     errno = 0;

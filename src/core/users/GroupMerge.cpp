@@ -117,7 +117,7 @@ QString copyPage(Procedure& proc, const QString& source, const QString& target, 
     const bool hasImages = QFileInfo(source + images).isDir();
     CopiedPage copied{page, images, QString()};
     if (!entryExists(target + page)) {
-        proc.step(4, [&] { notesfiles::copyFileReplacing(source + page, target + page); });
+        proc.step(4, [&] { notesfiles::copyIntoNewFile(source + page, target + page); });
         if (hasImages)
             proc.step(4,
                       [&] { notesfiles::copyFolderReplacing(source + images, target + images); });
@@ -127,7 +127,7 @@ QString copyPage(Procedure& proc, const QString& source, const QString& target, 
             ++k;
         const QString prefix = QString::number(k) + u'.';
         copied.name = prefix + page;
-        proc.step(4, [&] { notesfiles::copyFileReplacing(source + page, target + copied.name); });
+        proc.step(4, [&] { notesfiles::copyIntoNewFile(source + page, target + copied.name); });
         if (hasImages) {
             copied.newImages = prefix + images;
             proc.step(4, [&] {
@@ -308,13 +308,12 @@ void Groupe::CopyUserDigestFiles(AppState& app, const QString& member, const QSt
         }
 
         const QString newName = QStringLiteral("%1.frg").arg(counter, 8, 10, QLatin1Char('0'));
-        proc.step(3,
-                  [&] { notesfiles::copyFileReplacing(source + fragmentFile, target + newName); });
+        proc.step(3, [&] { notesfiles::copyIntoNewFile(source + fragmentFile, target + newName); });
         for (const QString& companion : {QStringLiteral(".cmt"), QStringLiteral(".org")}) {
             if (QFileInfo(source + fragmentFile + companion).isFile()) {
                 proc.step(3, [&] {
-                    notesfiles::copyFileReplacing(source + fragmentFile + companion,
-                                                  target + newName + companion);
+                    notesfiles::copyIntoNewFile(source + fragmentFile + companion,
+                                                target + newName + companion);
                 });
             }
         }
