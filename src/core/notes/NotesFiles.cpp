@@ -64,20 +64,24 @@ void copyFileReplacing(const QString& from, const QString& to)
         throw KeoError::fromFile(source, errno);
 }
 
-void copyIntoNewFile(const QString& from, const QString& to)
+void writeNewFile(const QString& path, const QByteArray& bytes)
 {
-    if (!QFileInfo(from).isFile())
-        throw KeoError::fromErrno(ENOENT, from);
-    QFile target(to);
+    QFile target(path);
     errno = 0;
     if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw KeoError::fromFile(target, errno);
-    const QByteArray bytes = readBytes(from);
     if (target.write(bytes) != bytes.size() || !target.flush())
         throw KeoError::fromFile(target, errno);
     target.close();
     if (target.error() != QFileDevice::NoError)
         throw KeoError::fromFile(target, errno);
+}
+
+void copyIntoNewFile(const QString& from, const QString& to)
+{
+    if (!QFileInfo(from).isFile())
+        throw KeoError::fromErrno(ENOENT, from);
+    writeNewFile(to, readBytes(from));
 }
 
 void makeFolder(const QString& path)
