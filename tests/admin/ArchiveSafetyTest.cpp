@@ -130,6 +130,12 @@ TEST_F(ArchiveSafety, ArchivingTakesEveryFileAndDeletesOnlyWhatItHolds)
     EXPECT_EQ(rawNames(folder.file("eleves/anne.zip")).size(), 12);
     EXPECT_FALSE(QFileInfo::exists(folder.file("eleves/anne")));
     EXPECT_FALSE(read("Users.txt").contains("anne\r\n"));
+
+    // Restored, the file gets back its name byte for byte.
+    const AdminRun restored = admin({"restore", folder.file("eleves/anne.zip")});
+    EXPECT_EQ(restored.status, 0) << restored.err.toStdString();
+    EXPECT_EQ(::access(odd.constData(), F_OK), 0);
+    EXPECT_TRUE(exists("anne/html/060102_101010.img/B.gif"));
 }
 
 TEST_F(ArchiveSafety, AnInterruptedRestoreIsUndoneAtTheNextRestore)

@@ -7,6 +7,7 @@
 #include "core/base/KeoError.h"
 #include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
+#include "core/users/User.h"
 #include "core/users/cUnzip.h"
 
 #include <QDir>

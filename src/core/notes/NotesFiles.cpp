@@ -59,6 +59,26 @@ void copyFileReplacing(const QString& from, const QString& to)
         throw KeoError::fromFile(source, errno);
 }
 
+void writeNewFile(const QString& path, const QByteArray& bytes)
+{
+    QFile target(path);
+    errno = 0;
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw KeoError::fromFile(target, errno);
+    if (target.write(bytes) != bytes.size() || !target.flush())
+        throw KeoError::fromFile(target, errno);
+    target.close();
+    if (target.error() != QFileDevice::NoError)
+        throw KeoError::fromFile(target, errno);
+}
+
+void copyIntoNewFile(const QString& from, const QString& to)
+{
+    if (!QFileInfo(from).isFile())
+        throw KeoError::fromErrno(ENOENT, from);
+    writeNewFile(to, readBytes(from));
+}
+
 void makeFolder(const QString& path)
 {
     errno = 0;

@@ -19,6 +19,10 @@ void writeBytes(const QString& path, const QByteArray& bytes);
 
 // Copies a file over whatever file has the target name.
 void copyFileReplacing(const QString& from, const QString& to);
+// Writes or copies bytes into a file that does not exist yet, in a folder being filled (a new
+// group's), without the system copy's wait for the disk after each file.
+void writeNewFile(const QString& path, const QByteArray& bytes);
+void copyIntoNewFile(const QString& from, const QString& to);
 
 // Copies a folder with everything in it, replacing files of the same names.
 void copyFolderReplacing(const QString& from, const QString& to);

@@ -61,11 +61,10 @@ bool mergeHistory(const QString& text, const QString& member, int& counter, QStr
     return true;
 }
 
-// Replaces every occurrence of a text in a file, in the file's own encoding (Windows-1252,
-// or UTF-16 for a fragment file that begins with its byte-order mark).
-void replaceInFile(const QString& path, const QString& from, const QString& to)
+// Replaces every occurrence of a text in a file's bytes, in the file's own encoding
+// (Windows-1252, or UTF-16 for a fragment file that begins with its byte-order mark).
+QByteArray replacedIn(QByteArray bytes, const QString& from, const QString& to)
 {
-    QByteArray bytes = notesfiles::readBytes(path);
     if (bytes.startsWith("\xFF\xFE")) {
         QStringEncoder utf16(QStringConverter::Utf16LE);
         const QByteArray a = utf16.encode(from);
@@ -87,7 +86,12 @@ void replaceInFile(const QString& path, const QString& from, const QString& to)
     } else {
         bytes.replace(encodeWindows1252(from), encodeWindows1252(to));
     }
-    notesfiles::writeBytes(path, bytes);
+    return bytes;
+}
+
+void replaceInFile(const QString& path, const QString& from, const QString& to)
+{
+    notesfiles::writeBytes(path, replacedIn(notesfiles::readBytes(path), from, to));
 }
 
 bool entryExists(const QString& path)
@@ -106,10 +110,10 @@ struct CopiedPage
 };
 
 // Copies a member's local page with its images into the group's html folder, under its own
-// name when it is free, else under the first free "k." prefix; the fragment `fragmentName`
-// and the copied page follow a renamed image folder. Returns the page's name in the group.
-QString copyPage(Procedure& proc, const QString& source, const QString& target, const QString& page,
-                 const QString& fragmentName, QHash<QString, CopiedPage>& copiedPages)
+// name when it is free, else under the first free "k." prefix; the copied page follows a
+// renamed image folder.
+CopiedPage copyPage(Procedure& proc, const QString& source, const QString& target,
+                    const QString& page)
 {
     // A local copy "B.htm" keeps its images in the folder "B.img".
     const QString images =
@@ -117,7 +121,7 @@ QString copyPage(Procedure& proc, const QString& source, const QString& target, 
     const bool hasImages = QFileInfo(source + images).isDir();
     CopiedPage copied{page, images, QString()};
     if (!entryExists(target + page)) {
-        proc.step(4, [&] { notesfiles::copyFileReplacing(source + page, target + page); });
+        proc.step(4, [&] { notesfiles::copyIntoNewFile(source + page, target + page); });
         if (hasImages)
             proc.step(4,
                       [&] { notesfiles::copyFolderReplacing(source + images, target + images); });
@@ -127,18 +131,16 @@ QString copyPage(Procedure& proc, const QString& source, const QString& target, 
             ++k;
         const QString prefix = QString::number(k) + u'.';
         copied.name = prefix + page;
-        proc.step(4, [&] { notesfiles::copyFileReplacing(source + page, target + copied.name); });
+        proc.step(4, [&] { notesfiles::copyIntoNewFile(source + page, target + copied.name); });
         if (hasImages) {
             copied.newImages = prefix + images;
             proc.step(4, [&] {
                 notesfiles::copyFolderReplacing(source + images, target + copied.newImages);
             });
             proc.step(4, [&] { replaceInFile(target + copied.name, images, copied.newImages); });
-            proc.step(4, [&] { replaceInFile(target + fragmentName, images, copied.newImages); });
         }
     }
-    copiedPages.insert(page, copied);
-    return copied.name;
+    return copied;
 }
 
 } // namespace
@@ -308,33 +310,29 @@ void Groupe::CopyUserDigestFiles(AppState& app, const QString& member, const QSt
         }
 
         const QString newName = QStringLiteral("%1.frg").arg(counter, 8, 10, QLatin1Char('0'));
-        proc.step(3,
-                  [&] { notesfiles::copyFileReplacing(source + fragmentFile, target + newName); });
+        // The page first: the fragment follows an image folder renamed on the way.
+        CopiedPage copied{page, QString(), QString()};
+        if (!blankPage) {
+            auto known = copiedPages.constFind(page);
+            if (known == copiedPages.constEnd())
+                known = copiedPages.insert(page, copyPage(proc, source, target, page));
+            copied = *known;
+        }
+        proc.step(3, [&] {
+            QByteArray bytes = notesfiles::readBytes(source + fragmentFile);
+            if (!copied.newImages.isEmpty())
+                bytes = replacedIn(bytes, copied.images, copied.newImages);
+            notesfiles::writeNewFile(target + newName, bytes);
+        });
         for (const QString& companion : {QStringLiteral(".cmt"), QStringLiteral(".org")}) {
             if (QFileInfo(source + fragmentFile + companion).isFile()) {
                 proc.step(3, [&] {
-                    notesfiles::copyFileReplacing(source + fragmentFile + companion,
-                                                  target + newName + companion);
+                    notesfiles::copyIntoNewFile(source + fragmentFile + companion,
+                                                target + newName + companion);
                 });
             }
         }
-
-        QString pageName = page;
-        if (!blankPage) {
-            const auto known = copiedPages.constFind(page);
-            if (known != copiedPages.constEnd()) {
-                // The page is in the group already, with its images: only this fragment
-                // needs to follow a renamed image folder.
-                pageName = known->name;
-                if (!known->newImages.isEmpty()) {
-                    proc.step(4, [&] {
-                        replaceInFile(target + newName, known->images, known->newImages);
-                    });
-                }
-            } else {
-                pageName = copyPage(proc, source, target, page, newName, copiedPages);
-            }
-        }
+        const QString pageName = copied.name;
 
         write(kFragment);
         write(label);

@@ -118,7 +118,10 @@ bool RetablirRegenerationInterrompue(AppState& app, const QString& name)
     QStringList journalLines;
     if (journalPresent)
         journalLines = textfile::splitLines(textfile::tryRead(journal).value_or(QString()));
-    const QString ancien = journalPresent ? journalLines.value(0) : anciens.value(0);
+    QString ancien = journalPresent ? journalLines.value(0) : anciens.value(0);
+    // Only a folder of the user's own is ever taken back.
+    if (!estNumerote(ancien, prefix + kAncien))
+        ancien.clear();
     const bool nouveau = journalPresent && journalLines.value(1) == kNouveau;
 
     const QString folder = app.settings.UsersFolder + u'/' + name;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +33,9 @@ struct Entry
     zip_uint64_t index;
     QString name;
     QString path; // clean, relative, "/" separators
+    // The same path as stored, for a name written on a Unix system that is not valid UTF-8:
+    // the file gets back its name byte for byte. Empty otherwise.
+    QByteArray rawPath;
     bool folder;
     time_t modified;
     bool hasTime;
@@ -97,6 +101,33 @@ bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
+// A name archived on a Unix system as the bytes of its file name, when those are not UTF-8
+// (the library would read them as the old DOS encoding): cleaned as insidePath does, which
+// has already accepted the same name read that way.
+QByteArray rawPathOf(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
+        system != ZIP_OPSYS_UNIX)
+        return QByteArray();
+    const char* stored = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    if (!stored)
+        return QByteArray();
+    QByteArray name(stored);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    static_cast<void>(QString(utf8(name)));
+    if (!utf8.hasError())
+        return QByteArray();
+    name.replace('\\', '/');
+    QList<QByteArray> parts;
+    for (const QByteArray& part : name.split('/')) {
+        if (!part.isEmpty() && part != ".")
+            parts.append(part);
+    }
+    return parts.join('/');
+}
+
 std::vector<Entry> listEntries(zip_t* archive, const QString& zipPath)
 {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -123,8 +154,8 @@ std::vector<Entry> listEntries(zip_t* archive, const QString& zipPath)
                           name);
         if (path->isEmpty())
             continue; // the destination itself
-        entries.push_back(
-            {index, name, *path, folder, stat.mtime, (stat.valid & ZIP_STAT_MTIME) != 0});
+        entries.push_back({index, name, *path, rawPathOf(archive, index), folder, stat.mtime,
+                           (stat.valid & ZIP_STAT_MTIME) != 0});
     }
     return entries;
 }
@@ -304,8 +335,19 @@ void moveIntoPlace(const std::vector<Entry>& entries, const Staging& staging, co
             makeFolders(target, made);
             continue;
         }
-        makeFolders(QFileInfo(target).path(), made);
         std::error_code error;
+        if (!entry.rawPath.isEmpty()) {
+            const QByteArray rawTarget = QFile::encodeName(folder) + '/' + entry.rawPath;
+            std::filesystem::create_directories(
+                rawTarget.left(rawTarget.lastIndexOf('/')).constData(), error);
+            if (!error)
+                std::filesystem::rename(QFile::encodeName(staging.file(i)).constData(),
+                                        rawTarget.constData(), error);
+            if (error)
+                throw KeoError::fromErrno(error.value(), target);
+            continue;
+        }
+        makeFolders(QFileInfo(target).path(), made);
         std::filesystem::rename(QFile::encodeName(staging.file(i)).constData(),
                                 QFile::encodeName(target).constData(), error);
         if (error)

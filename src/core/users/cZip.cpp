@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -191,7 +192,22 @@ zip_t* openForUpdate(const QString& path, const QString& shownPath)
     return archive;
 }
 
-void addFile(zip_t* archive, RunState& run, const FileToArchive& file, const QString& zipPath)
+// The entries of an archive by their names as stored, byte for byte. (The library's own
+// lookup compares names converted from the legacy encoding.)
+QHash<QByteArray, zip_uint64_t> entriesByRawName(zip_t* archive)
+{
+    QHash<QByteArray, zip_uint64_t> entries;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        if (const char* name = zip_get_name(archive, index, ZIP_FL_ENC_RAW))
+            entries.insert(QByteArray(name), index);
+    }
+    return entries;
+}
+
+void addFile(zip_t* archive, RunState& run, const FileToArchive& file, const QString& zipPath,
+             const QHash<QByteArray, zip_uint64_t>& existing)
 {
     auto* state = new FileSource{&run, &file, -1, false, {}};
     zip_error_init(&state->error);
@@ -202,7 +218,8 @@ void addFile(zip_t* archive, RunState& run, const FileToArchive& file, const QSt
         throw zipsupport::failure(*zip_get_error(archive), zipPath);
     }
     // The entry of that very name, compared byte for byte, is replaced.
-    zip_int64_t index = zip_name_locate(archive, file.name.constData(), ZIP_FL_ENC_RAW);
+    const auto found = existing.constFind(file.name);
+    zip_int64_t index = found == existing.constEnd() ? -1 : static_cast<zip_int64_t>(*found);
     if (index >= 0) {
         if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0)
             index = -1;
@@ -225,8 +242,9 @@ ZipResult archiveFiles(const QString& workPath, const QString& zipPath,
     RunState run;
     run.event = &event;
     zipsupport::Archive archive(openForUpdate(workPath, zipPath));
+    const QHash<QByteArray, zip_uint64_t> existing = entriesByRawName(archive.get());
     for (const FileToArchive& file : files)
-        addFile(archive.get(), run, file, zipPath);
+        addFile(archive.get(), run, file, zipPath, existing);
     try {
         archive.close(zipPath);
     } catch (const KeoError&) {
@@ -333,12 +351,11 @@ QStringList cZip::NotArchived(const QString& folder, const QString& zipFile)
     collectFiles(QFile::encodeName(withoutFinalSlash(folder)), QByteArray(), files, leftOut);
     QStringList missing;
     zipsupport::Archive archive(zipsupport::openForReading(zipFile));
+    const QHash<QByteArray, zip_uint64_t> entries = entriesByRawName(archive.get());
     for (const FileToArchive& file : files) {
-        const zip_int64_t index =
-            zip_name_locate(archive.get(), file.name.constData(), ZIP_FL_ENC_RAW);
+        const auto found = entries.constFind(file.name);
         zip_stat_t stat;
-        if (index < 0 ||
-            zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+        if (found == entries.constEnd() || zip_stat_index(archive.get(), *found, 0, &stat) != 0 ||
             !(stat.valid & ZIP_STAT_SIZE) || stat.size != file.size)
             missing << QFile::decodeName(file.name);
     }
