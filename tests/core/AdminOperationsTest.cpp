@@ -5,6 +5,8 @@
 #include "ZipTools.h"
 #include "core/base/Clock.h"
 #include "core/base/KeoError.h"
+#include "core/capture/ProcessTrace.h"
+#include "core/capture/TraceEvent.h"
 #include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
@@ -558,23 +560,31 @@ TEST_F(AdminOperationsTest, ARefusedArchiveLeavesEverythingAsItWas)
     folder.write(QStringLiteral("ailleurs/zoe.zip"), "pas une archive");
     folder.write(QStringLiteral("ailleurs/..zip"), "pas une archive");
     const Files before = tree();
-    const QString failure = QStringLiteral(
-        "L'erreur %1 s'est produite lors de la régénération.\r\nLa régénération n'est donc pas "
-        "effectuée.");
+    // The number with its reason.
+    const auto failure = [&](const QString& zip) {
+        return QStringLiteral("L'erreur 321 s'est produite lors de la régénération.\r\nLe "
+                              "fichier ") +
+               folder.file(zip) +
+               QStringLiteral(" n'est pas une archive zip.\r\nLa régénération n'est donc pas "
+                              "effectuée.");
+    };
 
     // Registered: his folder comes back whole.
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
     EXPECT_TRUE(
         RegenererDepuisFichierZip(app, folder.file(QStringLiteral("ailleurs/anne.zip"))).isEmpty());
-    EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok, failure.arg(321)));
+    EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok,
+                                  failure(QStringLiteral("ailleurs/anne.zip"))));
     // Not registered: he stays so.
     EXPECT_TRUE(
         RegenererDepuisFichierZip(app, folder.file(QStringLiteral("ailleurs/zoe.zip"))).isEmpty());
-    EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok, failure.arg(321)));
-    // A name that is no folder of the users folder.
+    EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok,
+                                  failure(QStringLiteral("ailleurs/zoe.zip"))));
+    // A name that is no folder of the users folder, nor one registration would give.
     EXPECT_TRUE(
         RegenererDepuisFichierZip(app, folder.file(QStringLiteral("ailleurs/..zip"))).isEmpty());
-    EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok, failure.arg(5)));
+    EXPECT_TRUE(boxes().last().contains(
+        QStringLiteral("Les caractères suivants sont interdits dans le nom d'un utilisateur")));
     EXPECT_EQ(tree(), before);
 
     // No at the first question, and the cancelled chooser.
@@ -666,6 +676,47 @@ TEST_F(AdminOperationsTest, ClosingWithAutoArchiveArchivesAfterTheClosingLine)
         FermerUtilisateur(app);
         EXPECT_FALSE(exists(QStringLiteral("anne.zip")));
     }
+}
+
+TEST_F(AdminOperationsTest, ASessionOpenElsewhereIsOfferedForConsultationOnly)
+{
+    // Open here: the lock in his folder says so while his session lasts.
+    ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
+    ASSERT_TRUE(OuvrirSession(app));
+    EXPECT_TRUE(exists(QStringLiteral("anne/.session.lck")));
+    FermerUtilisateur(app);
+    EXPECT_FALSE(exists(QStringLiteral("anne/.session.lck")));
+
+    // Open on another machine.
+    folder.write(QStringLiteral("Users/anne/.session.lck"), "4242\nkeo\npc-salle-12\n");
+    const QByteArray trace = read(QStringLiteral("anne/anne.csv"));
+    const QString question =
+        QStringLiteral("L'utilisateur anne est déjà ouvert par le poste pc-salle-12 (programme "
+                       "keo, processus 4242).\r\n\r\nVoulez-vous l'ouvrir en consultation "
+                       "seulement ?\r\nRien ne sera alors ajouté à ses traces ni à son "
+                       "historique.");
+    dialogs.clear();
+    answer({DialogAnswer::No});
+    ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
+    EXPECT_FALSE(OuvrirSession(app));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().first().title, QStringLiteral("Utilisateur déjà ouvert"));
+    EXPECT_EQ(dialogs.messages().first().text, question);
+    FermerUtilisateur(app);
+
+    dialogs.clear();
+    answer({DialogAnswer::Yes});
+    ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
+    EXPECT_TRUE(OuvrirSession(app));
+    ASSERT_TRUE(app.CurrentUser);
+    EXPECT_TRUE(app.CurrentUser->ConsultationSeule);
+    TraceEvent navigation =
+        CreateEventTrace(app, TraceCode::DNav, 1, QStringLiteral("http://exemple.fr/"));
+    EXPECT_FALSE(ProcessTrace(app, navigation));
+    FermerUtilisateur(app);
+    // Nothing was appended: one session only writes his trace.
+    EXPECT_EQ(read(QStringLiteral("anne/anne.csv")), trace);
+    EXPECT_TRUE(exists(QStringLiteral("anne/.session.lck")));
 }
 
 } // namespace

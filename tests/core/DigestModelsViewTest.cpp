@@ -113,7 +113,8 @@ TEST(DigestDeliveredTemplates, TheResearchCardTemplateReachesTheTemplatesFolder)
 
     // A file already there is the administrator's.
     EXPECT_EQ(folder.read("modeles/extrait_fiche.htm"), QByteArray("<BODY>mien</BODY>"));
-    EXPECT_EQ(folder.read("modeles/modele_fiche.gif"), folder.read("modeles_livres/modele_fiche.gif"));
+    EXPECT_EQ(folder.read("modeles/modele_fiche.gif"),
+              folder.read("modeles_livres/modele_fiche.gif"));
     ModelsView view(app);
     view.Init();
     EXPECT_EQ(view.descriptions(),

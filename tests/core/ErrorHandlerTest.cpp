@@ -167,8 +167,14 @@ TEST_F(ErrorHandlerTest, AnUnwritableLogStillShowsTheBoxAndAppliesTheDecision)
     });
     EXPECT_TRUE(completed);
     EXPECT_EQ(runs, 2);
-    EXPECT_EQ(dialogs.messages().size(), 1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_FALSE(folder.exists("absent"));
+    // The report that could not be logged is not lost without a word.
+    EXPECT_EQ(dialogs.messages().first().text,
+              QStringLiteral("Erreur 53 à la ligne 14.\r\nFichier introuvable\r\n\r\nCe "
+                             "rapport n'a pas pu être écrit dans KEO_ERR.LOG : Fichier "
+                             "introuvable : ") +
+                  folder.file("absent/dossier/KEO_ERR.LOG"));
 }
 
 TEST_F(ErrorHandlerTest, TheLogGrowsAcrossRuns)

@@ -105,6 +105,13 @@ TEST_F(UsersTest, NameRules)
         {"..", {}, "", 0, true},
         {" ", {}, "", 0, false}, // "_" alone
         {"Élève", {}, "élève", 0, false},
+        {"Œdipe", {}, "œdipe", 0, false},
+        // What the registry cannot hold: a line end, a control, no Windows-1252 byte.
+        {"ab\ncd", {}, "", 0, true},
+        {"a\tb", {}, "", 0, true},
+        {"a\u007fb", {}, "", 0, true},
+        {"ŝimon", {}, "", 0, true},
+        {"ami\u200b", {}, "", 0, true},
     };
     for (const NameCase& c : cases) {
         dialogs.clear();

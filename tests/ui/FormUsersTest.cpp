@@ -451,3 +451,35 @@ TEST_F(FormUsersTest, ThePanelListsTheSessionsThatHoldSomething)
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("5 févr. 2026 - 09:07"));
 }
+
+namespace {
+
+TEST_F(FormUsersTest, AUserOpenOnAnotherMachineIsOpenedForConsultationOnlyOrNotAtAll)
+{
+    // Alice's session is open on another machine of the room.
+    QFile lock(usersFolder.filePath(QStringLiteral("Alice/.session.lck")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("4242\nkeo\npc-salle-12\n");
+    lock.close();
+    const QByteArray before = trace(QStringLiteral("Alice"));
+    openForm();
+
+    dialogs.queueAnswer(DialogAnswer::No);
+    pick(QStringLiteral("Alice"));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().first().title, QStringLiteral("Utilisateur déjà ouvert"));
+    EXPECT_FALSE(app.CurrentUser);
+    EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("PanelInfos"))->isVisible());
+
+    dialogs.queueAnswer(DialogAnswer::Yes);
+    pick(QStringLiteral("david"));
+    pick(QStringLiteral("Alice"));
+    ASSERT_TRUE(app.CurrentUser);
+    EXPECT_TRUE(app.CurrentUser->ConsultationSeule);
+    EXPECT_EQ(text("LabelUserSelect"), QStringLiteral("Alice  - en consultation seulement"));
+    click(Quitter);
+    keo::test::flushDeletes();
+    EXPECT_EQ(trace(QStringLiteral("Alice")), before);
+}
+
+} // namespace

@@ -74,14 +74,15 @@ SharedFileLock::SharedFileLock(const QString& sharedFile) : m_lockPath(lockPath(
         if (lock->error() != QLockFile::LockFailedError || deadline.hasExpired()) {
             heldLocks().erase(m_lockPath);
             const QString name = QFileInfo(sharedFile).fileName();
-            // A full disk cannot take the lock file either: said as such.
-            if (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG)
-                throw KeoError::fromErrno(systemError, m_lockPath);
-            if (lock->error() != QLockFile::LockFailedError)
+            if (lock->error() != QLockFile::LockFailedError) {
+                // A full disk or a missing folder cannot take the lock file: said as such.
+                if (systemError != 0 && systemError != EACCES && systemError != EPERM)
+                    throw KeoError::fromErrno(systemError, m_lockPath);
                 throw KeoError(ErrorNumber::PermissionDenied,
                                QStringLiteral("Le fichier verrou de ") + name +
                                    QStringLiteral(" ne peut pas être créé : ") + m_lockPath +
                                    kCrLf + QStringLiteral("Rien n'a été modifié."));
+            }
             const QString holder = lockHolder(m_lockPath);
             throw KeoError(ErrorNumber::PermissionDenied,
                            QStringLiteral("Le fichier ") + name +

@@ -53,11 +53,15 @@ bool OuvrirSession(AppState& app)
     if (app.AdminMode || !app.CurrentUser)
         return true;
     User& user = *app.CurrentUser;
+    if (user.ConsultationSeule)
+        return true;
     const QString path = FichierVerrouSession(user.SavePath());
     auto lock = std::make_unique<QLockFile>(path);
     // A session lasts for hours: only a lock whose program is gone from this machine is stale.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    if (user.VerrouSession) {
+        // Already his, from an earlier session of this opening.
+    } else if (lock->tryLock(0)) {
         user.VerrouSession = std::move(lock);
     } else if (lock->error() == QLockFile::LockFailedError) {
         const QString holder = lockHolder(path);

@@ -97,10 +97,12 @@ public:
 
     // Creates a group: its folder and registry line, its merged files, then its block in
     // Groupes.txt. Refused, with the message of registration, when a folder of that name
-    // exists already: it may hold the data of a user removed from the list.
+    // exists already: it may hold the data of a user removed from the list. Groupes.txt is
+    // read again and rewritten under its lock, and the collection becomes what it holds.
     bool Add(AppState& app, const QString& grpName, const QString& grpUsers,
              const QString& grpComment);
-    // Deletes the group's folder and drops it from the collection and from Groupes.txt.
+    // Deletes the group's folder and drops it from Groupes.txt (read again under its lock)
+    // and from the collection; a rewrite that fails leaves it in both.
     void Remove(AppState& app, int position);
 
     int Count() const { return static_cast<int>(m_groups.size()); }
