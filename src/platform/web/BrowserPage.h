@@ -4,6 +4,7 @@
 #include "WebDocument.h"
 
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -54,7 +55,8 @@ public:
     LinkOrigin linkInPage(const QString& address) const;
 
     // Saves the whole page as the web engine shows it now; `done` gets the result, also when
-    // the save fails. Several requests during one save wait for the next one.
+    // the save fails, unless the page goes first. Several requests during one save wait for
+    // the next one.
     void saveSnapshot(std::function<void(std::shared_ptr<const PageSnapshot>)> done);
     void takeSaveDownload(QWebEngineDownloadRequest* request);
 
@@ -92,6 +94,7 @@ private:
     void startWaitingSave();
     void releaseDeferred();
     void endSave(bool completed);
+    void dropSaveRequest();
 
     QWebChannel* m_channel;
     DocumentBridge* m_bridge;
@@ -110,6 +113,7 @@ private:
     std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_waiting;
     std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_saving;
     std::unique_ptr<PageSnapshotBuilder> m_builder;
+    QPointer<QWebEngineDownloadRequest> m_saveRequest;
     bool m_savesOnLoad = false;
     // Loads started so far: a save serves the documents of the load it was made in.
     quint64 m_generation = 0;
