@@ -59,6 +59,8 @@ public:
     // the next one.
     void saveSnapshot(std::function<void(std::shared_ptr<const PageSnapshot>)> done);
     void takeSaveDownload(QWebEngineDownloadRequest* request);
+    // Whether a save is under way: a step of the pupil's waits for its end.
+    bool saving() const { return m_builder != nullptr; }
 
 Q_SIGNALS:
     void aboutToNavigate(const QString& address, const QString& targetFrame);
