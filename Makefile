@@ -24,8 +24,10 @@ run: build
 test: build
 	@scripts/run-tests $(BUILD)
 
+# Optimised as `make test` is, so that the sanitizers check the code that runs (and the
+# end-to-end tests run at a bearable pace).
 $(SAN_BUILD)/build.ninja:
-	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKEO_SANITIZE=ON -DKEO_BUILD_GUI=OFF
+	cmake -S . -B $(SAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEO_SANITIZE=ON
 
 sanitize: deps $(SAN_BUILD)/build.ninja
 	cmake --build $(SAN_BUILD) -j $(JOBS)

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace keo::test;
@@ -182,6 +183,38 @@ TEST_F(HistoryCommandsTest, RebuildHistoryFromTheTraceAloneOrRefused)
     EXPECT_EQ(other.status, 1);
     EXPECT_TRUE(other.err.contains("n'est pas compatible avec cette version."));
     EXPECT_EQ(folder.read("Users/lea/lea_Histo.csv"), rebuilt);
+}
+
+TEST_F(HistoryCommandsTest, KeosStartPageAndErrorPagesStayOutOfTheRebuiltTree)
+{
+    const QByteArray accueil =
+        QUrl::fromLocalFile(folder.file("accueil.htm")).toString(QUrl::FullyEncoded).toUtf8();
+    auto dnav = [](const char* heure, const QByteArray& address) {
+        return "\"04/03/2026\",\"" + QByteArray(heure) +
+               "\",10,\"DNav\",1,\"origine : inconnue\",\"vers cadre : - \",\"" + address +
+               "\"\r\n";
+    };
+    folder.write("Users/lea/lea.csv",
+                 fixture("lea.csv") + "\"04/03/2026\",\"09:00:00\",1,\"OSess\",0,\"\"\r\n" +
+                     dnav("09:00:02", accueil) + dnav("09:00:20", "http://www.ecole.fr/") +
+                     dnav("09:00:40", "chrome-error://chromewebdata/") +
+                     dnav("09:01:00", "http://www.musee.fr/") + dnav("09:01:30", accueil));
+    const AdminRun rebuilt = run({"rebuild-history", "lea"});
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.err.toStdString();
+    // Traced as they were, in the history file too: only the analysis leaves them out.
+    const QByteArray lines = folder.read("Users/lea/lea_Histo.csv");
+    EXPECT_EQ(lines.count(accueil), 2);
+    EXPECT_TRUE(lines.contains("chrome-error://chromewebdata/"));
+
+    const AdminRun tree = run({"tree", "lea", "--admin"});
+    EXPECT_EQ(tree.status, 0) << tree.err.toStdString();
+    EXPECT_TRUE(tree.out.endsWith(QStringLiteral("  session :  4 mars 2026 - 09:00\n"
+                                                 "    Consultation directe\n"
+                                                 "      www.ecole.fr durée : 40 s\n"
+                                                 "        / - durée : 40 s\n"
+                                                 "      www.musee.fr\n"
+                                                 "        / - durée : 0 s\n")))
+        << tree.out.toStdString();
 }
 
 TEST_F(HistoryCommandsTest, UpgradeUpdatesAnEarlierTraceOnly)

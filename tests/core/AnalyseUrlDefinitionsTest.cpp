@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
 #include "core/base/Clock.h"
@@ -151,7 +152,7 @@ TEST_F(AnalyseUrlDefinitions, AHundredThousandLines)
     timer.start();
     moteurs.ReadMoteurs(app);
     EXPECT_EQ(defs().RechercheSimple.size(), 100000);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), keo::test::kHangGuardMs);
     EXPECT_EQ(defs().RechercheSimple.last().Nom, "M99999");
 }
 

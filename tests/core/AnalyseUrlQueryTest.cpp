@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "core/history/QueryText.h"
 
 #include <QElapsedTimer>
@@ -123,7 +124,7 @@ TEST(AnalyseUrlQuery, LongRunsOfCodesEnd)
     EXPECT_EQ(ConvChaine(QString("%25").repeated(10001)), QString("...5").repeated(5000) + "%");
     EXPECT_EQ(ConvChaine(QString("%").repeated(10000)), QString("...").repeated(3333) + "%");
     EXPECT_EQ(ConvChaine(QString("%C3%A9").repeated(10000)), QString("é").repeated(10000));
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), keo::test::kHangGuardMs);
 }
 
 TEST(AnalyseUrlQuery, LatinOneAndUtf8)

@@ -1,5 +1,6 @@
 #include "core/notes/Digest.h"
 
+#include "HangGuard.h"
 #include "NotesFixture.h"
 #include "core/notes/FragmentsFile.h"
 
@@ -221,7 +222,7 @@ TEST_F(DigestTest, BadFragmentFilesNeverStopTheRendering)
     QElapsedTimer timer;
     timer.start();
     const QString page = digest.GenerateHTML("Les volcans", tree.AssembleFragments("D1"));
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(timer.elapsed(), kHangGuardMs);
     EXPECT_GT(page.size(), 20 * 1024 * 1024);
 
     // A missing fragment file is reported; ignored, the rendering goes on.

@@ -6,6 +6,7 @@
 #include "core/capture/TraceEvents.h"
 #include "core/history/Analyse_URL.h"
 #include "core/history/Histo.h"
+#include "core/history/PageInutile.h"
 #include "core/history/ProcessEvtForHisto.h"
 #include "core/history/SessionRows.h"
 #include "core/history/SessionsTreeText.h"
@@ -13,6 +14,7 @@
 #include "core/users/User.h"
 
 #include <QDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -193,6 +195,45 @@ TEST_F(HistoAnalysisTest, TheTreeOfEachSequence)
         EXPECT_EQ(treeOf(c.lines, true, c.marks, c.deletions).join(u'\n'), c.expected.join(u'\n'))
             << c.name;
     }
+}
+
+TEST_F(HistoAnalysisTest, KeosOwnPagesAndTheEnginesErrorPagesAreNoPages)
+{
+    const QString programme = folder.path();
+    const QString accueil = QUrl::fromLocalFile(folder.file("accueil.htm")).toString();
+    struct Case
+    {
+        QString address;
+        bool inutile;
+    };
+    const std::vector<Case> cases{
+        {accueil, true},
+        {QUrl::fromLocalFile(folder.file("aide/une aide.htm")).toString(QUrl::FullyEncoded), true},
+        {QStringLiteral("FILE://") + folder.file("accueil.htm"), true},
+        {QStringLiteral("chrome-error://chromewebdata/"), true},
+        {QStringLiteral("about:blank"), true},
+        {QStringLiteral("javascript:void(0)"), true},
+        // A folder beside the program's whose name only begins like it.
+        {QUrl::fromLocalFile(programme + QStringLiteral("-autre/accueil.htm")).toString(), false},
+        {QStringLiteral("file:///home/anne/accueil.htm"), false},
+        {QStringLiteral("http://www.a.fr") + programme + QStringLiteral("/accueil.htm"), false},
+        {QStringLiteral("https://www.a.fr/chromewebdata/"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PageInutile(c.address, programme), c.inutile) << c.address.toStdString();
+    EXPECT_FALSE(PageInutile(accueil, QString()));
+
+    // The start page opening a session and an error page between two pages leave no site and
+    // no local search.
+    const QStringList tree = treeOf(
+        {O("10:00:00"), S("tmp", "/accueil.htm", "10:00:05", "c1.htm", accueil),
+         S("a.fr", "/", "10:00:10"),
+         S("chromewebdata", "/", "10:00:20", "c2.htm", "chrome-error://chromewebdata/"),
+         S("b.fr", "/", "10:00:30"), S("tmp", "/accueil.htm", "10:00:40", "c3.htm", accueil)});
+    EXPECT_EQ(tree,
+              QStringList({"Sessions", "  session :  5 mars 2026 - 10:00",
+                           "    Consultation directe", "      a.fr durée : 20 s",
+                           "        / - durée : 20 s", "      b.fr", "        / - durée : 0 s"}));
 }
 
 TEST_F(HistoAnalysisTest, ListsChangedBetweenTwoAnalysesAreReadAgain)

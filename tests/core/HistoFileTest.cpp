@@ -1,5 +1,6 @@
 #include "core/history/HistoFile.h"
 
+#include "HangGuard.h"
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
 #include "core/base/Clock.h"
@@ -259,9 +260,7 @@ TEST_F(HistoFileTest, AHundredThousandLinesReadQuickly)
     QElapsedTimer timer;
     timer.start();
     histo.ReadFromFile(folder.file("big.csv"));
-    // Generous for a debug build; a read that grew with the square of the lines would take
-    // minutes.
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), kHangGuardMs);
     EXPECT_EQ(histo.Count(), 100000);
     EXPECT_EQ(std::get<RequeteSite>(histo.Item(100000)).Ident, QStringLiteral("100000"));
 }

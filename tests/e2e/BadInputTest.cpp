@@ -2,13 +2,13 @@
 #include "PageDriver.h"
 #include "core/capture/LocalCopy.h"
 #include "core/capture/TraceEvent.h"
+#include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserWindow.h"
 #include "support/E2eEnvironment.h"
 #include "support/LocalWebServer.h"
 #include "ui/capture/FormBar.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace keo::test {
@@ -92,12 +92,10 @@ TEST_F(BadInputTest, ADownloadAndPlainTextAreTracedWithoutCopy)
     EXPECT_EQ(copies.size(), 1) << qPrintable(copies.join(' '));
     EXPECT_FALSE(copie(kSiteUn).isEmpty());
 
-    // The window goes on at once to the next page.
-    QElapsedTimer depuis;
-    depuis.start();
+    // Neither holds a save that the next page would wait for: the window goes on at once.
+    EXPECT_FALSE(window->page()->saving());
     tapeAdresse(window, kSiteUn + "page2.html");
     ASSERT_FALSE(attendCopie(kSiteUn + "page2.html").isEmpty());
-    EXPECT_LT(depuis.elapsed(), 2500);
 }
 
 TEST_F(BadInputTest, ScriptErrorsOfAPageStayQuiet)

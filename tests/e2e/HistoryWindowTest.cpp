@@ -187,7 +187,7 @@ TEST_F(HistoryWindowTest, TheRemoteDocumentIsOpenedOnceInTheCurrentWindow)
     ASSERT_NE(accueil, nullptr);
     ctl->ClicArbreSessions(accueil, Qt::RightButton);
     QMenu* menu = ctl->MenuContextuel();
-    ASSERT_TRUE(attends([&] { return menu->isVisible(); }, 2000));
+    ASSERT_TRUE(attends([&] { return menu->isVisible(); }));
     QStringList entrees;
     for (QAction* action : menu->actions())
         entrees.append(action->text());

@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -490,6 +492,17 @@ TEST_F(HistoryCtl2Test, ToolbarButtonsAndContextMenuEntries)
                   QStringLiteral("Afficher les pages marquées"));
         EXPECT_EQ(ctl->BoutonAffCopie()->toolTip(),
                   QStringLiteral("Afficher la copie suivante quand elle existe"));
+        // What the buttons show: their captions, not their keys.
+        QToolBar* barre = ctl->BarreOutils();
+        auto legende = [barre](QAction* action) {
+            auto* bouton = qobject_cast<QToolButton*>(barre->widgetForAction(action));
+            return bouton && bouton->toolButtonStyle() != Qt::ToolButtonIconOnly ? bouton->text()
+                                                                                 : QString();
+        };
+        EXPECT_EQ(legende(ctl->BoutonAffMarques()), QStringLiteral("Pages marquées"));
+        EXPECT_EQ(legende(ctl->BoutonAffCopie()), QStringLiteral("Copie suivante"));
+        EXPECT_EQ(ctl->BoutonAffMarques()->objectName(), QStringLiteral("AffMarques"));
+        EXPECT_EQ(ctl->BoutonAffCopie()->objectName(), QStringLiteral("AffCopie"));
         EXPECT_TRUE(ctl->BoutonAffMarques()->isVisible());
         EXPECT_EQ(ctl->BoutonAffCopie()->isVisible(), navLocale);
     }

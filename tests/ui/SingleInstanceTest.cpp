@@ -1,5 +1,7 @@
 #include "platform/shell/SingleInstance.h"
 
+#include "HangGuard.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QUuid>
@@ -19,7 +21,7 @@ TEST(SingleInstance, ASecondStartIsRefusedAndTheRunningOneIsTold)
     EXPECT_FALSE(second.acquire());
     QElapsedTimer timer;
     timer.start();
-    while (told == 0 && timer.elapsed() < 3000)
+    while (told == 0 && timer.elapsed() < keo::test::kHangGuardMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(told, 1);
 }

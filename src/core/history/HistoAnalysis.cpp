@@ -1,4 +1,5 @@
 #include "Histo.h"
+#include "PageInutile.h"
 #include "core/base/Dialogs.h"
 #include "core/base/TextFile.h"
 #include "core/shell/AppState.h"
@@ -8,7 +9,6 @@
 #include <QDirIterator>
 #include <QScopeGuard>
 #include <QSet>
-#include <QStringMatcher>
 
 namespace keo {
 namespace {
@@ -16,15 +16,6 @@ namespace {
 const QString kGenreSession = QStringLiteral("O");
 const QString kGenreMoteur = QStringLiteral("M");
 const QString kGenreSite = QStringLiteral("S");
-
-// Error pages of the browser, blank pages and scripts are no pages of the pupil's. Matchers
-// prepared once: every page line of a history is looked at.
-const QStringMatcher kUrlsInutiles[] = {
-    QStringMatcher(QStringLiteral("\\WINDOWS\\SYSTEM\\SHDOCLC.DLL"), Qt::CaseInsensitive),
-    QStringMatcher(QStringLiteral("\\system32\\shdoclc.dll"), Qt::CaseInsensitive),
-    QStringMatcher(QStringLiteral("about:blank"), Qt::CaseInsensitive),
-    QStringMatcher(QStringLiteral("javascript"), Qt::CaseInsensitive),
-};
 
 // Whether an identifier list holds a line's Ident, as listes::Present says, from a set of
 // the list's identifiers made once for each text of the list rather than a search of the
@@ -258,11 +249,7 @@ void Histo::AnalyseUneLigneHisto(int position)
 
 bool Histo::UrlInutile(const RequeteSite& line) const
 {
-    for (const QStringMatcher& inutile : kUrlsInutiles) {
-        if (inutile.indexIn(line.URL) >= 0)
-            return true;
-    }
-    return false;
+    return PageInutile(line.URL, m_app.appFolder());
 }
 
 bool Histo::SiteLocal(const RequeteSite& line) const

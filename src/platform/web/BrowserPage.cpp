@@ -63,7 +63,14 @@ BrowserPage::BrowserPage(QObject* parent)
     });
 }
 
-BrowserPage::~BrowserPage() = default;
+BrowserPage::~BrowserPage()
+{
+    // The engine's teardown that follows still reports (a load or a save cancelled), to a
+    // page whose members are gone by then: nothing of this page answers it any more.
+    disconnect(this, nullptr, this, nullptr);
+    m_bridge->disconnect(this);
+    dropSaveRequest();
+}
 
 void BrowserPage::setSavesOnLoad(bool saves)
 {

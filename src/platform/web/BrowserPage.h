@@ -4,6 +4,7 @@
 #include "WebDocument.h"
 
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -56,9 +57,12 @@ public:
     LinkOrigin linkInPage(const QString& address) const;
 
     // Saves the whole page as the web engine shows it now; `done` gets the result, also when
-    // the save fails. Several requests during one save wait for the next one.
+    // the save fails, unless the page goes first. Several requests during one save wait for
+    // the next one.
     void saveSnapshot(std::function<void(std::shared_ptr<const PageSnapshot>)> done);
     void takeSaveDownload(QWebEngineDownloadRequest* request);
+    // Whether a save is under way: a step of the pupil's waits for its end.
+    bool saving() const { return m_builder != nullptr; }
 
 Q_SIGNALS:
     void aboutToNavigate(const QString& address, const QString& targetFrame);
@@ -94,6 +98,7 @@ private:
     void startWaitingSave();
     void releaseDeferred();
     void endSave(bool completed);
+    void dropSaveRequest();
 
     QWebChannel* m_channel;
     DocumentBridge* m_bridge;
@@ -112,11 +117,14 @@ private:
     std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_waiting;
     std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_saving;
     std::unique_ptr<PageSnapshotBuilder> m_builder;
+    QPointer<QWebEngineDownloadRequest> m_saveRequest;
     bool m_savesOnLoad = false;
     QString m_copiesFolder;
     // Loads started so far: a save serves the documents of the load it was made in.
     quint64 m_generation = 0;
     quint64 m_savingGeneration = 0;
+    // Each save has its number: a late answer to a save given up never ends the next one.
+    quint64 m_saveSerial = 0;
     quint64 m_lastGeneration = 0;
     std::shared_ptr<const PageSnapshot> m_lastSnapshot;
 };

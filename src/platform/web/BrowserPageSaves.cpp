@@ -38,12 +38,9 @@ void BrowserPage::startSave()
     m_waiting.clear();
     m_savingGeneration = m_generation;
     m_builder = std::make_unique<PageSnapshotBuilder>(url().toString(QUrl::FullyEncoded));
+    ++m_saveSerial;
     if (!m_builder->valid()) {
-        auto failed = m_builder->finish(false);
-        m_builder.reset();
-        for (auto& done : m_saving)
-            done(failed);
-        m_saving.clear();
+        endSave(false);
         return;
     }
     m_saveWatchdog.start();
@@ -56,18 +53,20 @@ void BrowserPage::takeSaveDownload(QWebEngineDownloadRequest* request)
         request->cancel();
         return;
     }
-    PageSnapshotBuilder* saving = m_builder.get();
-    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request, saving] {
-        // A save given up meanwhile has nothing more to say.
-        if (!request->isFinished() || m_builder.get() != saving)
+    dropSaveRequest();
+    m_saveRequest = request;
+    const quint64 serial = m_saveSerial;
+    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this, [this, request, serial] {
+        // A save given up meanwhile has nothing more to say, even when the engine ends it later.
+        if (!request->isFinished() || request != m_saveRequest)
             return;
         if (request->state() != QWebEngineDownloadRequest::DownloadCompleted) {
             endSave(false);
             return;
         }
         // The files the page's style names, while the page is still there.
-        PageResources::collect(this, [this, saving](std::shared_ptr<const RessourcesStyle> style) {
-            if (m_builder.get() != saving)
+        PageResources::collect(this, [this, serial](std::shared_ptr<const RessourcesStyle> style) {
+            if (!m_builder || m_saveSerial != serial)
                 return;
             m_builder->setStyle(std::move(style));
             endSave(true);
@@ -76,9 +75,23 @@ void BrowserPage::takeSaveDownload(QWebEngineDownloadRequest* request)
     request->accept();
 }
 
+void BrowserPage::dropSaveRequest()
+{
+    // A save given up meanwhile has nothing more to say, even when the engine ends it later.
+    if (!m_saveRequest)
+        return;
+    QWebEngineDownloadRequest* request = std::exchange(m_saveRequest, nullptr);
+    request->disconnect(this);
+    if (!request->isFinished())
+        request->cancel();
+    // The profile would keep it until the end of the program.
+    request->deleteLater();
+}
+
 void BrowserPage::endSave(bool completed)
 {
     m_saveWatchdog.stop();
+    dropSaveRequest();
     auto snapshot = m_builder->finish(completed);
     m_builder.reset();
     if (completed && m_savingGeneration == m_generation && !m_loading) {
@@ -87,8 +100,13 @@ void BrowserPage::endSave(bool completed)
     }
     auto served = std::move(m_saving);
     m_saving.clear();
-    for (auto& done : served)
+    // A step that asks the person something runs the events: the window may close meanwhile.
+    const QPointer<BrowserPage> self(this);
+    for (auto& done : served) {
         done(snapshot);
+        if (!self)
+            return;
+    }
     releaseDeferred();
     // Not from within the engine's own notification: it does not expect a new save there.
     if (!m_waiting.empty())

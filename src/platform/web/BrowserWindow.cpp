@@ -79,7 +79,12 @@ BrowserWindow::BrowserWindow(QWidget* parent)
     resize(1000, 720);
 }
 
-BrowserWindow::~BrowserWindow() = default;
+BrowserWindow::~BrowserWindow()
+{
+    // The page goes with the view, once this window is half destroyed: what it says on its
+    // way out must not reach the window.
+    m_page->disconnect(this);
+}
 
 void BrowserWindow::francaiseMenuContextuel()
 {

@@ -6,6 +6,7 @@
 #include "core/capture/ProcessTrace.h"
 #include "core/capture/SavedPageText.h"
 #include "core/capture/TraceEvent.h"
+#include "core/history/PageInutile.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "platform/web/BrowserPage.h"
@@ -116,7 +117,7 @@ void WriteDocToFile(AppState& app, qint16 window, BrowserPage* page, const WebDo
     if (!app.settings.SavePage || !app.CurrentUser || !page)
         return;
     QString address = document.url;
-    if (address.isEmpty() || !document.isHtml())
+    if (address.isEmpty() || !document.isHtml() || PageInutile(address, app.appFolder()))
         return;
     if (app.Pub().Current_Fen_Publicite(address) || app.Pub().New_Fen_Publicite(address))
         return;

@@ -37,9 +37,11 @@ IESink::IESink(AppState& app, BrowserWindow* window, qint16 number, QObject* par
     });
     connect(page, &BrowserPage::titleChange, this,
             [this](const QString& title) { trace(TraceCode::Titre, title); });
-    page->setNewWindowHandler([this]() -> BrowserPage* {
+    // The page may outlive its listener: the bar lets its managers go before their windows.
+    page->setNewWindowHandler([self = QPointer<IESink>(this)]() -> BrowserPage* {
         BrowserPage* newPage = nullptr;
-        Q_EMIT NewWindow(newPage);
+        if (self)
+            Q_EMIT self->NewWindow(newPage);
         return newPage;
     });
     connect(window, &BrowserWindow::closed, this, [this] {

@@ -34,10 +34,12 @@ void ajouteIdents(const PageVue& page, QString& idents)
 void HistoryCtl2::construitBarreEtMenu()
 {
     m_barre = new QToolBar(this);
-    m_affMarques = m_barre->addAction(QStringLiteral("AffMarques"));
+    // The keys name the buttons; the pupil reads their captions.
+    m_barre->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_affMarques = m_barre->addAction(QStringLiteral("Pages marquées"));
     m_affMarques->setObjectName(QStringLiteral("AffMarques"));
     m_affMarques->setToolTip(QStringLiteral("Afficher les pages marquées"));
-    m_affCopie = m_barre->addAction(QStringLiteral("AffCopie"));
+    m_affCopie = m_barre->addAction(QStringLiteral("Copie suivante"));
     m_affCopie->setObjectName(QStringLiteral("AffCopie"));
     m_affCopie->setToolTip(QStringLiteral("Afficher la copie suivante quand elle existe"));
     m_affCopie->setVisible(false);
