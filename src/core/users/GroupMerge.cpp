@@ -154,10 +154,10 @@ void Groupe::CreateHisto(AppState& app) const
     const QString target = group.FileHistoName();
 
     const auto failed = [&](const QString& member) {
-        app.dialogs().okBox(QStringLiteral("Problème rencontré lors de la création du groupe.") +
-                            kCrLf +
-                            QStringLiteral("Cause probable : absence du fichier historique ") +
-                            member + QStringLiteral("_Histo.csv"));
+        app.dialogs().failure(QStringLiteral("Problème rencontré lors de la création du groupe.") +
+                              kCrLf +
+                              QStringLiteral("Cause probable : absence du fichier historique ") +
+                              member + QStringLiteral("_Histo.csv"));
     };
 
     try {
