@@ -57,6 +57,10 @@ BrowserWindow::BrowserWindow(QWidget* parent)
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 100);
     m_progress->setFixedHeight(3);
+    // The page does not move when a load begins or ends.
+    QSizePolicy keepsPlace = m_progress->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keepsPlace);
     m_progress->hide();
 
     connect(back, &QAction::triggered, m_view, &QWebEngineView::back);
@@ -84,6 +88,8 @@ BrowserWindow::BrowserWindow(QWidget* parent)
     connect(m_page, &QWebEnginePage::loadFinished, this, [this, stop] {
         stop->setEnabled(false);
         m_progress->hide();
+        // A download or a stopped load leaves the page as it was: its address comes back.
+        showAddress(m_page->url());
     });
     connect(m_page, &QWebEnginePage::urlChanged, this, &BrowserWindow::showAddress);
     connect(m_page, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
