@@ -72,6 +72,7 @@ TEST_F(BrowserWindowTest, WordsTypedInTheAddressFieldAreSearchedWithTheDefaultEn
         return traced(TraceCode::DNav,
                       "origine : inconnue;vers cadre : - ;" + kSiteDeux + "utf8.html");
     }));
+    EXPECT_FALSE(attendCopie(kSiteDeux + "utf8.html").isEmpty());
 }
 
 TEST_F(BrowserWindowTest, APageLoadingShowsItsProgressAndArreterStopsIt)
@@ -101,36 +102,7 @@ TEST_F(BrowserWindowTest, APageLoadingShowsItsProgressAndArreterStopsIt)
     ASSERT_TRUE(clique(window, QStringLiteral("a[href='page2.html']")));
     EXPECT_TRUE(attends([&] { return window->addressField()->text() == kSiteUn + "page2.html"; }));
     EXPECT_TRUE(attends([&] { return !arreter->isEnabled(); }));
-}
-
-TEST_F(BrowserWindowTest, SuivantFollowsTheHistoryOfTheFrames)
-{
-    BrowserWindow* window = ouvreFenetre(kSiteDeux + "cadres.html");
-    QAction* precedent = window->button(QString::fromUtf8("Précédent"));
-    QAction* suivant = window->button("Suivant");
-    ASSERT_TRUE(attends([&] { return traced(TraceCode::FNav, kSiteDeux + "droite.html"); }));
-    // The link of the left frame leads the right frame to its next page.
-    ASSERT_FALSE(attendCopie(kSiteDeux + "droite.html").isEmpty());
-    ASSERT_TRUE(clique(window, QStringLiteral("a[target='droite']"), QStringLiteral("gauche")));
-    // A first press in a frame of a window that never had the focus may only give it the focus.
-    if (!attends([&] { return traced(TraceCode::FNav, kSiteDeux + "droite2.html"); }, 3000))
-        ASSERT_TRUE(clique(window, QStringLiteral("a[target='droite']"), QStringLiteral("gauche")));
-    ASSERT_TRUE(attends([&] { return traced(TraceCode::FNav, kSiteDeux + "droite2.html"); }))
-        << testing::PrintToString(trace());
-    ASSERT_TRUE(attends([&] { return precedent->isEnabled(); }));
-    EXPECT_FALSE(suivant->isEnabled());
-
-    precedent->trigger();
-    ASSERT_TRUE(attends([&] { return suivant->isEnabled(); }));
-    EXPECT_TRUE(attends([&] { return !precedent->isEnabled(); }));
-
-    const auto avant = trace(TraceCode::FNav).size();
-    suivant->trigger();
-    ASSERT_TRUE(attends([&] { return precedent->isEnabled() && !suivant->isEnabled(); }));
-    EXPECT_TRUE(attends([&] {
-        const auto fnav = trace(TraceCode::FNav);
-        return fnav.size() > avant && fnav.back().contenu == kSiteDeux + "droite2.html";
-    }));
+    EXPECT_FALSE(attendCopie(kSiteUn + "page2.html").isEmpty());
 }
 
 TEST_F(BrowserWindowTest, ADownloadIsListedWithWhereItWent)
@@ -163,6 +135,8 @@ TEST_F(BrowserWindowTest, ADownloadIsListedWithWhereItWent)
 
 TEST_F(BrowserWindowTest, WindowsOpenInsideTheScreenAndTheHistoryHidesNoToolbar)
 {
+    // Where windows open, not what they save.
+    app.settings.SavePage = false;
     ouvreBarre();
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
     for (int i = 0; i < 8; ++i)
@@ -183,6 +157,39 @@ TEST_F(BrowserWindowTest, WindowsOpenInsideTheScreenAndTheHistoryHidesNoToolbar)
     const QRect barreOutils(outils->mapToGlobal(QPoint(0, 0)), outils->size());
     EXPECT_FALSE(historique->frameGeometry().intersects(barreOutils));
     EXPECT_FALSE(historique->frameGeometry().intersects(bar->frameGeometry()));
+}
+
+TEST_F(BrowserWindowTest, SuivantFollowsTheHistoryOfTheFrames)
+{
+    BrowserWindow* window = ouvreFenetre(kSiteDeux + "cadres.html");
+    QAction* precedent = window->button(QString::fromUtf8("Précédent"));
+    QAction* suivant = window->button("Suivant");
+    ASSERT_TRUE(attends([&] { return traced(TraceCode::FNav, kSiteDeux + "droite.html"); }));
+    // The link of the left frame leads the right frame to its next page.
+    ASSERT_FALSE(attendCopie(kSiteDeux + "droite.html").isEmpty());
+    ASSERT_TRUE(clique(window, QStringLiteral("a[target='droite']"), QStringLiteral("gauche")));
+    // A first press in a frame of a window that never had the focus may only give it the focus.
+    if (!attends([&] { return traced(TraceCode::FNav, kSiteDeux + "droite2.html"); }, 3000))
+        ASSERT_TRUE(clique(window, QStringLiteral("a[target='droite']"), QStringLiteral("gauche")));
+    ASSERT_TRUE(attends([&] { return traced(TraceCode::FNav, kSiteDeux + "droite2.html"); }))
+        << testing::PrintToString(trace());
+    ASSERT_TRUE(attends([&] { return precedent->isEnabled(); }));
+    EXPECT_FALSE(suivant->isEnabled());
+
+    precedent->trigger();
+    ASSERT_TRUE(attends([&] { return suivant->isEnabled(); }));
+    EXPECT_TRUE(attends([&] { return !precedent->isEnabled(); }));
+
+    const auto avant = trace(TraceCode::FNav).size();
+    const auto copiesAvant = QDir(htmlFolder()).entryList({"*.htm"}, QDir::Files).size();
+    suivant->trigger();
+    ASSERT_TRUE(attends([&] { return precedent->isEnabled() && !suivant->isEnabled(); }));
+    EXPECT_TRUE(attends([&] {
+        const auto fnav = trace(TraceCode::FNav);
+        return fnav.size() > avant && fnav.back().contenu == kSiteDeux + "droite2.html";
+    }));
+    EXPECT_TRUE(attends(
+        [&] { return QDir(htmlFolder()).entryList({"*.htm"}, QDir::Files).size() > copiesAvant; }));
 }
 
 } // namespace

@@ -143,6 +143,8 @@ FormTelechargements::FormTelechargements(Dialogs& dialogs, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormTelechargements"));
     setWindowTitle(QStringLiteral("Téléchargements"));
+    // It comes forward without taking the keyboard from the page the pupil is reading.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     auto* contenu = new QWidget;
     auto* colonne = new QVBoxLayout(contenu);
     colonne->addLayout(m_lignes);
