@@ -140,6 +140,9 @@ TEST_F(FormBarTest, FermerWritesTheClosingLineOfEveryWindowStillOpen)
     ouvreFenetre("http://www.site-un.test/");
     ouvreFenetre("http://www.site-un.test/page2.html");
     ouvreFenetre("http://www.site-deux.test/");
+    for (const char* address : {"http://www.site-un.test/", "http://www.site-un.test/page2.html",
+                                "http://www.site-deux.test/"})
+        ASSERT_FALSE(attendCopie(address).isEmpty()) << address;
     // The pupil closes the second window himself.
     fenetre(2)->close();
     ASSERT_TRUE(attends([&] { return trace(TraceCode::FFen).size() == 1; }));

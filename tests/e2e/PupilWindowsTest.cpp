@@ -1,8 +1,7 @@
-#include "platform/web/BrowserWindow.h"
-
 #include "NavigationFixture.h"
 #include "PageDriver.h"
 #include "core/capture/TraceEvent.h"
+#include "platform/web/BrowserWindow.h"
 #include "support/E2eEnvironment.h"
 #include "support/LocalWebServer.h"
 #include "ui/capture/FormBar.h"
@@ -34,7 +33,9 @@ namespace {
 const QString kSiteUn = QStringLiteral("http://www.site-un.test/");
 const QString kSiteDeux = QStringLiteral("http://www.site-deux.test/");
 
-class BrowserWindowTest : public NavigationFixture
+// Named to run after the other suites: under the offscreen platform, the hovering tests of
+// other suites that ran after these missed their mouse events.
+class PupilWindowsTest : public NavigationFixture
 {
 protected:
     void TearDown() override
@@ -51,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(BrowserWindowTest, WordsTypedInTheAddressFieldAreSearchedWithTheDefaultEngine)
+TEST_F(PupilWindowsTest, WordsTypedInTheAddressFieldAreSearchedWithTheDefaultEngine)
 {
     BrowserWindow* window = ouvreFenetre(kSiteUn);
     // The test engine's definition file names it the default engine.
@@ -75,7 +76,7 @@ TEST_F(BrowserWindowTest, WordsTypedInTheAddressFieldAreSearchedWithTheDefaultEn
     EXPECT_FALSE(attendCopie(kSiteDeux + "utf8.html").isEmpty());
 }
 
-TEST_F(BrowserWindowTest, APageLoadingShowsItsProgressAndArreterStopsIt)
+TEST_F(PupilWindowsTest, APageLoadingShowsItsProgressAndArreterStopsIt)
 {
     ouvreBarre();
     const QString sansFin = kSiteUn + QString::fromLatin1(LocalWebServer::kPageSansFin).mid(1);
@@ -105,7 +106,7 @@ TEST_F(BrowserWindowTest, APageLoadingShowsItsProgressAndArreterStopsIt)
     EXPECT_FALSE(attendCopie(kSiteUn + "page2.html").isEmpty());
 }
 
-TEST_F(BrowserWindowTest, ADownloadIsListedWithWhereItWent)
+TEST_F(PupilWindowsTest, ADownloadIsListedWithWhereItWent)
 {
     BrowserWindow* window = ouvreFenetre(kSiteUn);
     tapeAdresse(window, kSiteUn + QString::fromLatin1(LocalWebServer::kTelechargement).mid(1));
@@ -133,7 +134,7 @@ TEST_F(BrowserWindowTest, ADownloadIsListedWithWhereItWent)
     EXPECT_EQ(liste->Ligne(1)->Fichier(), "dossier.zip");
 }
 
-TEST_F(BrowserWindowTest, WindowsOpenInsideTheScreenAndTheHistoryHidesNoToolbar)
+TEST_F(PupilWindowsTest, WindowsOpenInsideTheScreenAndTheHistoryHidesNoToolbar)
 {
     // Where windows open, not what they save.
     app.settings.SavePage = false;
@@ -159,7 +160,7 @@ TEST_F(BrowserWindowTest, WindowsOpenInsideTheScreenAndTheHistoryHidesNoToolbar)
     EXPECT_FALSE(historique->frameGeometry().intersects(bar->frameGeometry()));
 }
 
-TEST_F(BrowserWindowTest, SuivantFollowsTheHistoryOfTheFrames)
+TEST_F(PupilWindowsTest, SuivantFollowsTheHistoryOfTheFrames)
 {
     BrowserWindow* window = ouvreFenetre(kSiteDeux + "cadres.html");
     QAction* precedent = window->button(QString::fromUtf8("Précédent"));
