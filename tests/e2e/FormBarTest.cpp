@@ -135,6 +135,40 @@ TEST_F(FormBarTest, ClosingTheBarClosesItsWindowsAndEndsTheNavigation)
               1);
 }
 
+TEST_F(FormBarTest, FermerWritesTheClosingLineOfEveryWindowStillOpen)
+{
+    ouvreFenetre("http://www.site-un.test/");
+    ouvreFenetre("http://www.site-un.test/page2.html");
+    ouvreFenetre("http://www.site-deux.test/");
+    for (const char* address : {"http://www.site-un.test/", "http://www.site-un.test/page2.html",
+                                "http://www.site-deux.test/"})
+        ASSERT_FALSE(attendCopie(address).isEmpty()) << address;
+    // The pupil closes the second window himself.
+    fenetre(2)->close();
+    ASSERT_TRUE(attends([&] { return trace(TraceCode::FFen).size() == 1; }));
+    bar->Bouton("Fermer")->trigger();
+
+    const auto lines = trace();
+    ASSERT_EQ(lines.back(), (LigneTrace{4, 0, ""}));
+    std::vector<int> ouvertes;
+    std::vector<int> fermees;
+    for (const LigneTrace& line : lines) {
+        if (line.code == TraceCode::OFen)
+            ouvertes.push_back(line.fenetre);
+        if (line.code == TraceCode::FFen)
+            fermees.push_back(line.fenetre);
+    }
+    EXPECT_EQ(ouvertes, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(fermees, (std::vector<int>{2, 1, 3}));
+    // Nothing of a window after its closing line.
+    for (int window : {1, 2, 3}) {
+        const auto ferme = std::find(lines.begin(), lines.end(), LigneTrace{32, window, ""});
+        EXPECT_TRUE(std::none_of(ferme + 1, lines.end(), [window](const LigneTrace& l) {
+            return l.fenetre == window;
+        })) << window;
+    }
+}
+
 TEST_F(FormBarTest, NotesWithoutNoteTakingWindowKeepsTheBar)
 {
     ouvreBarre();

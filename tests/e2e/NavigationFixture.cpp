@@ -9,8 +9,10 @@
 #include "core/users/User.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserWindow.h"
+#include "platform/web/Downloads.h"
 #include "platform/web/OfflineState.h"
 #include "ui/capture/FormBar.h"
+#include "ui/capture/FormTelechargements.h"
 #include "ui/capture/WebSinkCtl.h"
 
 #include <QCoreApplication>
@@ -76,6 +78,7 @@ void NavigationFixture::SetUp()
     app.Moteurs().ReadMoteurs(app);
     app.Pub().Read_Pub(app);
     BrowserWindow::setHomePage(QUrl::fromLocalFile(folder.file(QStringLiteral("accueil.htm"))));
+    Downloads::instance().setFolder(downloadFolder.path());
 
     QFile registry(usersFolder.filePath(QStringLiteral("Users.txt")));
     ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
@@ -88,8 +91,10 @@ void NavigationFixture::SetUp()
 
 void NavigationFixture::TearDown()
 {
-    if (bar)
+    if (bar) {
+        delete bar->Telechargements();
         bar->Fermer();
+    }
     FermerFenetresIE();
     // The windows close and free their pages before the next test.
     attends([] { return false; }, 300);

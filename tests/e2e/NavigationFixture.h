@@ -61,6 +61,8 @@ protected:
 
     TempProgramFolder folder{TempProgramFolder::WithDeliveredFiles};
     QTemporaryDir usersFolder;
+    // Where the files the tests download go.
+    QTemporaryDir downloadFolder;
     ScriptedDialogs dialogs;
     SystemClock clock;
     AppState app{folder.path(), dialogs, clock, [this] { finAbandon(); }};

@@ -7,6 +7,7 @@
 #include "ui/base/QtDialogs.h"
 #include "ui/capture/FormBar.h"
 #include "ui/resources/ImageStrip.h"
+#include "ui/shell/FinDuProgramme.h"
 #include "ui/shell/FormUsers.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
 
     QPointer<keo::FormUsers> main = new keo::FormUsers(app);
     main->setAttribute(Qt::WA_DeleteOnClose);
+    keo::TerminerAvecFenetrePrincipale(*main);
     QObject::connect(main, &keo::FormUsers::navigateRequested, [&app, main] {
         auto* bar = new keo::FormBar(app);
         QObject::connect(bar, &keo::FormBar::closed, [main] {

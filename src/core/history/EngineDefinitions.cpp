@@ -38,6 +38,10 @@ LigneMoteur DefinitionsMoteurs::DispatchElement(const QString& line)
 bool DefinitionsMoteurs::CreerCollection(const LigneMoteur& l)
 {
     const QString& tag = l[0];
+    if (tag == QLatin1String("[RECHERCHE PAR DEFAUT]")) {
+        RechercheParDefaut.append({l[1], l[2]});
+        return false;
+    }
     if (tag == QLatin1String("[URL VALIDE]"))
         UrlValide.append({l[1], l[2], l[3]});
     else if (tag == QLatin1String("[URL ELIMINE]"))

@@ -53,6 +53,19 @@ struct CarMotRechComplexe
     QString IdPaquet;
 };
 
+// The engine that searches the words a pupil types in a browser window's address field
+// (not an engine definition: it is none of the ten lists). A definition file names it with
+// the line
+//   "[RECHERCHE PAR DEFAUT]" TAB name TAB the address the words follow
+// for example "[RECHERCHE PAR DEFAUT]\tQwant\thttps://www.qwant.com/?q=". The first such line
+// read wins; an address that is not http or https is not taken. Readers that do not know the
+// tag ignore the line, as they ignore "[NOM MOTEUR]".
+struct MoteurParDefaut
+{
+    QString Nom;
+    QString Adresse;
+};
+
 // One definition line: its tag and eight fields, missing ones empty.
 using LigneMoteur = std::array<QString, 9>;
 
@@ -69,6 +82,8 @@ struct DefinitionsMoteurs
     QList<CarMotRechTheme> RechercheThematique;
     QList<CarMotRech> RechercheAvance;
     QList<CarMotRechComplexe> AvanceComplexe;
+    // Outside the ten lists.
+    QList<MoteurParDefaut> RechercheParDefaut;
 
     void clear();
     // All definitions of the ten lists.
@@ -76,7 +91,8 @@ struct DefinitionsMoteurs
 
     // Splits a line at its TABs; fields beyond the ninth are dropped.
     static LigneMoteur DispatchElement(const QString& line);
-    // Appends the line to the list of its tag; false when the tag is none of the ten.
+    // Appends the line to the list of its tag; false when the tag is none of the ten (the
+    // default engine's line is kept apart, and false too).
     bool CreerCollection(const LigneMoteur& ligne);
     // Every line of a definition file's text.
     void AjouterTexte(const QString& text);

@@ -1,12 +1,11 @@
 #include "BrowserProfile.h"
 
 #include "BrowserPage.h"
+#include "Downloads.h"
 #include "RequestRules.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -53,11 +52,7 @@ void handleDownload(QWebEngineDownloadRequest* request)
             request->cancel();
         return;
     }
-    // A file the pupil downloads goes where his desktop puts downloads.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        request->setDownloadDirectory(folder);
-    request->accept();
+    Downloads::instance().accept(request);
 }
 
 } // namespace

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMenu>
+#include <QProgressBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 namespace keo {
@@ -32,49 +32,76 @@ QList<QPointer<BrowserWindow>>& windowsToClose()
 
 BrowserWindow::BrowserWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), m_view(new QWebEngineView(this)),
-      m_page(new BrowserPage(m_view)), m_address(new QLineEdit(this))
+      m_page(new BrowserPage(m_view)), m_address(new QLineEdit(this)),
+      m_toolbar(new QToolBar(this)), m_progress(new QProgressBar(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     m_view->setPage(m_page);
 
-    auto* toolbar = new QToolBar(this);
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QAction* back = toolbar->addAction(style()->standardIcon(QStyle::SP_ArrowBack),
-                                       QStringLiteral("Précédent"));
-    QAction* forward = toolbar->addAction(style()->standardIcon(QStyle::SP_ArrowForward),
-                                          QStringLiteral("Suivant"));
-    QAction* reload = toolbar->addAction(style()->standardIcon(QStyle::SP_BrowserReload),
-                                         QStringLiteral("Actualiser"));
-    QAction* home = toolbar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon),
-                                       QStringLiteral("Accueil"));
-    m_address->setPlaceholderText(QStringLiteral("Adresse"));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolbar->setMovable(false);
+    QAction* back = m_toolbar->addAction(style()->standardIcon(QStyle::SP_ArrowBack),
+                                         QStringLiteral("Précédent"));
+    QAction* forward = m_toolbar->addAction(style()->standardIcon(QStyle::SP_ArrowForward),
+                                            QStringLiteral("Suivant"));
+    QAction* reload = m_toolbar->addAction(style()->standardIcon(QStyle::SP_BrowserReload),
+                                           QStringLiteral("Actualiser"));
+    QAction* stop = m_toolbar->addAction(style()->standardIcon(QStyle::SP_BrowserStop),
+                                         QStringLiteral("Arrêter"));
+    QAction* home = m_toolbar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon),
+                                         QStringLiteral("Accueil"));
+    m_address->setPlaceholderText(QStringLiteral("Adresse ou mots à chercher"));
     m_address->setClearButtonEnabled(true);
-    toolbar->addWidget(m_address);
+    m_toolbar->addWidget(m_address);
+
+    m_progress->setTextVisible(false);
+    m_progress->setRange(0, 100);
+    m_progress->setFixedHeight(3);
+    // The page does not move when a load begins or ends.
+    QSizePolicy keepsPlace = m_progress->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keepsPlace);
+    m_progress->hide();
 
     connect(back, &QAction::triggered, m_view, &QWebEngineView::back);
     connect(forward, &QAction::triggered, m_view, &QWebEngineView::forward);
     connect(reload, &QAction::triggered, m_view, &QWebEngineView::reload);
+    connect(stop, &QAction::triggered, m_view, &QWebEngineView::stop);
     connect(home, &QAction::triggered, this, &BrowserWindow::goHome);
     connect(m_address, &QLineEdit::returnPressed, this, &BrowserWindow::navigateTyped);
-    auto updateHistoryButtons = [this, back, forward] {
-        back->setEnabled(m_page->history()->canGoBack());
-        forward->setEnabled(m_page->history()->canGoForward());
+    // The engine keeps these of the window's whole history, frames included.
+    auto follow = [this](QAction* button, QWebEnginePage::WebAction action) {
+        QAction* engine = m_page->action(action);
+        button->setEnabled(engine->isEnabled());
+        connect(engine, &QAction::changed, button,
+                [button, engine] { button->setEnabled(engine->isEnabled()); });
     };
-    connect(m_page, &QWebEnginePage::urlChanged, this,
-            [this, updateHistoryButtons](const QUrl& url) {
-                m_address->setText(url.toDisplayString());
-                updateHistoryButtons();
-            });
+    follow(back, QWebEnginePage::Back);
+    follow(forward, QWebEnginePage::Forward);
+    stop->setEnabled(false);
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this, stop] {
+        stop->setEnabled(true);
+        m_progress->setValue(0);
+        m_progress->show();
+    });
+    connect(m_page, &QWebEnginePage::loadProgress, m_progress, &QProgressBar::setValue);
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this, stop] {
+        stop->setEnabled(false);
+        m_progress->hide();
+        // A download or a stopped load leaves the page as it was: its address comes back.
+        showAddress(m_page->url());
+    });
+    connect(m_page, &QWebEnginePage::urlChanged, this, &BrowserWindow::showAddress);
     connect(m_page, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
     // A script that closes its window closes KEO's window, which the trace sees.
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &BrowserWindow::postClose);
-    updateHistoryButtons();
     francaiseMenuContextuel();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(toolbar);
+    layout->addWidget(m_toolbar);
+    layout->addWidget(m_progress);
     layout->addWidget(m_view, 1);
     resize(1000, 720);
 }
@@ -155,11 +182,36 @@ void BrowserWindow::postClose()
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
+QAction* BrowserWindow::button(const QString& caption) const
+{
+    for (QAction* action : m_toolbar->actions())
+        if (action->text() == caption)
+            return action;
+    return nullptr;
+}
+
+void BrowserWindow::setTypedAddress(std::function<QString(const QString&)> resolver)
+{
+    m_typedAddress = std::move(resolver);
+}
+
 void BrowserWindow::navigateTyped()
 {
     const QString typed = m_address->text().trimmed();
-    if (!typed.isEmpty())
-        navigate(typed);
+    const QString address = m_typedAddress ? m_typedAddress(typed) : typed;
+    // The address of the page follows again.
+    m_address->setModified(false);
+    if (!address.isEmpty())
+        navigate(address);
+}
+
+void BrowserWindow::showAddress(const QUrl& url)
+{
+    // What the pupil is typing stays until he sends it.
+    if (m_address->hasFocus() && m_address->isModified())
+        return;
+    m_address->setText(url.toDisplayString());
+    m_address->setCursorPosition(0);
 }
 
 void BrowserWindow::closeEvent(QCloseEvent* event)

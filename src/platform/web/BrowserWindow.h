@@ -3,9 +3,12 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QLineEdit;
+class QProgressBar;
+class QToolBar;
 class QWebEngineView;
 
 namespace keo {
@@ -13,7 +16,8 @@ namespace keo {
 class BrowserPage;
 
 // A browser window of KEO: the page and a small toolbar (Précédent, Suivant, Actualiser,
-// Accueil, the address). Its caption is the page's title.
+// Arrêter, Accueil, the address), with a thin progress bar while a page loads. Its caption is
+// the page's title.
 class BrowserWindow : public QWidget
 {
     Q_OBJECT
@@ -25,6 +29,14 @@ public:
     BrowserPage* page() const { return m_page; }
     QWebEngineView* view() const { return m_view; }
     QLineEdit* addressField() const { return m_address; }
+    QToolBar* toolbar() const { return m_toolbar; }
+    QProgressBar* progressBar() const { return m_progress; }
+    // The toolbar's button of that caption.
+    QAction* button(const QString& caption) const;
+
+    // Turns what the pupil types in the address field into the address to show; without it,
+    // the text is taken as an address.
+    void setTypedAddress(std::function<QString(const QString&)> resolver);
 
     void navigate(const QString& address);
     void goHome();
@@ -45,11 +57,15 @@ protected:
 
 private:
     void navigateTyped();
+    void showAddress(const QUrl& url);
     void francaiseMenuContextuel();
 
     QWebEngineView* m_view;
     BrowserPage* m_page;
     QLineEdit* m_address;
+    QToolBar* m_toolbar;
+    QProgressBar* m_progress;
+    std::function<QString(const QString&)> m_typedAddress;
     bool m_closing = false;
 };
 

@@ -1,15 +1,20 @@
 #include "FormBar.h"
 
 #include "Download.h"
+#include "FormTelechargements.h"
 #include "FormTrac.h"
 #include "WebSinkCtl.h"
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
+#include "core/capture/PlacementFenetres.h"
 #include "core/capture/ProcessTrace.h"
 #include "core/capture/TraceEvent.h"
+#include "core/history/AdresseTapee.h"
+#include "core/history/Analyse_URL.h"
 #include "core/shell/AppState.h"
 #include "platform/capture/AppBarCtl.h"
 #include "platform/web/BrowserWindow.h"
+#include "platform/web/Downloads.h"
 #include "ui/base/KeyCodes.h"
 #include "ui/base/KeyPreview.h"
 #include "ui/history/FormHistorique.h"
@@ -22,7 +27,9 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QScreen>
 #include <QToolBar>
+#include <QWebEngineDownloadRequest>
 
 namespace keo {
 
@@ -83,6 +90,7 @@ void FormBar::Form_Load()
                 proc.step(0, [&] { throw KeoError(int(number), description); });
             });
     m_appBar->initBar();
+    connect(&Downloads::instance(), &Downloads::started, this, &FormBar::onTelechargement);
 }
 
 void FormBar::construitBarre()
@@ -134,6 +142,11 @@ FormTrac* FormBar::Trace() const
     return m_trace;
 }
 
+FormTelechargements* FormBar::Telechargements() const
+{
+    return m_telechargements;
+}
+
 QAction* FormBar::Bouton(const QString& caption) const
 {
     for (QAction* action : m_toolbar->actions())
@@ -181,6 +194,8 @@ void FormBar::basculeHistorique(bool shown)
             connect(m_historique, &FormHistorique::OuvrirURLExplorer, this,
                     &FormBar::OuvrirURLExplorer);
         }
+        if (!m_historique->isVisible())
+            placeHistorique();
         m_historique->show();
     } else if (m_historique) {
         m_historique->hide();
@@ -231,15 +246,110 @@ void FormBar::CreateAndLaunchIESink(const QString& address, bool goHome)
     WebSinkCtl* sink = chargeFenetre();
     traceFenetre(TraceCode::OFen, m_windowCounter);
     sink->CreerExplorer();
+    prepareFenetre(sink);
     sink->LancerExplorer(address, goHome);
+    placeFenetre(sink, true);
 }
 
 void FormBar::onNouvelleFenetre(BrowserPage*& newPage)
 {
     WebSinkCtl* sink = chargeFenetre();
     newPage = sink->CreerExplorer();
+    prepareFenetre(sink);
     traceFenetre(TraceCode::OFen, m_windowCounter);
     sink->LancerExplorer(QString(), false);
+    placeFenetre(sink, true);
+}
+
+namespace {
+
+// What the window manager adds around a window, as an open window shows it; none before any.
+QMargins margesCadre(const std::map<int, std::unique_ptr<WebSinkCtl>>& fenetres)
+{
+    for (const auto& [number, sink] : fenetres) {
+        const BrowserWindow* window = sink->GetIExplHandle();
+        if (window && window->isVisible()) {
+            const QRect frame = window->frameGeometry();
+            const QRect inner = window->geometry();
+            return {inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom()};
+        }
+    }
+    return {};
+}
+
+void placeCadre(QWidget& window, const QRect& cadre, const QMargins& marges)
+{
+    window.resize(cadre.size().shrunkBy(marges));
+    window.move(cadre.topLeft());
+}
+
+} // namespace
+
+PlacementFenetres FormBar::placement() const
+{
+    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    return PlacementFenetres(ecran ? ecran->availableGeometry() : QRect(),
+                             isVisible() ? frameGeometry() : QRect());
+}
+
+void FormBar::prepareFenetre(WebSinkCtl* sink)
+{
+    BrowserWindow* window = sink->GetIExplHandle();
+    if (!window)
+        return;
+    AppState& app = m_app;
+    window->setTypedAddress(
+        [&app](const QString& typed) { return AdresseTapee(typed, app.Moteurs().definitions()); });
+    placeFenetre(sink, false);
+}
+
+void FormBar::placeFenetre(WebSinkCtl* sink, bool seulementSiElleDeborde)
+{
+    BrowserWindow* window = sink->GetIExplHandle();
+    if (!window)
+        return;
+    const PlacementFenetres ecran = placement();
+    // The first window's frame is known once it is shown.
+    if (seulementSiElleDeborde && ecran.zoneLibre().contains(window->frameGeometry()))
+        return;
+    const QMargins marges = margesCadre(m_fenetres);
+    const QRect cadre = ecran.fenetreNavigateur(sink->Index(), window->size().grownBy(marges));
+    placeCadre(*window, cadre, marges);
+}
+
+BrowserWindow* FormBar::fenetreActive() const
+{
+    for (const auto& [number, sink] : m_fenetres) {
+        BrowserWindow* window = sink->GetIExplHandle();
+        if (window && window->isVisible() && window->isActiveWindow())
+            return window;
+    }
+    WebSinkCtl* current = Fenetre(m_currentWindow);
+    BrowserWindow* window = current ? current->GetIExplHandle() : nullptr;
+    return window && window->isVisible() ? window : nullptr;
+}
+
+void FormBar::placeHistorique()
+{
+    QRect barreOutils;
+    if (const BrowserWindow* active = fenetreActive())
+        barreOutils =
+            QRect(active->toolbar()->mapToGlobal(QPoint(0, 0)), active->toolbar()->size());
+    const QMargins marges = margesCadre(m_fenetres);
+    const QRect cadre =
+        placement().fenetreHistorique(FormHistorique::kTaille.grownBy(marges), barreOutils);
+    placeCadre(*m_historique, cadre, marges);
+}
+
+void FormBar::onTelechargement(QWebEngineDownloadRequest* request)
+{
+    if (!m_telechargements) {
+        // It outlives the bar: a download goes on after the navigation ends.
+        m_telechargements = new FormTelechargements(m_app.dialogs());
+        m_telechargements->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_telechargements->Ajouter(request);
 }
 
 void FormBar::onFermetureFenetre(int window)
@@ -329,9 +439,13 @@ void FormBar::Form_Unload()
     if (m_appBar)
         m_appBar->EndBar();
     hide();
+    // Each window closed with the bar writes its closing line before the navigation's.
+    std::vector<QPointer<BrowserWindow>> ouvertes;
     for (const auto& [number, sink] : m_fenetres)
-        AjouteFenetreAFermer(sink->GetIExplHandle());
-    FermerFenetresIE();
+        ouvertes.emplace_back(sink->GetIExplHandle());
+    for (const QPointer<BrowserWindow>& window : ouvertes)
+        if (window)
+            window->close();
     m_fenetres.clear();
     QCoreApplication::processEvents();
     traceFenetre(TraceCode::FNavig, 0);

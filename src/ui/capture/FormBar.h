@@ -7,14 +7,18 @@
 
 class QAction;
 class QToolBar;
+class QWebEngineDownloadRequest;
 
 namespace keo {
 
 class AppBarCtl;
 class AppState;
 class BrowserPage;
+class BrowserWindow;
 class FormHistorique;
+class FormTelechargements;
 class FormTrac;
+class PlacementFenetres;
 class TraceEvent;
 class WebSinkCtl;
 struct WebDocument;
@@ -48,6 +52,8 @@ public:
     QAction* Bouton(const QString& caption) const;
     FormHistorique* Historique() const;
     FormTrac* Trace() const;
+    // The download list, once a file has been downloaded.
+    FormTelechargements* Telechargements() const;
     AppBarCtl* Docking() const { return m_appBar; }
 
     // The bar's buttons, by their index in the toolbar.
@@ -72,6 +78,13 @@ private:
     void Form_Unload();
     void construitBarre();
     WebSinkCtl* chargeFenetre();
+    // A new browser window: placed inside the screen, searching the words typed.
+    void prepareFenetre(WebSinkCtl* sink);
+    void placeFenetre(WebSinkCtl* sink, bool seulementSiElleDeborde);
+    PlacementFenetres placement() const;
+    BrowserWindow* fenetreActive() const;
+    void placeHistorique();
+    void onTelechargement(QWebEngineDownloadRequest* request);
     void traceFenetre(int code, int window);
     void onTraceInfo(int window, TraceEvent& event);
     void onNouvelleFenetre(BrowserPage*& newPage);
@@ -96,6 +109,7 @@ private:
     std::map<int, std::unique_ptr<WebSinkCtl>> m_fenetres;
     QPointer<FormHistorique> m_historique;
     QPointer<FormTrac> m_trace;
+    QPointer<FormTelechargements> m_telechargements;
 };
 
 } // namespace keo

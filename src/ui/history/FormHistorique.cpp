@@ -12,13 +12,6 @@
 #include <QWindow>
 
 namespace keo {
-namespace {
-
-// 7260 x 6750 twips.
-constexpr int kLargeur = 484;
-constexpr int kHauteur = 450;
-
-} // namespace
 
 FormHistorique::FormHistorique(AppState& app, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -30,7 +23,7 @@ FormHistorique::FormHistorique(AppState& app, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_ctl);
-    resize(kLargeur, kHauteur);
+    resize(kTaille);
     connect(m_ctl, &HistoryCtl2::ReplayURL, this, &FormHistorique::HistoryCtl2_ReplayURL);
     connect(m_ctl, &HistoryCtl2::NavURLdistant, this, &FormHistorique::HistoryCtl2_NavURLdistant);
     connect(m_ctl, &HistoryCtl2::ErrorURL, this, &FormHistorique::HistoryCtl2_ErrorURL);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -18,6 +19,8 @@ class FormHistorique : public QWidget
 
 public:
     static constexpr int kHelpTopic = 12000;
+    // 7260 x 6750 twips, as the window opens when the screen holds it.
+    static constexpr QSize kTaille{484, 450};
 
     // Loads the window, hidden: the control is filled at once.
     explicit FormHistorique(AppState& app, QWidget* parent = nullptr);

@@ -1,0 +1,82 @@
+#include "AdresseTapee.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace keo {
+namespace {
+
+bool estHttp(const QString& address)
+{
+    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// Schemes a pupil may type whole; any other "word:" is taken as words ("note: chat").
+bool aUnSchemaConnu(const QString& typed)
+{
+    static const QRegularExpression schema(QStringLiteral("^(https?|file|ftp|about):"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return schema.match(typed).hasMatch();
+}
+
+// A host as people type it: names separated by dots, the last one of letters (a top-level
+// domain), or localhost, or an IPv4 address; an optional port.
+bool estUnHote(const QString& host)
+{
+    static const QRegularExpression nom(QStringLiteral("^([\\w-]+\\.)+[^\\W\\d_]{2,}(:\\d{1,5})?$"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression local(QStringLiteral("^localhost(:\\d{1,5})?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ipv4(
+        QStringLiteral("^\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}(:\\d{1,5})?$"));
+    return nom.match(host).hasMatch() || local.match(host).hasMatch() ||
+           ipv4.match(host).hasMatch();
+}
+
+} // namespace
+
+MoteurParDefaut MoteurDeRecherche(const DefinitionsMoteurs& definitions)
+{
+    for (const MoteurParDefaut& moteur : definitions.RechercheParDefaut)
+        if (!moteur.Nom.isEmpty() && estHttp(moteur.Adresse))
+            return moteur;
+    return {QStringLiteral("Google"), QStringLiteral("https://www.google.fr/search?q=")};
+}
+
+bool EstUneAdresse(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return false;
+    if (aUnSchemaConnu(text))
+        return true;
+    if (text.contains(QRegularExpression(QStringLiteral("\\s"))))
+        return false;
+    if (text.startsWith(u'/'))
+        return true;
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
+    return estUnHote(end < 0 ? text : text.left(end));
+}
+
+QString AdresseTapee(const QString& typed, const DefinitionsMoteurs& definitions)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return QString();
+    if (EstUneAdresse(text)) {
+        if (aUnSchemaConnu(text))
+            return text;
+        if (text.startsWith(u'/'))
+            return QUrl::fromLocalFile(text).toString(QUrl::FullyEncoded);
+        return QStringLiteral("http://") + text;
+    }
+    // As a form sends them: UTF-8 percent codes, "+" between the words.
+    const QStringList words = text.simplified().split(u' ');
+    QStringList encoded;
+    for (const QString& word : words)
+        encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(word)));
+    return MoteurDeRecherche(definitions).Adresse + encoded.join(u'+');
+}
+
+} // namespace keo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+class QWebEngineDownloadRequest;
+
+namespace keo {
+
+class Dialogs;
+
+// One file of the download list: its name, its progress, where it went, and the buttons that
+// open it and its folder once it is there.
+class LigneTelechargement : public QFrame
+{
+    Q_OBJECT
+
+public:
+    LigneTelechargement(Dialogs& dialogs, QWebEngineDownloadRequest* request,
+                        QWidget* parent = nullptr);
+
+    QString Fichier() const;
+    QString Etat() const;
+    // The file on the disk.
+    QString Chemin() const;
+    QProgressBar* Progression() const { return m_progression; }
+    QPushButton* BoutonDossier() const { return m_dossier; }
+    QPushButton* BoutonOuvrir() const { return m_ouvrir; }
+
+private:
+    void miseAJour();
+    void ouvre(const QString& path);
+
+    Dialogs& m_dialogs;
+    QPointer<QWebEngineDownloadRequest> m_request;
+    QString m_chemin;
+    QLabel* m_fichier;
+    QLabel* m_etat;
+    QProgressBar* m_progression;
+    QPushButton* m_dossier;
+    QPushButton* m_ouvrir;
+};
+
+// The list of the files the pupil downloads, newest last, shown at each new one.
+class FormTelechargements : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FormTelechargements(Dialogs& dialogs, QWidget* parent = nullptr);
+
+    void Ajouter(QWebEngineDownloadRequest* request);
+    int Nombre() const;
+    LigneTelechargement* Ligne(int index) const;
+
+private:
+    Dialogs& m_dialogs;
+    QVBoxLayout* m_lignes;
+};
+
+} // namespace keo

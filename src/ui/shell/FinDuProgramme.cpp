@@ -1,0 +1,47 @@
+#include "FinDuProgramme.h"
+
+#include "FormUsers.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+
+namespace keo {
+namespace {
+
+// Notes at the main window's closing whether it ends KEO, and ends it once the window is gone.
+class FinAvecFenetre : public QObject
+{
+public:
+    explicit FinAvecFenetre(FormUsers& main) : m_main(&main)
+    {
+        main.installEventFilter(this);
+        connect(&main, &QObject::destroyed, this, [this] {
+            if (m_fin)
+                QCoreApplication::quit();
+            deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_main && event->type() == QEvent::Close)
+            m_fin = m_main->farewell();
+        return false;
+    }
+
+private:
+    QPointer<FormUsers> m_main;
+    bool m_fin = false;
+};
+
+} // namespace
+
+void TerminerAvecFenetrePrincipale(FormUsers& main)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    new FinAvecFenetre(main);
+}
+
+} // namespace keo
