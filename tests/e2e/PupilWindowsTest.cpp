@@ -170,8 +170,9 @@ TEST_F(PupilWindowsTest, SuivantFollowsTheHistoryOfTheFrames)
     ASSERT_FALSE(attendCopie(kSiteDeux + "droite.html").isEmpty());
     ASSERT_TRUE(clique(window, QStringLiteral("a[target='droite']"), QStringLiteral("gauche")));
     // A first press in a frame of a window that never had the focus may only give it the focus.
-    if (!attends([&] { return traced(TraceCode::FNav, kSiteDeux + "droite2.html"); }, 3000))
+    if (!attends([&] { return traced(TraceCode::FNav, kSiteDeux + "droite2.html"); }, 3000)) {
         ASSERT_TRUE(clique(window, QStringLiteral("a[target='droite']"), QStringLiteral("gauche")));
+    }
     ASSERT_TRUE(attends([&] { return traced(TraceCode::FNav, kSiteDeux + "droite2.html"); }))
         << testing::PrintToString(trace());
     ASSERT_TRUE(attends([&] { return precedent->isEnabled(); }));
