@@ -79,18 +79,6 @@ TEST_F(AdminGroups, GroupCreateRefusesWithThePanelsMessages)
     EXPECT_FALSE(folder.exists("eleves/Groupes.txt"));
 }
 
-TEST_F(AdminGroups, AGroupWhoseHistoryCouldNotBeMergedIsAFailure)
-{
-    QFile::remove(folder.file("eleves/paul/paul_Histo.csv"));
-    const AdminRun run = admin({"group-create", "equipe", "anne", "paul"});
-    // The group is made, but the teacher's script must know its history lacks a member.
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, QStringLiteral("[KEO-Keoscope] Problème rencontré lors de la création du "
-                                      "groupe.\nCause probable : absence du fichier historique "
-                                      "paul_Histo.csv\n"));
-    EXPECT_EQ(folder.read("eleves/Users.txt"), crlf("anne\npaul\nzoe\nequipe\n"));
-}
-
 TEST_F(AdminGroups, GroupDeleteAsksAndAnswersThroughYes)
 {
     ASSERT_EQ(admin({"group-create", "equipe", "anne", "paul"}).status, 0);

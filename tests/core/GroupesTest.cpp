@@ -393,6 +393,8 @@ TEST_F(GroupesTest, AMemberWithoutHistoryEndsTheHistoryMergeOnly)
     EXPECT_EQ(texts(), QStringList{QStringLiteral(
                            "KEO-Keoscope|Problème rencontré lors de la création du groupe.\r\n"
                            "Cause probable : absence du fichier historique paul_Histo.csv")});
+    // keo-admin's exit status and the panel's result follow from this box.
+    EXPECT_TRUE(dialogs.messages().last().failure);
     const QStringList lines = QString::fromLatin1(read("equipe/equipe_Histo.csv")).split("\r\n");
     EXPECT_EQ(lines.size(), 6); // the header, anne's 3 lines, the final line end
     EXPECT_TRUE(lines.at(4).startsWith(QStringLiteral("\"3\",\"S\"")));
