@@ -198,18 +198,19 @@ TEST_F(StyleCopyTest, APageWithoutADocumentTypeKeepsNone)
 TEST_F(StyleCopyTest, CopiesLookLikeTheirPages)
 {
     for (const QString& page : {kSite, kSite + "sans-doctype.html"}) {
+        BrowserWindow* window = ouvreFenetre(page);
+        ASSERT_NE(window, nullptr);
         // The page as it looks, in a window of the same size that saves nothing.
         QImage live;
         {
             BrowserWindow seule;
+            seule.resize(window->size());
             seule.show();
             seule.navigate(page);
             ASSERT_TRUE(
                 attends([&] { return seule.page()->url() == QUrl(page) && chargee(&seule); }));
             live = rendu(&seule);
         }
-        BrowserWindow* window = ouvreFenetre(page);
-        ASSERT_NE(window, nullptr);
         // A view that painted nothing would match anything.
         QSet<QRgb> couleurs;
         for (int y = 0; y < live.height(); y += 3)
@@ -221,6 +222,7 @@ TEST_F(StyleCopyTest, CopiesLookLikeTheirPages)
         BrowserWindow* replay = rejoue(path);
         ASSERT_NE(replay, nullptr);
         const QImage copy = rendu(replay);
+        ASSERT_EQ(copy.size(), live.size()) << qPrintable(page);
         const double part = partDifferente(live, copy);
         // Where to look at the two renderings when they differ.
         const QString dossier = qEnvironmentVariable("KEO_FIDELITY_DIR");
