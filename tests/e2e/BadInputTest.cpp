@@ -24,13 +24,6 @@ protected:
         webServer().terminerPagesSansFin();
         NavigationFixture::TearDown();
     }
-
-    bool traced(int code, const QString& content, int window = 1) const
-    {
-        const auto lines = trace(code);
-        return std::find(lines.begin(), lines.end(), LigneTrace{code, window, content}) !=
-               lines.end();
-    }
 };
 
 TEST_F(BadInputTest, APageLeftBeforeItsLoadEndsIsTracedAndTheBarGoesOn)

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <algorithm>
 
 namespace keo::test {
 
@@ -143,6 +144,12 @@ std::vector<LigneTrace> NavigationFixture::trace(int code) const
         if (line.code == code)
             lines.push_back(line);
     return lines;
+}
+
+bool NavigationFixture::traced(int code, const QString& content, int window) const
+{
+    const auto lines = trace(code);
+    return std::find(lines.begin(), lines.end(), LigneTrace{code, window, content}) != lines.end();
 }
 
 QStringList NavigationFixture::histoLines() const

@@ -52,6 +52,8 @@ protected:
     std::vector<LigneTrace> trace() const;
     // Lines with this code, in order.
     std::vector<LigneTrace> trace(int code) const;
+    // Whether the trace holds this line.
+    bool traced(int code, const QString& content, int window = 1) const;
     QStringList histoLines() const;
     QString htmlFolder() const;
     // The copy recorded in the history for the address (normalised), or empty.
