@@ -10,8 +10,12 @@
 
 #include <QDir>
 #include <QSignalBlocker>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace keo;
 using namespace keo::test;
@@ -376,4 +380,25 @@ TEST_F(LocalCopyTest, AFailedWriteGoesToTheHandler)
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().first().title, "Download5.WriteDocToFile(" + path + ")");
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(LocalCopyTest, ACopyCutShortByAFullDiskLeavesNoFile)
+{
+    const QString path = CheminCopie(html(), QStringLiteral("060102_101010"));
+    // A copy that exists is never written again: a half copy would stay for good.
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        dialogs.queueAnswer(DialogAnswer::Ignore);
+        const bool written = EcrireCopie(app, path, QString(5000, u'x'));
+        _exit(!written && dialogs.messages().size() == 1 ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(QDir(html()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

@@ -212,7 +212,8 @@ bool EcrireCopie(AppState& app, const QString& path, const QString& text)
     Procedure proc(app.errors(), "Download5", "WriteDocToFile", {path});
     if (QFileInfo::exists(path))
         return false;
-    return proc.step(14, [&] { textfile::appendLine(path, text); });
+    // Written whole or not at all: a copy cut short would never be written again.
+    return proc.step(14, [&] { textfile::writeWhole(path, text + kCrLf); });
 }
 
 } // namespace keo
