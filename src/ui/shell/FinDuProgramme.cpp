@@ -26,13 +26,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_main && event->type() == QEvent::Close)
-            m_fin = m_main->farewell();
+        // Compared as objects: the window being destroyed still sends events, and is then no
+        // FormUsers any more.
+        if (event->type() == QEvent::Close && watched == m_main.data())
+            m_fin = static_cast<FormUsers*>(watched)->farewell();
         return false;
     }
 
 private:
-    QPointer<FormUsers> m_main;
+    QPointer<QObject> m_main;
     bool m_fin = false;
 };
 
