@@ -3,6 +3,7 @@
 #include "BrowserProfile.h"
 #include "CopyScripts.h"
 #include "DocumentBridge.h"
+#include "PageResources.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -70,6 +71,9 @@ BrowserPage::~BrowserPage()
     disconnect(this, nullptr, this, nullptr);
     m_bridge->disconnect(this);
     dropSaveRequest();
+    // The engine also answers the scripts still running, from its own destructor: a style
+    // collection still under way must be gone by then, or it would end a save of this page.
+    qDeleteAll(findChildren<PageResources*>(Qt::FindDirectChildrenOnly));
 }
 
 void BrowserPage::setSavesOnLoad(bool saves)
