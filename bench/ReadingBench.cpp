@@ -17,6 +17,18 @@ namespace {
 
 constexpr int kLines = 100000;
 
+// One line of a file of kLines lines read in `elapsed` seconds; `read` when all were had.
+void reportLinesRead(const QString& what, bool read, double elapsed)
+{
+    constexpr double kTarget = 1.0;
+    report(what,
+           QStringLiteral("%1 lines%2, %3 s")
+               .arg(kLines)
+               .arg(read ? QString() : QStringLiteral(" (missing!)"))
+               .arg(elapsed, 0, 'f', 2),
+           QStringLiteral("< %1 s").arg(kTarget), read && elapsed < kTarget);
+}
+
 bool engineDefinitions(BenchProgram& program)
 {
     QByteArray text;
@@ -28,13 +40,7 @@ bool engineDefinitions(BenchProgram& program)
     const double elapsed = seconds([&] { app.Moteurs().ReadMoteurs(app); });
     QFile::remove(app.inAppFolder(QStringLiteral("Moteurs/Moteur_grand.txt")));
     const bool read = app.Moteurs().definitions().RechercheSimple.size() >= kLines;
-    constexpr double kTarget = 1.0;
-    report(QStringLiteral("engine definitions read"),
-           QStringLiteral("%1 lines%2, %3 s")
-               .arg(kLines)
-               .arg(read ? QString() : QStringLiteral(" (missing!)"))
-               .arg(elapsed, 0, 'f', 2),
-           QStringLiteral("< %1 s").arg(kTarget), read && elapsed < kTarget);
+    reportLinesRead(QStringLiteral("engine definitions read"), read, elapsed);
     return read;
 }
 
@@ -53,13 +59,7 @@ bool historyFile(BenchProgram& program)
     Histo histo(app);
     const double elapsed = seconds([&] { histo.ReadFromFile(path); });
     const bool read = histo.Count() == kLines;
-    constexpr double kTarget = 1.0;
-    report(QStringLiteral("history file read"),
-           QStringLiteral("%1 lines%2, %3 s")
-               .arg(kLines)
-               .arg(read ? QString() : QStringLiteral(" (missing!)"))
-               .arg(elapsed, 0, 'f', 2),
-           QStringLiteral("< %1 s").arg(kTarget), read && elapsed < kTarget);
+    reportLinesRead(QStringLiteral("history file read"), read, elapsed);
     return read;
 }
 

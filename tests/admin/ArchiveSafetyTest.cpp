@@ -4,13 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
-#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -52,25 +49,6 @@ protected:
     ArchiveSafety() : AdminUsersFolder(QStringLiteral("adminops/users")) {}
 
     // keo-admin unable to write a file beyond `limit` bytes, as on a full disk.
-    AdminRun adminWithFileLimit(QStringList arguments, rlim_t limit) const
-    {
-        arguments << "--app-folder" << folder.path() << "--users-folder" << folder.file("eleves");
-        QProcess process;
-        process.setChildProcessModifier([limit] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit size{limit, limit};
-            ::setrlimit(RLIMIT_FSIZE, &size);
-        });
-        process.start(QStringLiteral(KEO_ADMIN_PROGRAM), arguments);
-        process.closeWriteChannel();
-        process.waitForFinished(60000);
-        AdminRun run;
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
-
     // The hidden entries of the users folder: what a run may leave behind.
     QStringList hiddenLeftovers() const
     {
@@ -91,7 +69,7 @@ TEST_F(ArchiveSafety, AReplacedArchiveStaysWholeWhenTheNewOneCannotBeWritten)
     folder.write("eleves/anne.zip.en-cours.k3Xq9Z", "partiel");
 
     folder.write("eleves/anne/html/grande.htm", noise(2 * 1024 * 1024));
-    const AdminRun full = adminWithFileLimit({"archive", "anne", "--yes"}, 1024 * 1024);
+    const AdminRun full = admin({"archive", "anne", "--yes"}, 1024 * 1024);
     EXPECT_EQ(full.status, 1) << full.err.toStdString();
     EXPECT_EQ(read("anne.zip"), first);
     EXPECT_EQ(hiddenLeftovers(), QStringList());

@@ -18,12 +18,6 @@ const QString kSiteUn = QStringLiteral("http://www.site-un.test/");
 
 class BadInputTest : public NavigationFixture
 {
-protected:
-    void TearDown() override
-    {
-        webServer().terminerPagesSansFin();
-        NavigationFixture::TearDown();
-    }
 };
 
 TEST_F(BadInputTest, APageLeftBeforeItsLoadEndsIsTracedAndTheBarGoesOn)

@@ -11,6 +11,8 @@
 #include "platform/web/BrowserWindow.h"
 #include "platform/web/Downloads.h"
 #include "platform/web/OfflineState.h"
+#include "support/E2eEnvironment.h"
+#include "support/LocalWebServer.h"
 #include "ui/capture/FormBar.h"
 #include "ui/capture/FormTelechargements.h"
 #include "ui/capture/WebSinkCtl.h"
@@ -92,6 +94,8 @@ void NavigationFixture::SetUp()
 
 void NavigationFixture::TearDown()
 {
+    // A page that never ends would keep its window loading past the test.
+    webServer().terminerPagesSansFin();
     if (bar) {
         delete bar->Telechargements();
         bar->Fermer();

@@ -37,12 +37,6 @@ const QString kSiteDeux = QStringLiteral("http://www.site-deux.test/");
 // other suites that ran after these missed their mouse events.
 class PupilWindowsTest : public NavigationFixture
 {
-protected:
-    void TearDown() override
-    {
-        webServer().terminerPagesSansFin();
-        NavigationFixture::TearDown();
-    }
 };
 
 TEST_F(PupilWindowsTest, WordsTypedInTheAddressFieldAreSearchedWithTheDefaultEngine)

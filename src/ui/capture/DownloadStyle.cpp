@@ -1,5 +1,7 @@
 #include "DownloadStyle.h"
 
+#include "core/base/AtomicFile.h"
+#include "core/base/KeoError.h"
 #include "core/capture/StyleResources.h"
 #include "platform/web/PageSnapshot.h"
 
@@ -38,10 +40,13 @@ QString CopieStyleDocument(const PageSnapshot& snapshot, const QString& adresse,
     if (!style.fichiers().isEmpty())
         QDir().mkpath(imgPath);
     for (const auto& [name, bytes] : style.fichiers()) {
-        // The engine's copy of a sheet gives way to the sheet that leads to the copy's files.
-        QFile out(imgPath + u'/' + name);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) < 0)
-            out.remove();
+        // The engine's copy of a sheet gives way to the sheet that leads to the copy's files;
+        // one that cannot be written leaves the engine's as it was, as a missing file would.
+        try {
+            atomicfile::replace(imgPath + u'/' + name, bytes);
+        } catch (const KeoError& error) {
+            qCInfo(copies) << "copy of" << adresse << ":" << error.description();
+        }
     }
     if (style.manquantes() > 0)
         qCInfo(copies) << "copy of" << adresse << ":" << style.manquantes()
