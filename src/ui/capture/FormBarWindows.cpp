@@ -1,0 +1,98 @@
+#include "FormBar.h"
+#include "WebSinkCtl.h"
+#include "core/capture/PlacementFenetres.h"
+#include "core/history/AdresseTapee.h"
+#include "core/history/Analyse_URL.h"
+#include "core/shell/AppState.h"
+#include "platform/web/BrowserWindow.h"
+#include "ui/history/FormHistorique.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolBar>
+
+// Where the bar's browser windows and its history window open, and what a new window is given.
+namespace keo {
+
+namespace {
+
+// What the window manager adds around a window, as an open window shows it; none before any.
+QMargins margesCadre(const std::map<int, std::unique_ptr<WebSinkCtl>>& fenetres)
+{
+    for (const auto& [number, sink] : fenetres) {
+        const BrowserWindow* window = sink->GetIExplHandle();
+        if (window && window->isVisible()) {
+            const QRect frame = window->frameGeometry();
+            const QRect inner = window->geometry();
+            return {inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom()};
+        }
+    }
+    return {};
+}
+
+void placeCadre(QWidget& window, const QRect& cadre, const QMargins& marges)
+{
+    window.resize(cadre.size().shrunkBy(marges));
+    window.move(cadre.topLeft());
+}
+
+} // namespace
+
+PlacementFenetres FormBar::placement() const
+{
+    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    return PlacementFenetres(ecran ? ecran->availableGeometry() : QRect(),
+                             isVisible() ? frameGeometry() : QRect());
+}
+
+void FormBar::prepareFenetre(WebSinkCtl* sink)
+{
+    BrowserWindow* window = sink->GetIExplHandle();
+    if (!window)
+        return;
+    AppState& app = m_app;
+    window->setTypedAddress(
+        [&app](const QString& typed) { return AdresseTapee(typed, app.Moteurs().definitions()); });
+    placeFenetre(sink, false);
+}
+
+void FormBar::placeFenetre(WebSinkCtl* sink, bool seulementSiElleDeborde)
+{
+    BrowserWindow* window = sink->GetIExplHandle();
+    if (!window)
+        return;
+    const PlacementFenetres ecran = placement();
+    // The first window's frame is known once it is shown.
+    if (seulementSiElleDeborde && ecran.zoneLibre().contains(window->frameGeometry()))
+        return;
+    const QMargins marges = margesCadre(m_fenetres);
+    const QRect cadre = ecran.fenetreNavigateur(sink->Index(), window->size().grownBy(marges));
+    placeCadre(*window, cadre, marges);
+}
+
+BrowserWindow* FormBar::fenetreActive() const
+{
+    for (const auto& [number, sink] : m_fenetres) {
+        BrowserWindow* window = sink->GetIExplHandle();
+        if (window && window->isVisible() && window->isActiveWindow())
+            return window;
+    }
+    WebSinkCtl* current = Fenetre(m_currentWindow);
+    BrowserWindow* window = current ? current->GetIExplHandle() : nullptr;
+    return window && window->isVisible() ? window : nullptr;
+}
+
+void FormBar::placeHistorique()
+{
+    QRect barreOutils;
+    if (const BrowserWindow* active = fenetreActive())
+        barreOutils =
+            QRect(active->toolbar()->mapToGlobal(QPoint(0, 0)), active->toolbar()->size());
+    const QMargins marges = margesCadre(m_fenetres);
+    const QRect cadre =
+        placement().fenetreHistorique(FormHistorique::kTaille.grownBy(marges), barreOutils);
+    placeCadre(*m_historique, cadre, marges);
+}
+
+} // namespace keo
