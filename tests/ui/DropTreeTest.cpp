@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -370,6 +371,25 @@ TEST_F(DropTreeTest, DroppingANodeOfTheTree)
     EXPECT_TRUE(childTexts(QStringLiteral("Vide")).isEmpty());
     // Roots are not dragged.
     EXPECT_TRUE(model().DragData(key(QStringLiteral("Les volcans"))).isEmpty());
+}
+
+TEST_F(DropTreeTest, PullingARootDocumentSelectsNothingOnTheWay)
+{
+    open(kNotes);
+    QWidget* viewport = view()->viewport();
+    const QPoint onVolcans = view()->visualRect(index("Les volcans")).center();
+    const QPoint onVide = view()->visualRect(index("Vide")).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, onVolcans);
+    events.clear();
+    for (int y = onVolcans.y(); y <= onVide.y(); y += 2) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(onVolcans.x(), y),
+                         viewport->mapToGlobal(QPointF(onVolcans.x(), y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, onVide);
+    EXPECT_EQ(currentText(), QStringLiteral("Les volcans"));
+    EXPECT_TRUE(events.isEmpty());
 }
 
 TEST_F(DropTreeTest, TheDropTargetIsHighlightedWhileDragging)
