@@ -365,6 +365,16 @@ TEST_F(DropTreeTest, DroppingANodeOfTheTree)
         }
     }
 
+    // A document onto one of its own sub-documents.
+    open("<Document>\nRacine\n<Document>\nA\n<Document>\nB\n<Document>\nC\n</Document>\n"
+         "</Document>\n</Document>\n</Document>\n");
+    const QString before = tree->SerializeFragsTree();
+    for (const char* target : {"B", "C"}) {
+        tree->dropOnNode(nodeData(key(QStringLiteral("A"))).get(), view(), index(target));
+        EXPECT_EQ(tree->SerializeFragsTree(), before) << target;
+    }
+    EXPECT_TRUE(events.isEmpty());
+
     // Node data that does not come from this tree is no node.
     open(kNotes);
     tree->dropOnNode(nodeData(key(etna)).get(), nullptr, index("Vide"));
