@@ -598,6 +598,11 @@ TEST_F(DropTreeTest, DocumentPaneArchives)
 
 TEST_F(DropTreeTest, HostOperations)
 {
+    // The archive list is filled at start-up.
+    folder.write("Users/anne/rapports/Ancien/rapport.htm", "x");
+    tree->Init();
+    EXPECT_EQ(tree->DocProp1()->archiveNames(), QStringList{"Ancien"});
+
     open(kNotes);
     EXPECT_EQ(tree->ActiveRootDocIndex(), 0);
     tree->SetActiveDoc(1);
