@@ -355,3 +355,39 @@ TEST_F(FormTeacherTest, TheTemplateDialogPutsTheFormerTemplateBackOnAnnuler)
         EXPECT_EQ(app.settings.TemplateFile == before, !valide) << button;
     }
 }
+
+TEST_F(FormTeacherTest, TheUsersFolderDialogAddsAndDeletesSubFoldersBeforeOk)
+{
+    PathUser dialog(app);
+    dialog.show();
+    auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    EXPECT_EQ(text->text(), usersFolder.path());
+    EXPECT_TRUE(text->isReadOnly());
+
+    dialogs.queueInput(QStringLiteral("Classe de 3e"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("CommandAjouter")),
+                      Qt::LeftButton);
+    ASSERT_EQ(dialogs.inputs().size(), 1);
+    EXPECT_EQ(dialogs.inputs().first().title, QStringLiteral("Nouveau dossier"));
+    EXPECT_EQ(dialogs.inputs().first().prompt, QStringLiteral("Nom du dossier :"));
+    const QString added = usersFolder.path() + QStringLiteral("/Classe de 3e");
+    EXPECT_EQ(text->text(), added);
+    EXPECT_TRUE(QFileInfo(added).isDir());
+    EXPECT_EQ(app.settings.UsersFolder, usersFolder.path()) << "only Ok changes it";
+
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("CommandSupprimer")),
+                      Qt::LeftButton);
+    EXPECT_EQ(text->text(), usersFolder.path());
+    EXPECT_FALSE(QFileInfo::exists(added));
+
+    // The users folder holds the pupils' folders: it is not deleted.
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("CommandSupprimer")),
+                      Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().first().title, QStringLiteral("Suppression d'un dossier"));
+    EXPECT_TRUE(QFileInfo(usersFolder.path()).isDir());
+
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("CommandOk")), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(app.settings.UsersFolder, usersFolder.path());
+}
