@@ -70,8 +70,8 @@ void FormTeacher::Form_Load()
     m_ctl->Init();
     m_ctl->Init_TraceMode();
     prendreInstantane();
-    resize(760, 480);
-    setFixedSize(size());
+    // Fixed, and large enough for what the tabs hold.
+    setFixedSize(sizeHint().expandedTo(QSize(760, 480)));
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
