@@ -5,8 +5,9 @@ namespace keo::admin {
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> all{
-        {QStringLiteral("config"), QString(),
-         QStringLiteral("lit KEO.ini comme au démarrage et affiche les réglages"), 0, 0, runConfig},
+        {QStringLiteral("config"), QStringLiteral("[--set CHAMP=VALEUR... [--save-template]]"),
+         QStringLiteral("lit KEO.ini comme au démarrage et affiche les réglages"), 0, -1,
+         runConfig},
         {QStringLiteral("register"), QStringLiteral("NOM"),
          QStringLiteral("inscrit un utilisateur (dossier, fichiers, puis Users.txt)"), 1, 1,
          runRegister},

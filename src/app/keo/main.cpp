@@ -9,6 +9,7 @@
 #include "ui/resources/ImageStrip.h"
 #include "ui/shell/FinDuProgramme.h"
 #include "ui/shell/FormUsers.h"
+#include "ui/users/FormTeacher.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -36,6 +37,30 @@ void bringForward()
             return;
         }
     }
+}
+
+// The main window. Left for the administration panel, it unloads; the panel gives a fresh one
+// back when it closes.
+void montrerFenetrePrincipale(keo::AppState& app)
+{
+    QPointer<keo::FormUsers> main = new keo::FormUsers(app);
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    keo::TerminerAvecFenetrePrincipale(*main);
+    QObject::connect(main, &keo::FormUsers::navigateRequested, [&app, main] {
+        auto* bar = new keo::FormBar(app);
+        QObject::connect(bar, &keo::FormBar::closed, [main] {
+            if (main)
+                main->show();
+        });
+        bar->show();
+    });
+    main->show();
+    QObject::connect(main, &keo::FormUsers::administrationRequested, [&app] {
+        auto* panel = new keo::FormTeacher(app);
+        QObject::connect(panel, &keo::FormTeacher::fermee,
+                         [&app] { montrerFenetrePrincipale(app); });
+        panel->show();
+    });
 }
 
 } // namespace
@@ -69,17 +94,6 @@ int main(int argc, char** argv)
     keo::BrowserWindow::setHomePage(
         QUrl::fromLocalFile(app.inAppFolder(QStringLiteral("accueil.htm"))));
 
-    QPointer<keo::FormUsers> main = new keo::FormUsers(app);
-    main->setAttribute(Qt::WA_DeleteOnClose);
-    keo::TerminerAvecFenetrePrincipale(*main);
-    QObject::connect(main, &keo::FormUsers::navigateRequested, [&app, main] {
-        auto* bar = new keo::FormBar(app);
-        QObject::connect(bar, &keo::FormBar::closed, [main] {
-            if (main)
-                main->show();
-        });
-        bar->show();
-    });
-    main->show();
+    montrerFenetrePrincipale(app);
     return application.exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -69,6 +70,16 @@ QString forDisplay(const QString& text)
     return shown;
 }
 
+// The captions Qt's own chooser shows; the desktop's chooser, when there is one, has its own.
+void inFrench(QFileDialog& dialog, const QString& name, const QString& accept)
+{
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Regarder dans :"));
+    dialog.setLabelText(QFileDialog::FileName, name);
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Type :"));
+    dialog.setLabelText(QFileDialog::Accept, accept);
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
+}
+
 } // namespace
 
 void QtDialogs::beep()
@@ -121,6 +132,28 @@ QString QtDialogs::askInput(const InputBox& box)
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();
+}
+
+QString QtDialogs::askFolder(const QString& title, const QString& start)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    inFrench(dialog, QStringLiteral("Dossier :"), QStringLiteral("Choisir"));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+QString QtDialogs::askOpenFile(const QString& title, const QString& filter)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    inFrench(dialog, QStringLiteral("Fichier :"), QStringLiteral("Ouvrir"));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 } // namespace keo

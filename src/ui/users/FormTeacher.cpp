@@ -1,0 +1,165 @@
+#include "FormTeacher.h"
+
+#include "TeacherCtl.h"
+#include "core/shell/AppState.h"
+#include "core/shell/SaveConfig.h"
+#include "ui/base/KeyCodes.h"
+#include "ui/base/KeyPreview.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace keo {
+namespace {
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+FormTeacher::FormTeacher(AppState& app, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_app(app)
+{
+    setObjectName(QStringLiteral("FormTeacher"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral(" KEO - Gestion des utilisateurs"));
+    new KeyPreview(this, [this](int keyCode, int shift) {
+        bool handled = false;
+        Form_KeyDown(keyCode, shift, handled);
+        return handled;
+    });
+
+    m_ctl = new TeacherCtl(app, this);
+    m_ctl->setObjectName(QStringLiteral("TeacherCtl1"));
+    QPushButton* utilisateur =
+        button(QStringLiteral("Quitter en mode utilisateur"), "CommandQuitterUtilisateur", this);
+    QPushButton* administrateur = button(QStringLiteral("Quitter en mode administrateur"),
+                                         "CommandQuitterAdministrateur", this);
+    QPushButton* annuler = button(QStringLiteral("Annuler"), "CommandAnnuler", this);
+    connect(utilisateur, &QPushButton::clicked, this,
+            &FormTeacher::CommandQuitterUtilisateur_Click);
+    connect(administrateur, &QPushButton::clicked, this,
+            &FormTeacher::CommandQuitterAdministrateur_Click);
+    connect(annuler, &QPushButton::clicked, this, &FormTeacher::CommandAnnuler_Click);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(utilisateur);
+    buttons->addWidget(administrateur);
+    buttons->addStretch(1);
+    buttons->addWidget(annuler);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_ctl, 1);
+    layout->addLayout(buttons);
+
+    Form_Load();
+}
+
+void FormTeacher::Form_Load()
+{
+    Procedure proc(m_app.errors(), "FormTeacher", "Form_Load");
+    m_ctl->Init();
+    m_ctl->Init_TraceMode();
+    prendreInstantane();
+    // Fixed, and large enough for what the tabs hold.
+    setFixedSize(sizeHint().expandedTo(QSize(760, 480)));
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void FormTeacher::prendreInstantane()
+{
+    const AppSettings& s = m_app.settings;
+    m_snapshot = {s.UsersFolder,         s.StartingURL,         s.TraceMode,
+                  s.AdminCode,           s.AutoArchive,         s.TemplateFile,
+                  s.TemplateDescription, s.TemplateExtraitFile, s.TemplateFragmentFile,
+                  s.TemplatePicture};
+}
+
+void FormTeacher::remettreInstantane()
+{
+    AppSettings& s = m_app.settings;
+    s.UsersFolder = m_snapshot.UsersFolder;
+    s.StartingURL = m_snapshot.StartingURL;
+    s.TraceMode = m_snapshot.TraceMode;
+    s.AdminCode = m_snapshot.AdminCode;
+    s.AutoArchive = m_snapshot.AutoArchive;
+    s.TemplateFile = m_snapshot.TemplateFile;
+    s.TemplateDescription = m_snapshot.TemplateDescription;
+    s.TemplateExtraitFile = m_snapshot.TemplateExtraitFile;
+    s.TemplateFragmentFile = m_snapshot.TemplateFragmentFile;
+    s.TemplatePicture = m_snapshot.TemplatePicture;
+}
+
+void FormTeacher::quitter(bool administrateur)
+{
+    m_app.AdminMode = administrateur;
+    m_app.ModeProf = administrateur;
+    close();
+}
+
+void FormTeacher::CommandQuitterUtilisateur_Click()
+{
+    Procedure proc(m_app.errors(), "FormTeacher", "CommandQuitterUtilisateur_Click");
+    quitter(false);
+}
+
+void FormTeacher::CommandQuitterAdministrateur_Click()
+{
+    Procedure proc(m_app.errors(), "FormTeacher", "CommandQuitterAdministrateur_Click");
+    quitter(true);
+}
+
+void FormTeacher::CommandAnnuler_Click()
+{
+    Procedure proc(m_app.errors(), "FormTeacher", "CommandAnnuler_Click");
+    m_annule = true;
+    remettreInstantane();
+    close();
+}
+
+void FormTeacher::Form_KeyDown(int keyCode, int shift, bool& handled)
+{
+    Procedure proc(m_app.errors(), "FormTeacher", "Form_KeyDown",
+                   {QString::number(keyCode), QString::number(shift)});
+    if (keyCode == kKeyF1) {
+        Q_EMIT helpRequested(kHelpTopic);
+        handled = true;
+    }
+}
+
+void FormTeacher::changeEvent(QEvent* event)
+{
+    // Back from the users folder dialog, or from another program.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_ctl->RafraichirAuRetour();
+    QWidget::changeEvent(event);
+}
+
+void FormTeacher::closeEvent(QCloseEvent* event)
+{
+    Procedure proc(m_app.errors(), "FormTeacher", "Form_Unload");
+    if (m_fermee) {
+        event->accept();
+        return;
+    }
+    m_fermee = true;
+    // Closed from its title bar: what was being typed counts, as leaving the box would.
+    if (!m_annule)
+        m_ctl->ValiderSaisies();
+    if (m_ctl->gMakeSaveConfig || m_ctl->MakeSaveModele)
+        SaveConfig(m_app, m_ctl->MakeSaveModele);
+    event->accept();
+    Q_EMIT fermee();
+}
+
+} // namespace keo

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace keo {
+
+class AppState;
+class TeacherCtl;
+
+// The administration panel " KEO - Gestion des utilisateurs". Closing it, however it is
+// closed, saves the configuration when asked to and gives the main window back; it deletes
+// itself then.
+class FormTeacher : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHelpTopic = 10000;
+
+    explicit FormTeacher(AppState& app, QWidget* parent = nullptr);
+
+    TeacherCtl* teacherCtl() const { return m_ctl; }
+
+public Q_SLOTS:
+    void CommandQuitterUtilisateur_Click();
+    void CommandQuitterAdministrateur_Click();
+    void CommandAnnuler_Click();
+
+Q_SIGNALS:
+    void helpRequested(int topic);
+    // The panel is closing: a fresh main window takes its place.
+    void fermee();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The settings the panel edits, as they were at its opening.
+    struct Snapshot
+    {
+        QString UsersFolder;
+        QString StartingURL;
+        QString TraceMode;
+        QString AdminCode;
+        bool AutoArchive = false;
+        QString TemplateFile;
+        QString TemplateDescription;
+        QString TemplateExtraitFile;
+        QString TemplateFragmentFile;
+        QString TemplatePicture;
+    };
+
+    void Form_Load();
+    void Form_KeyDown(int keyCode, int shift, bool& handled);
+    void prendreInstantane();
+    void remettreInstantane();
+    void quitter(bool administrateur);
+
+    AppState& m_app;
+    TeacherCtl* m_ctl = nullptr;
+    Snapshot m_snapshot;
+    bool m_annule = false;
+    bool m_fermee = false;
+};
+
+} // namespace keo

@@ -1,0 +1,108 @@
+#include "PathUser.h"
+
+#include "GetOneFolder.h"
+#include "core/base/Dialogs.h"
+#include "core/shell/AppState.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace keo {
+namespace {
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+PathUser::PathUser(AppState& app, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_app(app), m_folder(app.dialogs(), app.settings.UsersFolder)
+{
+    setObjectName(QStringLiteral("PathUser"));
+    setWindowTitle(QStringLiteral("Modification du dossier de sauvegarde"));
+
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    // Shown, never typed in: only the buttons change the folder being chosen.
+    m_text->setReadOnly(true);
+    m_text->setMinimumWidth(420);
+
+    QPushButton* ok = button(QStringLiteral("Ok"), "CommandOk", this);
+    QPushButton* annuler = button(QStringLiteral("Annuler"), "CommandAnnuler", this);
+    QPushButton* changer = button(QStringLiteral("Changer de dossier"), "CommandChanger", this);
+    QPushButton* ajouter =
+        button(QStringLiteral("Ajouter un sous dossier"), "CommandAjouter", this);
+    QPushButton* supprimer =
+        button(QStringLiteral("Supprimer le dernier dossier"), "CommandSupprimer", this);
+    ok->setDefault(true);
+
+    auto* layout = new QGridLayout(this);
+    auto* label = new QLabel(QStringLiteral("Dossier de sauvegarde"), this);
+    layout->addWidget(label, 0, 0, 1, 3);
+    layout->addWidget(m_text, 1, 0, 1, 3);
+    layout->addWidget(changer, 2, 0);
+    layout->addWidget(ajouter, 2, 1);
+    layout->addWidget(supprimer, 2, 2);
+    layout->addWidget(ok, 3, 1);
+    layout->addWidget(annuler, 3, 2);
+
+    connect(ok, &QPushButton::clicked, this, &PathUser::Command_Ok_Click);
+    connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+    connect(changer, &QPushButton::clicked, this, &PathUser::Command_Changer_Click);
+    connect(ajouter, &QPushButton::clicked, this, &PathUser::Command_Ajouter_Click);
+    connect(supprimer, &QPushButton::clicked, this, &PathUser::Command_Supprimer_Click);
+
+    afficher();
+    adjustSize();
+    setFixedSize(sizeHint());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void PathUser::afficher()
+{
+    m_text->setText(m_folder.folder());
+    m_text->setToolTip(m_folder.folder());
+}
+
+void PathUser::Command_Changer_Click()
+{
+    Procedure proc(m_app.errors(), "PathUser", "CommandChanger_Click");
+    m_folder.ChangerDeDossier(GetOneFolder::Get_NewFolder(m_app.dialogs(), m_folder.folder()));
+    afficher();
+}
+
+void PathUser::Command_Ajouter_Click()
+{
+    Procedure proc(m_app.errors(), "PathUser", "CommandAjouter_Click");
+    m_folder.AjouterSousDossier(m_app.dialogs().input(
+        {QStringLiteral("Nouveau dossier"), QStringLiteral("Nom du dossier :"), QString()}));
+    afficher();
+}
+
+void PathUser::Command_Supprimer_Click()
+{
+    Procedure proc(m_app.errors(), "PathUser", "CommandSupprimer_Click");
+    m_folder.SupprimerDernierDossier();
+    afficher();
+}
+
+void PathUser::Command_Ok_Click()
+{
+    Procedure proc(m_app.errors(), "PathUser", "CommandOk_Click");
+    if (m_folder.Ok(m_app.settings.UsersFolder))
+        accept();
+}
+
+} // namespace keo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/users/PathUserFolder.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace keo {
+
+class AppState;
+
+// "Modification du dossier de sauvegarde": the folder being chosen stays apart from the users
+// folder until "Ok".
+class PathUser : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PathUser(AppState& app, QWidget* parent = nullptr);
+
+    // The folder being chosen, for the tests as for the box.
+    QString dossierChoisi() const { return m_folder.folder(); }
+    PathUserFolder& regles() { return m_folder; }
+
+public Q_SLOTS:
+    void Command_Changer_Click();
+    void Command_Ajouter_Click();
+    void Command_Supprimer_Click();
+    void Command_Ok_Click();
+
+private:
+    void afficher();
+
+    AppState& m_app;
+    PathUserFolder m_folder;
+    QLineEdit* m_text = nullptr;
+};
+
+} // namespace keo
