@@ -87,9 +87,15 @@ TEST_F(AdminConfigSet, ValuesAreSavedAsThePanelSavesThemAndReadBack)
     EXPECT_TRUE(folder.read("KEO.ini").contains("[ACCES_GESTION]\r\nCODE=\r\n"));
 }
 
-TEST_F(AdminConfigSet, ATemplateIsWrittenWhenNamedOrAskedFor)
+TEST_F(AdminConfigSet, ATemplateIsWrittenOnlyWhenAskedFor)
 {
-    const AdminRun set = config({"--set", "TemplateFile=modele_fiche.txt"});
+    // Chosen but not asked for: the choice holds for this run, the template line stays.
+    const AdminRun chosen = config({"--set", "TemplateFile=modele_fiche.txt"});
+    ASSERT_EQ(chosen.status, 0) << chosen.err.toStdString();
+    EXPECT_EQ(printed(chosen, "TemplateFile"), folder.file("modeles/modele_fiche.txt"));
+    EXPECT_TRUE(folder.read("KEO.ini").contains("[MODELE]\r\nNOM=modele_defaut.txt\r\n"));
+
+    const AdminRun set = config({"--set", "TemplateFile=modele_fiche.txt", "--save-template"});
     ASSERT_EQ(set.status, 0) << set.err.toStdString();
     EXPECT_EQ(printed(set, "TemplateFile"), folder.file("modeles/modele_fiche.txt"));
     EXPECT_TRUE(folder.read("KEO.ini").contains(

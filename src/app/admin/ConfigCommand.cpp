@@ -182,8 +182,8 @@ int runConfig(AdminSession& session)
             else if (field == QLatin1String("TemplateFile"))
                 TemplateConfig(app).Read_File_Modele(value);
         }
-        // A template named on the command line is the one to save.
-        if (!SaveConfig(app, saveTemplate || templateSet != values.end()))
+        // As the panel: the template line is written only when asked for.
+        if (!SaveConfig(app, saveTemplate))
             return session.finish(false);
     }
     printConfiguration(session);
