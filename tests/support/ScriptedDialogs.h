@@ -16,17 +16,25 @@ class ScriptedDialogs final : public Dialogs
 public:
     struct Shown
     {
-        enum Kind { Message, Input } kind;
+        enum Kind { Message, Input, FolderChoice, FileChoice } kind;
         MessageBox message;
         InputBox input;
+        // A chooser's title, and its start folder or its filter.
+        QString choiceTitle;
+        QString choiceDetail;
     };
 
     void queueAnswer(DialogAnswer answer) { m_answers.enqueue(answer); }
     void queueInput(const QString& text) { m_inputs.enqueue(text); }
+    // The answers of the folder and file choosers; with nothing queued they are cancelled.
+    void queueFolder(const QString& path) { m_folders.enqueue(path); }
+    void queueOpenFile(const QString& path) { m_files.enqueue(path); }
 
     const QList<Shown>& shown() const { return m_shown; }
     QList<MessageBox> messages() const;
     QList<InputBox> inputs() const;
+    // The choosers shown, of one kind.
+    QList<Shown> choices(Shown::Kind kind) const;
     int beeps() const { return m_beeps; }
     void clear();
 
@@ -35,11 +43,15 @@ public:
 protected:
     DialogAnswer showMessage(const MessageBox& box) override;
     QString askInput(const InputBox& box) override;
+    QString askFolder(const QString& title, const QString& start) override;
+    QString askOpenFile(const QString& title, const QString& filter) override;
 
 private:
     QList<Shown> m_shown;
     QQueue<DialogAnswer> m_answers;
     QQueue<QString> m_inputs;
+    QQueue<QString> m_folders;
+    QQueue<QString> m_files;
     int m_beeps = 0;
 };
 

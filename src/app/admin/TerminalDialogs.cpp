@@ -52,4 +52,16 @@ QString TerminalDialogs::askInput(const InputBox& box)
     return answer;
 }
 
+QString TerminalDialogs::askFolder(const QString& title, const QString& start)
+{
+    print(title, start);
+    return QString();
+}
+
+QString TerminalDialogs::askOpenFile(const QString& title, const QString& filter)
+{
+    print(title, filter);
+    return QString();
+}
+
 } // namespace keo::admin

@@ -23,6 +23,9 @@ public:
 protected:
     DialogAnswer showMessage(const MessageBox& box) override;
     QString askInput(const InputBox& box) override;
+    // A terminal has no chooser: the box is told and cancelled.
+    QString askFolder(const QString& title, const QString& start) override;
+    QString askOpenFile(const QString& title, const QString& filter) override;
 
 private:
     void print(const QString& title, const QString& text) const;

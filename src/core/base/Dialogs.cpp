@@ -42,4 +42,24 @@ QString Dialogs::input(InputBox box)
     return askInput(box);
 }
 
+QString Dialogs::chooseFolder(const QString& title, const QString& start)
+{
+    return askFolder(title.isEmpty() ? kApplicationTitle : title, start);
+}
+
+QString Dialogs::chooseOpenFile(const QString& title, const QString& filter)
+{
+    return askOpenFile(title.isEmpty() ? kApplicationTitle : title, filter);
+}
+
+QString Dialogs::askFolder(const QString&, const QString&)
+{
+    return QString();
+}
+
+QString Dialogs::askOpenFile(const QString&, const QString&)
+{
+    return QString();
+}
+
 } // namespace keo

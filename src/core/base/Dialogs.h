@@ -53,11 +53,19 @@ public:
     // The typed answer; an empty text when the person cancels.
     QString input(InputBox box);
 
+    // The desktop's folder and file choosers: the chosen path, or an empty text when the
+    // person cancels. `filter` reads like "Fichiers zip (*.zip)".
+    QString chooseFolder(const QString& title, const QString& start);
+    QString chooseOpenFile(const QString& title, const QString& filter);
+
     virtual void beep() = 0;
 
 protected:
     virtual DialogAnswer showMessage(const MessageBox& box) = 0;
     virtual QString askInput(const InputBox& box) = 0;
+    // A voice without choosers cancels.
+    virtual QString askFolder(const QString& title, const QString& start);
+    virtual QString askOpenFile(const QString& title, const QString& filter);
 };
 
 } // namespace keo

@@ -13,6 +13,8 @@ public:
 protected:
     DialogAnswer showMessage(const MessageBox& box) override;
     QString askInput(const InputBox& box) override;
+    QString askFolder(const QString& title, const QString& start) override;
+    QString askOpenFile(const QString& title, const QString& filter) override;
 };
 
 } // namespace keo
