@@ -1,5 +1,6 @@
 #include "GestGroupes.h"
 
+#include "PanelControls.h"
 #include "UsersListCtl.h"
 #include "core/base/TextFile.h"
 #include "core/shell/AppState.h"
@@ -21,24 +22,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Groupe : ");
 
-// Only the frame's caption is bold: what it holds keeps the ordinary font.
-QGroupBox* cadreGras(const QString& title, const char* name, QWidget* parent)
-{
-    auto* frame = new QGroupBox(title, parent);
-    frame->setObjectName(QLatin1String(name));
-    QFont bold = frame->font();
-    bold.setBold(true);
-    frame->setFont(bold);
-    return frame;
-}
-
-void policeOrdinaire(QWidget* widget)
-{
-    QFont normal = widget->font();
-    normal.setBold(false);
-    widget->setFont(normal);
-}
-
 // The text boxes show plain line feeds; the groups keep CR LF.
 QString pourAffichage(const QString& text)
 {
@@ -54,43 +37,40 @@ QString pourFichier(const QString& text)
 
 GestGroupes::GestGroupes(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
 {
-    auto* crees = cadreGras(QStringLiteral("Groupes créés :"), "FrameGroupes", this);
+    auto* crees = panel::cadreGras(QStringLiteral("Groupes créés :"), "FrameGroupes", this);
     m_lstGroupes = new QListWidget(crees);
     m_lstGroupes->setObjectName(QStringLiteral("lstGroupes"));
-    m_cmdCreer = new QPushButton(QStringLiteral("Créer un groupe"), crees);
-    m_cmdCreer->setObjectName(QStringLiteral("cmdCreer"));
+    m_cmdCreer = panel::bouton(QStringLiteral("Créer un groupe"), "cmdCreer", crees);
     for (QWidget* w : {static_cast<QWidget*>(m_lstGroupes), static_cast<QWidget*>(m_cmdCreer)})
-        policeOrdinaire(w);
+        panel::policeOrdinaire(w);
     auto* creesLayout = new QVBoxLayout(crees);
     creesLayout->addWidget(m_lstGroupes);
     creesLayout->addWidget(m_cmdCreer);
 
-    m_frameGroupe = cadreGras(kCaption, "FrameGroupe", this);
-    auto* commentaire = new QGroupBox(QStringLiteral("Commentaire"), m_frameGroupe);
-    commentaire->setObjectName(QStringLiteral("FrameCommentaire"));
+    m_frameGroupe = panel::cadreGras(kCaption, "FrameGroupe", this);
+    auto* commentaire =
+        panel::cadre(QStringLiteral("Commentaire"), "FrameCommentaire", m_frameGroupe);
     m_txtInfoGroupe = new QPlainTextEdit(commentaire);
     m_txtInfoGroupe->setObjectName(QStringLiteral("txtInfoGroupe"));
     m_txtInfoGroupe->setReadOnly(true);
     auto* commentaireLayout = new QVBoxLayout(commentaire);
     commentaireLayout->addWidget(m_txtInfoGroupe);
-    m_cmdSupprimer = new QPushButton(QStringLiteral("Supprimer le groupe"), m_frameGroupe);
-    m_cmdSupprimer->setObjectName(QStringLiteral("cmdSupprimer"));
+    m_cmdSupprimer =
+        panel::bouton(QStringLiteral("Supprimer le groupe"), "cmdSupprimer", m_frameGroupe);
     for (QWidget* w : {static_cast<QWidget*>(commentaire), static_cast<QWidget*>(m_cmdSupprimer)})
-        policeOrdinaire(w);
+        panel::policeOrdinaire(w);
     auto* groupeLayout = new QVBoxLayout(m_frameGroupe);
     groupeLayout->addWidget(commentaire);
     groupeLayout->addWidget(m_cmdSupprimer);
 
-    m_frameCreation = new QGroupBox(QStringLiteral("Création d'un groupe"), this);
-    m_frameCreation->setObjectName(QStringLiteral("FrameCreation"));
+    m_frameCreation = panel::cadre(QStringLiteral("Création d'un groupe"), "FrameCreation", this);
     m_txtNomGroupe = new QLineEdit(m_frameCreation);
     m_txtNomGroupe->setObjectName(QStringLiteral("txtNomGroupe"));
     m_txtCommentGroupe = new QPlainTextEdit(m_frameCreation);
     m_txtCommentGroupe->setObjectName(QStringLiteral("txtCommentGroupe"));
-    m_cmdInscrire = new QPushButton(QStringLiteral("Inscrire ce groupe"), m_frameCreation);
-    m_cmdInscrire->setObjectName(QStringLiteral("cmdInscrire"));
-    m_cmdAnnuler = new QPushButton(QStringLiteral("Annuler"), m_frameCreation);
-    m_cmdAnnuler->setObjectName(QStringLiteral("cmdAnnuler"));
+    m_cmdInscrire =
+        panel::bouton(QStringLiteral("Inscrire ce groupe"), "cmdInscrire", m_frameCreation);
+    m_cmdAnnuler = panel::bouton(QStringLiteral("Annuler"), "cmdAnnuler", m_frameCreation);
     auto* creationLayout = new QGridLayout(m_frameCreation);
     creationLayout->addWidget(new QLabel(QStringLiteral("Nom du groupe :"), m_frameCreation), 0, 0);
     creationLayout->addWidget(m_txtNomGroupe, 0, 1);

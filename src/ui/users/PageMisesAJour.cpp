@@ -1,6 +1,7 @@
 #include "PageMisesAJour.h"
 
 #include "OperationChecks.h"
+#include "PanelControls.h"
 #include "UsersListCtl.h"
 #include "core/shell/AppState.h"
 #include "core/users/UserUpdates.h"
@@ -16,25 +17,24 @@ namespace keo {
 PageMisesAJour::PageMisesAJour(AppState& app, UsersListCtl& users, QWidget* parent)
     : QWidget(parent), m_app(app), m_users(users), m_checks(new OperationChecks(users, this))
 {
-    auto* historique = new QGroupBox(QStringLiteral("Regénération d'un historique"), this);
-    historique->setObjectName(QStringLiteral("FrameRegenerationHistorique"));
-    m_depuisTraces = new QCheckBox(QStringLiteral("à partir des traces"), historique);
-    m_depuisTraces->setObjectName(QStringLiteral("CheckRegenerationHistorique"));
-    m_creation = new QPushButton(QStringLiteral("Effectuer la création"), historique);
-    m_creation->setObjectName(QStringLiteral("CommandRegenerationHistorique"));
+    auto* historique = panel::cadre(QStringLiteral("Regénération d'un historique"),
+                                    "FrameRegenerationHistorique", this);
+    m_depuisTraces = panel::caseACocher(QStringLiteral("à partir des traces"),
+                                        "CheckRegenerationHistorique", historique);
+    m_creation = panel::bouton(QStringLiteral("Effectuer la création"),
+                               "CommandRegenerationHistorique", historique);
     auto* historiqueLayout = new QHBoxLayout(historique);
     historiqueLayout->addWidget(m_depuisTraces);
     historiqueLayout->addWidget(m_creation);
 
     auto* version =
-        new QGroupBox(QStringLiteral("Mise à jour de la ") + QStringLiteral("version 4.1") +
-                          QStringLiteral(" vers la ") + QStringLiteral("version 4.3"),
-                      this);
-    version->setObjectName(QStringLiteral("FrameMiseAJour"));
-    m_fichiers = new QCheckBox(QStringLiteral("Fichiers traces et historique"), version);
-    m_fichiers->setObjectName(QStringLiteral("CheckMiseAJour"));
-    m_miseAJour = new QPushButton(QStringLiteral("Effectuer la mise à jour"), version);
-    m_miseAJour->setObjectName(QStringLiteral("CommandMiseAJour"));
+        panel::cadre(QStringLiteral("Mise à jour de la ") + QStringLiteral("version 4.1") +
+                         QStringLiteral(" vers la ") + QStringLiteral("version 4.3"),
+                     "FrameMiseAJour", this);
+    m_fichiers = panel::caseACocher(QStringLiteral("Fichiers traces et historique"),
+                                    "CheckMiseAJour", version);
+    m_miseAJour =
+        panel::bouton(QStringLiteral("Effectuer la mise à jour"), "CommandMiseAJour", version);
     auto* versionLayout = new QHBoxLayout(version);
     versionLayout->addWidget(m_fichiers);
     versionLayout->addWidget(m_miseAJour);

@@ -3,6 +3,7 @@
 #include "FormUnzip.h"
 #include "FormZip.h"
 #include "OperationChecks.h"
+#include "PanelControls.h"
 #include "UsersListCtl.h"
 #include "core/base/Dialogs.h"
 #include "core/shell/AppState.h"
@@ -18,30 +19,9 @@
 #include <QVBoxLayout>
 
 namespace keo {
-namespace {
-
-QCheckBox* caseACocher(const QString& text, const char* name, QWidget* parent)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QPushButton* bouton(const QString& text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-QGroupBox* cadre(const QString& title, const char* name, QWidget* parent)
-{
-    auto* frame = new QGroupBox(title, parent);
-    frame->setObjectName(QLatin1String(name));
-    return frame;
-}
-
-} // namespace
+using panel::bouton;
+using panel::cadre;
+using panel::caseACocher;
 
 PageUtilisateurs::PageUtilisateurs(AppState& app, UsersListCtl& users, QWidget* parent)
     : QWidget(parent), m_app(app), m_users(users), m_checks(new OperationChecks(users, this))
