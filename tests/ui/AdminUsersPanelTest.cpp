@@ -219,11 +219,15 @@ TEST_F(AdminUsersPanelTest, EachBoxArmsItsButtonAloneAndClearingItDisarms)
     for (const Arming& arming : armings) {
         SCOPED_TRACE(arming.box);
         EXPECT_EQ(box(arming.box)->text(), QString::fromUtf8(arming.caption));
-        // Every other box is checked first, on both tabs: checking this one clears them.
+        // The other boxes are checked in turn, one of the other tab last: checking this one
+        // leaves it alone checked.
+        const bool onUpdates = qstrcmp(arming.button, "CommandRegenerationHistorique") == 0 ||
+                               qstrcmp(arming.button, "CommandMiseAJour") == 0;
         for (const char* other : kBoxes) {
             if (qstrcmp(other, arming.box) != 0)
                 box(other)->setChecked(true);
         }
+        box(onUpdates ? "CheckConserver" : "CheckMiseAJour")->setChecked(true);
         box(arming.box)->click();
         for (const char* other : kBoxes)
             EXPECT_EQ(box(other)->isChecked(), qstrcmp(other, arming.box) == 0) << other;
