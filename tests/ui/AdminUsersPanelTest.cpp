@@ -531,6 +531,38 @@ TEST_F(AdminUsersPanelTest, RegeneratingARegisteredUserAsksFirst)
     EXPECT_EQ(read(QStringLiteral("Users.txt")), QByteArray("anne\r\n"));
 }
 
+TEST_F(AdminUsersPanelTest, RebuildingAHistoryFromTheUpdatesTab)
+{
+    registerUsers({QStringLiteral("anne"), QStringLiteral("paul")});
+    write(QStringLiteral("anne/anne.csv"), "version 4.3\r\nanne\r\n"
+                                           "\"02/03/2026\",\"09:30:00\",1,\"OSess\",0,\"\"\r\n"
+                                           "\"02/03/2026\",\"09:31:00\",2,\"FSess\",0,\"\"\r\n");
+    openPanel();
+    box("CheckRegenerationHistorique")->click();
+
+    // Nothing selected: said, and nothing done.
+    click("CommandRegenerationHistorique");
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("[Suppression(s) d'utilisateur(s)] Action "
+                                                  "impossible car ...\r\naucun utilisateur "
+                                                  "n'est sélectionné.")});
+
+    dialogs.clear();
+    select({QStringLiteral("anne")});
+    dialogs.queueAnswer(DialogAnswer::Yes);
+    click("CommandRegenerationHistorique");
+    EXPECT_EQ(boxes(),
+              (QStringList{QStringLiteral("[KEO-Keoscope] Mise à jour de : \r\nanne\r\n"),
+                           QStringLiteral("[KEO-Keoscope] Le fichier historique a été créé "
+                                          "à partir du fichier des traces\r\net du "
+                                          "précédent fichier des historiques :\r\n") +
+                               usersFolder.filePath(QStringLiteral("anne/anne_Histo.csv")),
+                           QStringLiteral("[Mises(s) à jour d'utilisateur(s)] Mise(s) à "
+                                          "jour effectuée(s) pour :\r\nanne")}));
+    EXPECT_TRUE(read(QStringLiteral("anne/anne_Histo.csv")).contains("\"O\""));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_TRUE(box("CheckRegenerationHistorique")->isChecked());
+}
+
 TEST_F(AdminUsersPanelTest, GroupsAreCreatedAndDeletedThroughTheTab)
 {
     registerUsers({QStringLiteral("paul"), QStringLiteral("anne"), QStringLiteral("zoe")});
