@@ -32,6 +32,8 @@ struct ProgressionArchive
     std::function<void(const QString& name)> debut;
     ZipFileEvent fichier;
     std::function<void()> fin;
+    // Where the run's long work goes, so that the window keeps painting.
+    ZipWorkRunner executer;
 };
 
 // Makes the name the application's current user, with its group flags; a group is not

@@ -11,7 +11,7 @@ QString UserZipFile(const AppState& app, const QString& name)
 }
 
 ZipResult ArchiverUtilisateur(AppState& app, const QString& name, const ZipFileEvent& onFile,
-                              bool remplacer)
+                              bool remplacer, const ZipWorkRunner& executer)
 {
     Procedure proc(app.errors(), "FormZip", "Init", {name});
     cZip zip(app);
@@ -19,17 +19,19 @@ ZipResult ArchiverUtilisateur(AppState& app, const QString& name, const ZipFileE
     zip.ZipFile = UserZipFile(app, name);
     zip.BasePath = app.settings.UsersFolder + u'/' + name + u'/';
     zip.Cancel = onFile;
+    zip.Executer = executer;
     return zip.Zip();
 }
 
 bool RegenererUtilisateur(AppState& app, const QString& zipPath, const QString& name,
-                          const ZipFileEvent& onFile)
+                          const ZipFileEvent& onFile, const ZipWorkRunner& executer)
 {
     Procedure proc(app.errors(), "FormUnzip", "Init", {zipPath, name});
     cUnzip unzip(app);
     unzip.ZipFile = zipPath;
     unzip.UnzipFolder = app.settings.UsersFolder + u'/' + name;
     unzip.Cancel = onFile;
+    unzip.Executer = executer;
     return unzip.Unzip();
 }
 

@@ -19,13 +19,13 @@ QString UserZipFile(const AppState& app, const QString& name);
 // with `remplacer`; the existing archive stays whole until the new one is complete. Failures
 // go to the uniform error handler; no message otherwise.
 ZipResult ArchiverUtilisateur(AppState& app, const QString& name, const ZipFileEvent& onFile = {},
-                              bool remplacer = false);
+                              bool remplacer = false, const ZipWorkRunner& executer = {});
 
 // Extracts the archive into the user folder of that name (created when missing). Throws
 // KeoError when the archive is refused or cannot be written: the user folder is then left as
 // it was. False when stopped from the event.
 bool RegenererUtilisateur(AppState& app, const QString& zipPath, const QString& name,
-                          const ZipFileEvent& onFile = {});
+                          const ZipFileEvent& onFile = {}, const ZipWorkRunner& executer = {});
 
 // Whether an archive can be restored, read through without writing anything: throws KeoError
 // as RegenererUtilisateur would. For callers that empty a folder before restoring it.

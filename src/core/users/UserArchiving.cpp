@@ -102,7 +102,7 @@ ZipResult ArchiverAvecProgression(AppState& app, const QString& name,
         progression->debut(name);
     FinDeProgression fin(progression);
     return ArchiverUtilisateur(app, name, progression ? progression->fichier : ZipFileEvent(),
-                               remplacer);
+                               remplacer, progression ? progression->executer : ZipWorkRunner());
 }
 
 ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,

@@ -1,8 +1,8 @@
 #include "UserRegeneration.h"
 
 #include "UserArchive.h"
-#include "cUnzip.h"
 #include "UserArchiveOwner.h"
+#include "cUnzip.h"
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
@@ -239,7 +239,8 @@ QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
         bool restored = false;
         try {
             restored = RegenererUtilisateur(app, zipPath, name,
-                                            progression ? progression->fichier : ZipFileEvent());
+                                            progression ? progression->fichier : ZipFileEvent(),
+                                            progression ? progression->executer : ZipWorkRunner());
         } catch (...) {
             if (progression && progression->fin)
                 progression->fin();

@@ -12,6 +12,19 @@ namespace keo {
 // the flag stops the run.
 using ZipFileEvent = std::function<void(const QString& name, bool& cancel)>;
 
+// Runs the long part of an archiving or extraction run and returns once it is over, throwing
+// again what it threw: the progress windows run it on a thread of their own so that they keep
+// painting, and the per-file event is then raised on that thread. Empty: run in place.
+using ZipWorkRunner = std::function<void(const std::function<void()>& work)>;
+
+inline void runZipWork(const ZipWorkRunner& runner, const std::function<void()>& work)
+{
+    if (runner)
+        runner(work);
+    else
+        work();
+}
+
 namespace zipsupport {
 
 // The classic number of a file that is not in the expected format.

@@ -368,27 +368,31 @@ bool cUnzip::Unzip()
 {
     Procedure proc(m_app.errors(), "mUnzip", "VBUnzip", {ZipFile, UnzipFolder});
     const QString folder = withoutFinalSlash(UnzipFolder);
-    zipsupport::Archive archive(zipsupport::openForReading(ZipFile));
-    const std::vector<Entry> entries = listEntries(archive.get(), ZipFile);
-    const Kind destination = kindOf(folder);
-    if (destination == Kind::Other)
-        throw KeoError::fromErrno(ENOTDIR, folder);
-    checkTargets(entries, folder);
+    bool done = false;
+    runZipWork(Executer, [&] {
+        zipsupport::Archive archive(zipsupport::openForReading(ZipFile));
+        const std::vector<Entry> entries = listEntries(archive.get(), ZipFile);
+        const Kind destination = kindOf(folder);
+        if (destination == Kind::Other)
+            throw KeoError::fromErrno(ENOTDIR, folder);
+        checkTargets(entries, folder);
 
-    Staging staging(folder);
-    std::vector<char> buffer(kBufferSize);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& entry = entries[i];
-        bool cancel = false;
-        if (Cancel)
-            Cancel(entry.path, cancel);
-        if (cancel)
-            return false;
-        if (!entry.folder)
-            extractEntry(archive.get(), entry, ZipFile, staging.file(i), buffer);
-    }
-    moveIntoPlace(entries, staging, folder);
-    return true;
+        Staging staging(folder);
+        std::vector<char> buffer(kBufferSize);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry& entry = entries[i];
+            bool cancel = false;
+            if (Cancel)
+                Cancel(entry.path, cancel);
+            if (cancel)
+                return;
+            if (!entry.folder)
+                extractEntry(archive.get(), entry, ZipFile, staging.file(i), buffer);
+        }
+        moveIntoPlace(entries, staging, folder);
+        done = true;
+    });
+    return done;
 }
 
 void cUnzip::CheckSpace(qint64 available)

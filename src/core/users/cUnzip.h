@@ -26,6 +26,8 @@ public:
     QString UnzipFolder;
     // Raised once per entry with its name, as it is extracted.
     ZipFileEvent Cancel;
+    // Where the entries are read and written.
+    ZipWorkRunner Executer;
 
     // Throws KeoError when the archive is refused or a file cannot be written; false when
     // stopped from the per-entry event. In both cases the folder is left as it was.

@@ -297,7 +297,7 @@ ZipResult cZip::Zip()
     // is complete and takes its name.
     const QString work = workFile(ZipFile);
     ZipResult result = ZipResult::Failed;
-    proc.step(5, [&] {
+    const auto archiver = [&] {
         removeLeftovers(work);
         std::vector<FileToArchive> files;
         QStringList leftOut;
@@ -332,7 +332,8 @@ ZipResult cZip::Zip()
             removeLeftovers(work);
             throw KeoError::fromErrno(error, ZipFile);
         }
-    });
+    };
+    proc.step(5, [&] { runZipWork(Executer, archiver); });
     return result;
 }
 

@@ -33,6 +33,9 @@ public:
     QString BasePath;
     // Raised once per file with its name in the archive, when the file is read.
     ZipFileEvent Cancel;
+    // Where the files are read and the archive written; the failures still go to the uniform
+    // handler on the caller's thread.
+    ZipWorkRunner Executer;
 
     // A new archive instead of an update of the existing one.
     bool Replace = false;

@@ -18,6 +18,7 @@
 #include "ui/shell/UserInfoPanel.h"
 #include "ui/shell/UsersCtl.h"
 #include "ui/shell/UsersToolbar.h"
+#include "ui/users/FormZip.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -208,7 +209,10 @@ void FormUsers::InfosUtilisateur()
 
 void FormUsers::FermerUtilisateur()
 {
-    keo::FermerUtilisateur(m_app);
+    // The archive of the end of a session shows its progress window.
+    FormZip archivage(m_app, this);
+    const ProgressionArchive progression = archivage.progression();
+    keo::FermerUtilisateur(m_app, &progression);
     FermerFenetresIE();
     // KEO's browser windows are closed here once they exist.
 }

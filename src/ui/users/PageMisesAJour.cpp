@@ -1,10 +1,62 @@
 #include "PageMisesAJour.h"
 
+#include "OperationChecks.h"
+#include "PanelControls.h"
+#include "UsersListCtl.h"
+#include "core/shell/AppState.h"
+#include "core/users/UserUpdates.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace keo {
 
 PageMisesAJour::PageMisesAJour(AppState& app, UsersListCtl& users, QWidget* parent)
-    : QWidget(parent), m_app(app), m_users(users)
+    : QWidget(parent), m_app(app), m_users(users), m_checks(new OperationChecks(users, this))
 {
+    auto* historique = panel::cadre(QStringLiteral("Regénération d'un historique"),
+                                    "FrameRegenerationHistorique", this);
+    m_depuisTraces = panel::caseACocher(QStringLiteral("à partir des traces"),
+                                        "CheckRegenerationHistorique", historique);
+    m_creation = panel::bouton(QStringLiteral("Effectuer la création"),
+                               "CommandRegenerationHistorique", historique);
+    auto* historiqueLayout = new QHBoxLayout(historique);
+    historiqueLayout->addWidget(m_depuisTraces);
+    historiqueLayout->addWidget(m_creation);
+
+    auto* version =
+        panel::cadre(QStringLiteral("Mise à jour de la ") + QStringLiteral("version 4.1") +
+                         QStringLiteral(" vers la ") + QStringLiteral("version 4.3"),
+                     "FrameMiseAJour", this);
+    m_fichiers = panel::caseACocher(QStringLiteral("Fichiers traces et historique"),
+                                    "CheckMiseAJour", version);
+    m_miseAJour =
+        panel::bouton(QStringLiteral("Effectuer la mise à jour"), "CommandMiseAJour", version);
+    auto* versionLayout = new QHBoxLayout(version);
+    versionLayout->addWidget(m_fichiers);
+    versionLayout->addWidget(m_miseAJour);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(historique);
+    layout->addWidget(version);
+    layout->addStretch();
+
+    m_checks->ajouter(m_depuisTraces, m_creation);
+    m_checks->ajouter(m_fichiers, m_miseAJour);
+    connect(m_creation, &QPushButton::clicked, this,
+            [this] { CommandMaj_Click(ModeMiseAJour::APartirDesTraces); });
+    connect(m_miseAJour, &QPushButton::clicked, this,
+            [this] { CommandMaj_Click(ModeMiseAJour::FichiersTracesEtHistorique); });
+}
+
+void PageMisesAJour::CommandMaj_Click(ModeMiseAJour mode)
+{
+    Procedure proc(m_app.errors(), "TeacherCtl", "CommandMaj_Click");
+    MettreAJourUtilisateurs(m_app, mode, m_users.UserSelectionMultiple());
+    m_users.NoUserSelect();
 }
 
 } // namespace keo

@@ -1,10 +1,165 @@
 #include "PageUtilisateurs.h"
 
+#include "FormUnzip.h"
+#include "FormZip.h"
+#include "OperationChecks.h"
+#include "PanelControls.h"
+#include "UsersListCtl.h"
+#include "core/base/Dialogs.h"
+#include "core/shell/AppState.h"
+#include "core/users/UserArchiving.h"
+#include "core/users/UserDeletion.h"
+#include "core/users/UserRegeneration.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace keo {
+using panel::bouton;
+using panel::cadre;
+using panel::caseACocher;
 
 PageUtilisateurs::PageUtilisateurs(AppState& app, UsersListCtl& users, QWidget* parent)
-    : QWidget(parent), m_app(app), m_users(users)
+    : QWidget(parent), m_app(app), m_users(users), m_checks(new OperationChecks(users, this))
 {
+    auto* selection =
+        cadre(QStringLiteral("Pour les utilisateurs sélectionnés"), "FrameSelection", this);
+    auto* archivage = cadre(QStringLiteral("Archivage des données dans un fichier comprimé (zip)"),
+                            "FrameArchivage", selection);
+    m_conserver = caseACocher(QStringLiteral("Conserver ou"), "CheckConserver", archivage);
+    m_supprimerArchive = caseACocher(QStringLiteral("Supprimer l'utilisateur et ses données"),
+                                     "CheckSupprimerArchive", archivage);
+    m_archiver = bouton(QStringLiteral("Archiver"), "CommandZip", archivage);
+    auto* archivageLayout = new QGridLayout(archivage);
+    archivageLayout->addWidget(m_conserver, 0, 0);
+    archivageLayout->addWidget(m_supprimerArchive, 1, 0);
+    archivageLayout->addWidget(m_archiver, 0, 1, 2, 1, Qt::AlignVCenter);
+
+    auto* suppression = cadre(QStringLiteral("Suppression "), "FrameSuppression", selection);
+    m_listeEtDonnees =
+        caseACocher(QStringLiteral("De la liste des inscrits et de toutes les données "),
+                    "CheckListeEtDonnees", suppression);
+    m_listeSeulement =
+        caseACocher(QStringLiteral("De la liste des inscrits sans supprimer les données"),
+                    "CheckListeSeulement", suppression);
+    m_pagesLocales = caseACocher(QStringLiteral("Uniquement des pages copiées localement"),
+                                 "CheckPagesLocales", suppression);
+    m_supprimer = bouton(QStringLiteral("Supprimer"), "CommandSupprimer", suppression);
+    auto* suppressionLayout = new QGridLayout(suppression);
+    suppressionLayout->addWidget(m_listeEtDonnees, 0, 0);
+    suppressionLayout->addWidget(m_listeSeulement, 1, 0);
+    suppressionLayout->addWidget(m_pagesLocales, 2, 0);
+    suppressionLayout->addWidget(m_supprimer, 0, 1, 3, 1, Qt::AlignVCenter);
+
+    auto* selectionLayout = new QVBoxLayout(selection);
+    selectionLayout->addWidget(archivage);
+    selectionLayout->addWidget(suppression);
+
+    auto* regeneration =
+        cadre(QStringLiteral("Régénération d'un utilisateur"), "FrameRegeneration", this);
+    m_depuisZip = caseACocher(QStringLiteral("à partir d'un fichier comprimé (zip)"),
+                              "CheckFichierZip", regeneration);
+    m_fichierZip =
+        bouton(QStringLiteral("Sélectionner le fichier"), "CommandFichierZip", regeneration);
+    auto* regenerationLayout = new QHBoxLayout(regeneration);
+    regenerationLayout->addWidget(m_depuisZip);
+    regenerationLayout->addWidget(m_fichierZip);
+
+    m_inscrire = bouton(QStringLiteral("Inscrire un utilisateur"), "CommandInscrire", this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(selection);
+    layout->addWidget(regeneration);
+    layout->addWidget(m_inscrire, 0, Qt::AlignLeft);
+    layout->addStretch();
+
+    m_checks->ajouter(m_conserver, m_archiver);
+    m_checks->ajouter(m_supprimerArchive, m_archiver);
+    m_checks->ajouter(m_listeEtDonnees, m_supprimer);
+    m_checks->ajouter(m_listeSeulement, m_supprimer);
+    m_checks->ajouter(m_pagesLocales, m_supprimer);
+    m_checks->ajouter(m_depuisZip, m_fichierZip);
+
+    connect(m_supprimer, &QPushButton::clicked, this, &PageUtilisateurs::CommandSupprimer_Click);
+    connect(m_archiver, &QPushButton::clicked, this, &PageUtilisateurs::CommandZip_Click);
+    connect(m_fichierZip, &QPushButton::clicked, this, &PageUtilisateurs::CommandFichierZip_Click);
+    connect(m_inscrire, &QPushButton::clicked, this, &PageUtilisateurs::CommandInscrire_Click);
+}
+
+void PageUtilisateurs::Unckecked_Control_Checkbox()
+{
+    m_checks->toutDecocherPartout();
+}
+
+void PageUtilisateurs::apresOperation(bool groupesChanges)
+{
+    m_users.ReadUsers();
+    if (groupesChanges)
+        Q_EMIT groupesModifies();
+}
+
+void PageUtilisateurs::CommandSupprimer_Click()
+{
+    Procedure proc(m_app.errors(), "TeacherCtl", "CommandSupprimer_Click");
+    ModeSuppression mode;
+    if (m_listeEtDonnees->isChecked())
+        mode = ModeSuppression::ListeEtDonnees;
+    else if (m_listeSeulement->isChecked())
+        mode = ModeSuppression::ListeSeulement;
+    else if (m_pagesLocales->isChecked())
+        mode = ModeSuppression::PagesLocales;
+    else
+        return;
+    const ResultatOperation result = DelUser(m_app, mode, m_users.UserSelectionMultiple());
+    if (result.confirmee)
+        apresOperation(result.groupesModifies);
+}
+
+void PageUtilisateurs::CommandZip_Click()
+{
+    Procedure proc(m_app.errors(), "TeacherCtl", "CommandZip_Click");
+    if (!m_conserver->isChecked() && !m_supprimerArchive->isChecked())
+        return;
+    if (!m_formZip)
+        m_formZip = new FormZip(m_app, this);
+    const ProgressionArchive progression = m_formZip->progression();
+    const ResultatOperation result = ArchiverUtilisateurs(
+        m_app, m_supprimerArchive->isChecked(), m_users.UserSelectionMultiple(), &progression);
+    if (result.confirmee)
+        apresOperation(result.groupesModifies);
+    m_users.NoUserSelect();
+}
+
+QString PageUtilisateurs::FileSelected()
+{
+    return m_app.dialogs().chooseOpenFile(QStringLiteral("Régénération d'un utilisateur"),
+                                          QStringLiteral("Fichiers zip (*.zip)"));
+}
+
+void PageUtilisateurs::CommandFichierZip_Click()
+{
+    Procedure proc(m_app.errors(), "TeacherCtl", "CommandFichierZip_Click");
+    const QString zipPath = FileSelected();
+    if (zipPath.isEmpty())
+        return;
+    if (!m_formUnzip)
+        m_formUnzip = new FormUnzip(m_app, this);
+    const ProgressionArchive progression = m_formUnzip->progression();
+    if (!RegenererDepuisFichierZip(m_app, zipPath, &progression).isEmpty())
+        m_users.ReadUsers();
+    m_users.NoUserSelect();
+}
+
+void PageUtilisateurs::CommandInscrire_Click()
+{
+    Procedure proc(m_app.errors(), "TeacherCtl", "CommandInscrire_Click");
+    Unckecked_Control_Checkbox();
+    m_users.NewUser();
+    m_users.NoUserSelect();
 }
 
 } // namespace keo

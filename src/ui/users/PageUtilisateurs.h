@@ -2,9 +2,15 @@
 
 #include <QWidget>
 
+class QCheckBox;
+class QPushButton;
+
 namespace keo {
 
 class AppState;
+class FormUnzip;
+class FormZip;
+class OperationChecks;
 class UsersListCtl;
 
 // The "Utilisateurs" tab of the administration panel: its operations act on the users selected
@@ -16,9 +22,39 @@ class PageUtilisateurs : public QWidget
 public:
     PageUtilisateurs(AppState& app, UsersListCtl& users, QWidget* parent = nullptr);
 
+    // Clears every operation box of the panel.
+    void Unckecked_Control_Checkbox();
+
+Q_SIGNALS:
+    // A group left Groupes.txt with its user: the group panel reads the groups again.
+    void groupesModifies();
+
 private:
+    void CommandSupprimer_Click();
+    void CommandZip_Click();
+    void CommandFichierZip_Click();
+    void CommandInscrire_Click();
+    // The zip file chosen by the teacher; empty when he cancels.
+    QString FileSelected();
+    void apresOperation(bool groupesChanges);
+
     AppState& m_app;
     UsersListCtl& m_users;
+    OperationChecks* m_checks;
+
+    QCheckBox* m_conserver;
+    QCheckBox* m_supprimerArchive;
+    QPushButton* m_archiver;
+    QCheckBox* m_listeEtDonnees;
+    QCheckBox* m_listeSeulement;
+    QCheckBox* m_pagesLocales;
+    QPushButton* m_supprimer;
+    QCheckBox* m_depuisZip;
+    QPushButton* m_fichierZip;
+    QPushButton* m_inscrire;
+
+    FormZip* m_formZip = nullptr;
+    FormUnzip* m_formUnzip = nullptr;
 };
 
 } // namespace keo

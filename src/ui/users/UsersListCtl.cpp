@@ -1,22 +1,95 @@
 #include "UsersListCtl.h"
 
+#include "core/base/TextFile.h"
+#include "core/shell/AppState.h"
+#include "core/users/UserNames.h"
+
+#include <QFileInfo>
+
 namespace keo {
 
-UsersListCtl::UsersListCtl(AppState& app, QWidget* parent) : QListWidget(parent), m_app(app)
+UsersListCtl::UsersListCtl(AppState& app, QWidget* parent)
+    : QListWidget(parent), m_app(app), m_users(app)
 {
+    setObjectName(QStringLiteral("UserList"));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A long users folder stays quick to fill: every row has the same height.
+    setUniformItemSizes(true);
+    ReadUsers();
 }
 
-void UsersListCtl::ReadUsers() {}
+void UsersListCtl::fill(QStringList names)
+{
+    // The order of every list of users, which QListWidget's own sorting would not give.
+    Users::sortAsTheLists(names);
+    clear();
+    addItems(names);
+}
+
+void UsersListCtl::ReadUsers()
+{
+    Procedure proc(m_app.errors(), "UsersListCtl", "ReadUsers");
+    fill(m_users.ReadUsers());
+    NoUserSelect();
+    // The groups come with the users: a group is registered like a user.
+    m_app.Groups = Groupes();
+    m_app.Groups.ReadGroups(m_app);
+}
 
 void UsersListCtl::NoUserSelect()
 {
     clearSelection();
 }
 
+QStringList UsersListCtl::allNames() const
+{
+    QStringList names;
+    names.reserve(count());
+    for (int row = 0; row < count(); ++row)
+        names << item(row)->text();
+    return names;
+}
+
 QStringList UsersListCtl::selectedNames() const
 {
-    return {};
+    QStringList names;
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->isSelected())
+            names << item(row)->text();
+    }
+    return names;
+}
+
+QString UsersListCtl::AllUsers() const
+{
+    return textfile::joinLines(allNames());
+}
+
+QString UsersListCtl::UserSelectionMultiple() const
+{
+    return textfile::joinLines(selectedNames());
+}
+
+bool UsersListCtl::ExistDossier(const QString& name) const
+{
+    return QFileInfo::exists(m_app.settings.UsersFolder + u'/' + name);
+}
+
+QString UsersListCtl::NewUser()
+{
+    Procedure proc(m_app.errors(), "UsersListCtl", "NewUser");
+    const QString name = keo::NewUser(m_app, m_users, allNames());
+    if (!name.isEmpty()) {
+        QStringList names = allNames();
+        names << name;
+        fill(names);
+    }
+    return name;
+}
+
+void UsersListCtl::armerOperation(QObject* page)
+{
+    Q_EMIT operationArmee(page);
 }
 
 } // namespace keo

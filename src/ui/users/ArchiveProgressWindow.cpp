@@ -1,0 +1,125 @@
+#include "ArchiveProgressWindow.h"
+
+#include "core/users/UserArchive.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMetaObject>
+#include <QScreen>
+#include <QThread>
+#include <QVBoxLayout>
+#include <exception>
+#include <memory>
+#include <utility>
+
+namespace keo {
+
+ArchiveProgressWindow::ArchiveProgressWindow(const QString& title, const QString& fileLabelName,
+                                             std::function<QString(const QString&)> fileText,
+                                             QString waiting, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_label1(new QLabel(this)), m_labelFichier(new QLabel(this)), m_fileText(std::move(fileText)),
+      m_waiting(std::move(waiting))
+{
+    setWindowTitle(title);
+    setWindowModality(Qt::ApplicationModal);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_labelFichier->setObjectName(fileLabelName);
+    // A long path must not widen the window at every file.
+    m_labelFichier->setMinimumWidth(420);
+    m_labelFichier->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_label1);
+    layout->addWidget(m_labelFichier);
+}
+
+ProgressionArchive ArchiveProgressWindow::progression()
+{
+    ProgressionArchive p;
+    p.debut = [this](const QString& name) { debut(name); };
+    // Raised on the run's thread: the label is changed on the window's.
+    p.fichier = [this](const QString& name, bool&) {
+        QMetaObject::invokeMethod(
+            this, [this, name] { montrerFichier(name); }, Qt::QueuedConnection);
+    };
+    p.fin = [this] { fin(); };
+    p.executer = &ArchiveProgressWindow::executerHorsInterface;
+    return p;
+}
+
+void ArchiveProgressWindow::executerHorsInterface(const std::function<void()>& work)
+{
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    // Queued: the end of a short run may come before the loop starts.
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit,
+                     Qt::QueuedConnection);
+    thread->start();
+    loop.exec();
+    // The loop may also end with the program: the work holds references until it is over.
+    thread->wait();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void ArchiveProgressWindow::debut(const QString& name)
+{
+    if (!m_enCours)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_enCours = true;
+    m_fichiersAffiches = 0;
+    m_label1->setText(archivetexts::enCours(name));
+    m_labelFichier->setText(m_waiting);
+    m_labelFichier->show();
+    adjustSize();
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+}
+
+void ArchiveProgressWindow::montrerFichier(const QString& name)
+{
+    if (!m_enCours)
+        return;
+    const QString text = m_fileText(name);
+    m_labelFichier->setText(text);
+    ++m_fichiersAffiches;
+    Q_EMIT fichierAffiche(text);
+}
+
+void ArchiveProgressWindow::fin()
+{
+    if (m_enCours)
+        QApplication::restoreOverrideCursor();
+    m_enCours = false;
+    m_labelFichier->clear();
+    m_labelFichier->hide();
+    hide();
+}
+
+void ArchiveProgressWindow::closeEvent(QCloseEvent* event)
+{
+    // The run is never cancelled: the window goes at its end.
+    if (m_enCours)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void ArchiveProgressWindow::reject()
+{
+    if (!m_enCours)
+        QDialog::reject();
+}
+
+} // namespace keo

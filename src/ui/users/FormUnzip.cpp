@@ -1,0 +1,26 @@
+#include "FormUnzip.h"
+
+#include "core/users/UserArchive.h"
+
+namespace keo {
+
+FormUnzip::FormUnzip(AppState& app, QWidget* parent)
+    : ArchiveProgressWindow(archivetexts::kTitreRegeneration, QStringLiteral("LabelRegeneration"),
+                            &archivetexts::extractionDe, QString(), parent),
+      m_app(app)
+{
+}
+
+bool FormUnzip::Init(const QString& zipPath, const QString& name, const QString&)
+{
+    const ProgressionArchive p = progression();
+    debut(name);
+    struct Fin
+    {
+        FormUnzip* window;
+        ~Fin() { window->fin(); }
+    } fin{this};
+    return RegenererUtilisateur(m_app, zipPath, name, p.fichier, p.executer);
+}
+
+} // namespace keo

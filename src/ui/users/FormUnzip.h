@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ArchiveProgressWindow.h"
+
+namespace keo {
+
+class AppState;
+
+// "Regénération d'un utilisateur": the progress window of restoring a user from a zip file.
+class FormUnzip : public ArchiveProgressWindow
+{
+    Q_OBJECT
+
+public:
+    explicit FormUnzip(AppState& app, QWidget* parent = nullptr);
+
+    // Extracts the archive into the user folder of that name, showing the progress. Throws
+    // KeoError as the extraction does; false when it was stopped. The source folder is not
+    // used.
+    bool Init(const QString& zipPath, const QString& name, const QString& sourceFolder);
+
+private:
+    AppState& m_app;
+};
+
+} // namespace keo

@@ -1,0 +1,46 @@
+#include "PanelControls.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+
+namespace keo::panel {
+
+QCheckBox* caseACocher(const QString& text, const char* name, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QPushButton* bouton(const QString& text, const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+QGroupBox* cadre(const QString& title, const char* name, QWidget* parent)
+{
+    auto* frame = new QGroupBox(title, parent);
+    frame->setObjectName(QLatin1String(name));
+    return frame;
+}
+
+QGroupBox* cadreGras(const QString& title, const char* name, QWidget* parent)
+{
+    QGroupBox* frame = cadre(title, name, parent);
+    QFont bold = frame->font();
+    bold.setBold(true);
+    frame->setFont(bold);
+    return frame;
+}
+
+void policeOrdinaire(QWidget* widget)
+{
+    QFont normal = widget->font();
+    normal.setBold(false);
+    widget->setFont(normal);
+}
+
+} // namespace keo::panel
