@@ -50,7 +50,9 @@ TeacherCtl::TeacherCtl(AppState& app, QWidget* parent) : QWidget(parent), m_app(
     m_users->setFixedWidth(170);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &TeacherCtl::SSTab1_Click);
+    m_groupes->setUsersList(m_users);
     connect(m_groupes, &GestGroupes::usersChanged, m_users, &UsersListCtl::ReadUsers);
+    connect(m_pageUtilisateurs, &PageUtilisateurs::groupesModifies, m_groupes, &GestGroupes::Init);
 }
 
 QWidget* TeacherCtl::pageModeles()
