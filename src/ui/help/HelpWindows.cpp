@@ -3,6 +3,8 @@
 #include "FormAide.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace keo {
 
@@ -16,8 +18,12 @@ HelpWindows::~HelpWindows()
 HelpDisplay::Result HelpWindows::showTopic(const QString& file, int topic)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
-    if (!m_window)
+    if (!m_window) {
         m_window = new FormAide(m_dialogs);
+        // Centred, so that it covers neither the bar at the top nor a window's corner only.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            m_window->move(screen->availableGeometry().center() - m_window->rect().center());
+    }
     if (m_window->file() != path && !m_window->openFile(path)) {
         if (m_window->file().isEmpty())
             delete m_window;
