@@ -16,6 +16,8 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 using namespace keo;
@@ -69,6 +71,20 @@ protected:
         return aide->view()->title();
     }
 
+    // What a script of KEO's own reads in the page shown.
+    static QVariant pageFact(FormAide* aide, const QString& script)
+    {
+        QVariant result;
+        bool done = false;
+        aide->view()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                            [&](const QVariant& value) {
+                                                result = value;
+                                                done = true;
+                                            });
+        QTest::qWaitFor([&] { return done; }, int(kHangGuardMs));
+        return result;
+    }
+
     static int helpWindowCount()
     {
         int count = 0;
@@ -95,6 +111,18 @@ TEST_F(HelpViewerTest, F1InTheMainWindowShowsItsPageAndF1AgainTheSameWindow)
     EXPECT_EQ(aide->currentPage(), "/Utilisation/demarrer.htm");
     EXPECT_EQ(aide->view()->url().scheme(), "ms-its");
     EXPECT_EQ(viewTitle(aide), "La fenêtre principale : choisir son nom");
+    // The page's picture and style sheet come from the help file too.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [aide] {
+            return pageFact(aide,
+                            "document.images.length > 0 && "
+                            "[...document.images].every(i => i.complete && i.naturalWidth > 0)")
+                .toBool();
+        },
+        int(kHangGuardMs)));
+    EXPECT_EQ(pageFact(aide, "getComputedStyle(document.querySelector('h1')).borderBottomStyle")
+                  .toString(),
+              "solid");
     ASSERT_TRUE(aide->contentsTree()->currentItem());
     EXPECT_EQ(aide->contentsTree()->currentItem()->text(0), "Choisir son nom");
 

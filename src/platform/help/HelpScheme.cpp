@@ -32,8 +32,10 @@ void registerHelpScheme()
         return;
     QWebEngineUrlScheme scheme(kHelpScheme.toLatin1());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    // Pages from the web may not load help pages; help pages read nothing but help files.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme);
+    // Pages from the web may not load help pages. A help page loads its own pictures and
+    // style sheet, which are local too; the help window's request rules keep it to help files.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
+                    QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
