@@ -3,8 +3,10 @@
 #include "core/help/HelpBook.h"
 #include "core/help/HelpText.h"
 #include "platform/help/ChmArchive.h"
+#include "platform/help/HelpScheme.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -124,3 +126,35 @@ TEST(BuiltHelpFileTest, FilesThatAreNotWholeHelpFilesAreRefusedWithoutACrash)
 }
 
 #endif
+
+TEST(HelpWindowAddressTest, TheWindowsAddressesLeadBackToTheirFileAndPage)
+{
+    TempProgramFolder folder;
+    folder.write(QStringLiteral("aide/Un.chm"), "ITSF");
+    folder.write(QStringLiteral("aide/Deux.chm"), "ITSF");
+    const QString un = folder.file(QStringLiteral("aide/Un.chm"));
+    const QString deux = folder.file(QStringLiteral("aide/Deux.chm"));
+    allowHelpFile(un);
+    allowHelpFile(deux);
+    allowHelpFile(folder.file(QStringLiteral("aide/../aide/Un.chm")));
+
+    const QUrl first = helpWindowUrl(un, QStringLiteral("Utilisation/élève.htm"), "haut");
+    const QUrl second = helpWindowUrl(deux, QStringLiteral("/index.htm"));
+    EXPECT_EQ(first.scheme(), "keo-aide");
+    EXPECT_NE(first.host(), second.host());
+    const auto back = servedHelpAddress(first);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->file, QFileInfo(un).canonicalFilePath());
+    EXPECT_EQ(back->page, "/Utilisation/élève.htm");
+    EXPECT_EQ(back->fragment, "haut");
+    // A link of the page stays in its file; another origin names no file.
+    const auto linked = servedHelpAddress(first.resolved(QUrl("../Enseignant/groupes.htm")));
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->file, QFileInfo(un).canonicalFilePath());
+    EXPECT_EQ(linked->page, "/Enseignant/groupes.htm");
+    EXPECT_FALSE(servedHelpAddress(QUrl("keo-aide://inconnu/index.htm")));
+    // A file KEO never opened keeps its "ms-its:" address, which is not served.
+    const QUrl other = helpWindowUrl(folder.file(QStringLiteral("autre.chm")), "/index.htm");
+    EXPECT_EQ(other.scheme(), "ms-its");
+    EXPECT_FALSE(helpFileAllowed(folder.file(QStringLiteral("autre.chm"))));
+}

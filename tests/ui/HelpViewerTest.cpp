@@ -66,7 +66,11 @@ protected:
     static QString viewTitle(FormAide* aide)
     {
         QTest::qWaitFor(
-            [aide] { return !aide->view()->title().startsWith(QLatin1String("ms-its")); },
+            [aide] {
+                const QString title = aide->view()->title();
+                return !title.isEmpty() && !title.startsWith(QLatin1String("ms-its")) &&
+                       !title.startsWith(QLatin1String("keo-aide"));
+            },
             int(kHangGuardMs));
         return aide->view()->title();
     }
@@ -109,7 +113,7 @@ TEST_F(HelpViewerTest, F1InTheMainWindowShowsItsPageAndF1AgainTheSameWindow)
     EXPECT_TRUE(aide->isVisible());
     EXPECT_EQ(aide->windowTitle(), "Aide de KEO");
     EXPECT_EQ(aide->currentPage(), "/Utilisation/demarrer.htm");
-    EXPECT_EQ(aide->view()->url().scheme(), "ms-its");
+    EXPECT_EQ(aide->view()->url().scheme(), "keo-aide");
     EXPECT_EQ(viewTitle(aide), "La fenêtre principale : choisir son nom");
     // The page's picture and style sheet come from the help file too.
     EXPECT_TRUE(QTest::qWaitFor(
@@ -285,7 +289,7 @@ TEST(HelpViewerLinksTest, PagesThatLeadOutsideAreNotFollowedInside)
     aide.showPage(QStringLiteral("/redirige.htm"));
     ASSERT_TRUE(shown.wait(int(kHangGuardMs)));
     QTest::qWait(500);
-    EXPECT_EQ(aide.view()->url().scheme(), "ms-its");
+    EXPECT_EQ(aide.view()->url().scheme(), "keo-aide");
     EXPECT_EQ(aide.currentPage(), "/redirige.htm");
     EXPECT_EQ(dialogs.messages().size(), 1);
     if (listening)

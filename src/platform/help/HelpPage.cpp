@@ -20,8 +20,8 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
         const QString scheme = info.requestUrl().scheme().toLower();
-        if (scheme != kHelpScheme && scheme != QLatin1String("data") &&
-            scheme != QLatin1String("about"))
+        if (scheme != kHelpScheme && scheme != kHelpWindowScheme &&
+            scheme != QLatin1String("data") && scheme != QLatin1String("about"))
             info.block(true);
     }
 };
@@ -73,8 +73,8 @@ HelpPage::HelpPage(QObject* parent) : QWebEnginePage(profile(), parent) {}
 bool HelpPage::followedInside(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return scheme == kHelpScheme || scheme == QLatin1String("about") ||
-           scheme == QLatin1String("data");
+    return scheme == kHelpScheme || scheme == kHelpWindowScheme ||
+           scheme == QLatin1String("about") || scheme == QLatin1String("data");
 }
 
 bool HelpPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)

@@ -25,7 +25,7 @@ QByteArray HelpSchemeHandler::mimeTypeOf(const QString& page)
 
 void HelpSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
-    const auto address = parseHelpAddress(job->requestUrl());
+    const auto address = servedHelpAddress(job->requestUrl());
     if (!address || !helpFileAllowed(address->file)) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
@@ -40,7 +40,9 @@ void HelpSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         if (book.homePage().isEmpty())
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         else
-            job->redirect(helpUrl(address->file, book.homePage()));
+            job->redirect(job->requestUrl().scheme() == kHelpWindowScheme
+                              ? helpWindowUrl(address->file, book.homePage())
+                              : helpUrl(address->file, book.homePage()));
         return;
     }
     const auto data = archive->read(address->page);

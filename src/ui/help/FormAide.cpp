@@ -251,7 +251,7 @@ void FormAide::showPage(const QString& page, const QString& fragment)
     if (m_file.isEmpty())
         return;
     const QString wanted = normalizedHelpPage(page);
-    const QUrl url = helpUrl(m_file, wanted, fragment);
+    const QUrl url = helpWindowUrl(m_file, wanted, fragment);
     m_page = wanted;
     selectInContents(wanted);
     if (m_view->url() == url)
@@ -261,7 +261,7 @@ void FormAide::showPage(const QString& page, const QString& fragment)
 
 void FormAide::urlChanged(const QUrl& url)
 {
-    const auto address = parseHelpAddress(url);
+    const auto address = servedHelpAddress(url);
     if (!address || address->page.isEmpty())
         return;
     m_page = address->page;
