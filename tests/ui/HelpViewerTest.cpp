@@ -3,6 +3,8 @@
 #include "core/help/HTMLHelp.h"
 #include "core/help/HelpAddress.h"
 #include "platform/help/HelpScheme.h"
+#include "platform/web/BrowserProfile.h"
+#include "platform/web/OfflineState.h"
 #include "ui/help/ConnectHelp.h"
 #include "ui/help/FormAide.h"
 #include "ui/help/HelpWindows.h"
@@ -258,6 +260,30 @@ TEST_F(HelpViewerTest, TheIndexFollowsWhatIsTyped)
     QTest::keyClick(aide->indexBox(), Qt::Key_Return);
     ASSERT_TRUE(waitLoaded(aide));
     EXPECT_EQ(aide->currentPage(), "/Enseignant/groupes.htm");
+}
+
+TEST(HelpViewerLinksTest, TheNotesPaneAddressShowsTheNotesPageInAKeoBrowserView)
+{
+    TempProgramFolder folder;
+    folder.write(QStringLiteral("aide/.keep"), "");
+    ASSERT_TRUE(QFile::copy(kBuiltHelpFile, folder.file(QStringLiteral("aide/KEO.chm"))));
+    // As the program does at start-up with its help file.
+    allowHelpFile(folder.file(QStringLiteral("aide/KEO.chm")));
+    QWebEngineView pane;
+    auto* page = new QWebEnginePage(BrowserProfile(), &pane);
+    pane.setPage(page);
+    pane.show();
+    QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+    SetGlobalOffline(true);
+    page->setUrl(
+        QUrl(QStringLiteral("ms-its:") + folder.path() +
+             QStringLiteral("/aide/KEO.chm::/Utilisation/Prise_de_notes/prise_de_notes.htm")));
+    const bool done = loaded.wait(int(kHangGuardMs));
+    SetGlobalOffline(false);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return pane.title() == "Prendre des notes"; }, int(kHangGuardMs)));
 }
 
 TEST(HelpViewerLinksTest, PagesThatLeadOutsideAreNotFollowedInside)

@@ -88,6 +88,13 @@ FormAide::FormAide(Dialogs& dialogs, QWidget* parent)
     m_tabs->addTab(buildContentsTab(), QStringLiteral("Sommaire"));
     m_tabs->addTab(buildIndexTab(), QStringLiteral("Index"));
     m_tabs->addTab(buildSearchTab(), QStringLiteral("Rechercher"));
+    // The index and the search are typed into at once.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 1)
+            m_indexBox->setFocus();
+        else if (tab == 2)
+            m_searchBox->setFocus();
+    });
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(m_tabs);
