@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -173,6 +175,28 @@ TEST_F(HelpViewerTest, ClosingTheMainWindowClosesTheViewer)
     flushDeletes();
     EXPECT_TRUE(aide.isNull());
     EXPECT_EQ(helpWindowCount(), 0);
+}
+
+TEST_F(HelpViewerTest, ClosingHelpWhileAPageIsPrintedLetsThePrintingFinish)
+{
+    help.setHHTopicID(12000);
+    help.HHDisplayTopicID(0);
+    QPointer<FormAide> aide = windows.window();
+    ASSERT_TRUE(aide);
+    ASSERT_TRUE(waitLoaded(aide));
+    auto printer = std::make_unique<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(folder.file(QStringLiteral("aide.pdf")));
+    aide->imprimerSur(std::move(printer));
+    ASSERT_TRUE(aide->printing());
+
+    // The bar goes while the page is being printed.
+    help.HHClose();
+    EXPECT_FALSE(windows.window());
+    ASSERT_TRUE(aide);
+    EXPECT_FALSE(aide->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return aide.isNull(); }, int(kHangGuardMs)));
+    EXPECT_GT(QFileInfo(folder.file(QStringLiteral("aide.pdf"))).size(), 1000);
 }
 
 TEST_F(HelpViewerTest, AMissingHelpFileIsToldOnceAndTheWindowStaysUsable)

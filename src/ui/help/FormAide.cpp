@@ -54,7 +54,15 @@ FormAide::FormAide(Dialogs& dialogs, QWidget* parent)
             [this](const QUrl& url) { m_view->setUrl(url); });
     connect(m_view, &QWebEngineView::urlChanged, this, &FormAide::urlChanged);
     connect(m_view, &QWebEngineView::loadFinished, this, &FormAide::pageShown);
-    connect(m_view, &QWebEngineView::printFinished, this, [this] { m_printer.reset(); });
+    // The engine still holds the printer when it says it has finished: it goes afterwards.
+    connect(
+        m_view, &QWebEngineView::printFinished, this,
+        [this] {
+            m_printer.reset();
+            if (m_closeAfterPrinting)
+                deleteLater();
+        },
+        Qt::QueuedConnection);
 
     auto* toolbar = new QToolBar(this);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -318,8 +326,26 @@ void FormAide::Imprimer()
     dialog.setWindowTitle(QStringLiteral("Imprimer la page d'aide"));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    imprimerSur(std::move(printer));
+}
+
+void FormAide::imprimerSur(std::unique_ptr<QPrinter> printer)
+{
+    if (m_printer)
+        return;
     m_printer = std::move(printer);
     m_view->print(m_printer.get());
+}
+
+void FormAide::fermer()
+{
+    // A page being printed is not cut short: the window goes when the printing ends.
+    if (m_printer) {
+        m_closeAfterPrinting = true;
+        hide();
+        return;
+    }
+    delete this;
 }
 
 QString FormAide::outsideLinkQuestion(const QUrl& url)

@@ -53,7 +53,12 @@ public:
     QListWidget* searchResults() const { return m_results; }
 
     void Rechercher();
+    // Asks for the printer, then prints the page shown.
     void Imprimer();
+    void imprimerSur(std::unique_ptr<QPrinter> printer);
+    bool printing() const { return m_printer != nullptr; }
+    // Deletes the window, once the page being printed, if any, has been printed.
+    void fermer();
 
     static QString outsideLinkQuestion(const QUrl& url);
 
@@ -90,6 +95,7 @@ private:
     QListWidget* m_results = nullptr;
     QLabel* m_found = nullptr;
     std::unique_ptr<QPrinter> m_printer;
+    bool m_closeAfterPrinting = false;
 };
 
 } // namespace keo

@@ -2,17 +2,33 @@
 
 #include "FormAide.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace keo {
+
+namespace {
+
+constexpr int kLongestPrintingMs = 60 * 1000;
+
+} // namespace
 
 HelpWindows::HelpWindows(Dialogs& dialogs) : m_dialogs(dialogs) {}
 
 HelpWindows::~HelpWindows()
 {
-    delete m_window;
+    closeAll();
+    // At the end of the program a page still being printed is let finish.
+    if (m_closing) {
+        QEventLoop wait;
+        QObject::connect(m_closing, &QObject::destroyed, &wait, &QEventLoop::quit);
+        QTimer::singleShot(kLongestPrintingMs, &wait, &QEventLoop::quit);
+        wait.exec();
+        delete m_closing;
+    }
 }
 
 HelpDisplay::Result HelpWindows::showTopic(const QString& file, int topic)
@@ -43,7 +59,11 @@ FormAide* HelpWindows::window() const
 
 void HelpWindows::closeAll()
 {
-    delete m_window;
+    if (FormAide* window = m_window) {
+        m_window = nullptr;
+        m_closing = window;
+        window->fermer();
+    }
 }
 
 } // namespace keo

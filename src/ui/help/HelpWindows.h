@@ -29,6 +29,8 @@ public:
 private:
     Dialogs& m_dialogs;
     QPointer<FormAide> m_window;
+    // The last window closed, while it finishes printing.
+    QPointer<FormAide> m_closing;
 };
 
 } // namespace keo
