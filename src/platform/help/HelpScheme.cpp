@@ -53,6 +53,9 @@ void registerHelpScheme()
 void installHelpScheme(QWebEngineProfile* profile)
 {
     for (const QString& name : {kHelpScheme, kHelpWindowScheme}) {
+        // A program that did not declare the schemes shows no help page.
+        if (QWebEngineUrlScheme::schemeByName(name.toLatin1()).name().isEmpty())
+            continue;
         if (!profile->urlSchemeHandler(name.toLatin1()))
             profile->installUrlSchemeHandler(name.toLatin1(), new HelpSchemeHandler(profile));
     }
