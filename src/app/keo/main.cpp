@@ -1,11 +1,15 @@
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
+#include "core/help/HTMLHelp.h"
 #include "core/shell/AppState.h"
 #include "core/shell/Startup.h"
+#include "platform/help/HelpScheme.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/web/BrowserWindow.h"
 #include "ui/base/QtDialogs.h"
 #include "ui/capture/FormBar.h"
+#include "ui/help/ConnectHelp.h"
+#include "ui/help/HelpWindows.h"
 #include "ui/resources/ImageStrip.h"
 #include "ui/shell/FinDuProgramme.h"
 #include "ui/shell/FormUsers.h"
@@ -41,13 +45,15 @@ void bringForward()
 
 // The main window. Left for the administration panel, it unloads; the panel gives a fresh one
 // back when it closes.
-void montrerFenetrePrincipale(keo::AppState& app)
+void montrerFenetrePrincipale(keo::AppState& app, keo::HTMLHelp& help)
 {
     QPointer<keo::FormUsers> main = new keo::FormUsers(app);
     main->setAttribute(Qt::WA_DeleteOnClose);
     keo::TerminerAvecFenetrePrincipale(*main);
-    QObject::connect(main, &keo::FormUsers::navigateRequested, [&app, main] {
+    keo::connectHelp(main.data(), help);
+    QObject::connect(main, &keo::FormUsers::navigateRequested, [&app, &help, main] {
         auto* bar = new keo::FormBar(app);
+        keo::connectHelp(bar, help);
         QObject::connect(bar, &keo::FormBar::closed, [main] {
             if (main)
                 main->show();
@@ -55,10 +61,13 @@ void montrerFenetrePrincipale(keo::AppState& app)
         bar->show();
     });
     main->show();
-    QObject::connect(main, &keo::FormUsers::administrationRequested, [&app] {
+    QObject::connect(main, &keo::FormUsers::administrationRequested, [&app, &help] {
+        // The main window's help goes with it.
+        help.HHClose();
         auto* panel = new keo::FormTeacher(app);
+        keo::connectHelp(panel, help);
         QObject::connect(panel, &keo::FormTeacher::fermee,
-                         [&app] { montrerFenetrePrincipale(app); });
+                         [&app, &help] { montrerFenetrePrincipale(app, help); });
         panel->show();
     });
 }
@@ -70,6 +79,7 @@ int main(int argc, char** argv)
     // A file grown past the size limit then fails like a full disk, and is reported, instead of
     // ending the program with a half-written file.
     std::signal(SIGXFSZ, SIG_IGN);
+    keo::registerHelpScheme();
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KEO"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.3.1"));
@@ -94,6 +104,12 @@ int main(int argc, char** argv)
     keo::BrowserWindow::setHomePage(
         QUrl::fromLocalFile(app.inAppFolder(QStringLiteral("accueil.htm"))));
 
-    montrerFenetrePrincipale(app);
+    // One help window for the whole program.
+    keo::HelpWindows helpWindows(app.dialogs());
+    keo::HTMLHelp help(app.dialogs(), app.errors(), app.appFolder(), helpWindows);
+    help.setCHMFile(app.HelpFile);
+    keo::allowHelpFile(app.HelpFile);
+
+    montrerFenetrePrincipale(app, help);
     return application.exec();
 }
