@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDrag>
+#include <QToolBar>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QWebEngineView>
@@ -46,9 +48,10 @@ protected:
         EXPECT_TRUE(loadAndWait(browser->Document(), [&] {
             browser->Navigate(folder.file("users/Léa/html/260310_142233.htm"));
         }));
-        runScript(browser->Document(),
-                  "var r = document.createRange(); r.selectNode(document.getElementById('un'));"
-                  "document.getSelection().removeAllRanges(); document.getSelection().addRange(r);");
+        runScript(
+            browser->Document(),
+            "var r = document.createRange(); r.selectNode(document.getElementById('un'));"
+            "document.getSelection().removeAllRanges(); document.getSelection().addRange(r);");
         return browser;
     }
 
@@ -137,4 +140,34 @@ TEST_F(HtmlClipboardTest, ACopyOutsideTheWatchedViewIsNotMarked)
     QTest::qWait(50);
     EXPECT_FALSE(marked());
     EXPECT_EQ(HtmlClipboard::Facts().keoSource, QString());
+}
+
+TEST_F(HtmlClipboardTest, ADragOutOfAKeoViewCarriesTheAddressItShows)
+{
+    const std::unique_ptr<HistBrowser> browser = browserWithSelection();
+    const QString address = browser->DocumentURL();
+
+    // A drag the view makes gets the mark as soon as the event loop runs.
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<B>Etna</B>"));
+    auto* drag = new QDrag(browser->view());
+    drag->setMimeData(data);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return data->hasFormat(HtmlClipboard::kSourceMime); }, kHangGuardMs));
+    EXPECT_EQ(HtmlClipboard::SourceOf(data), address);
+    EXPECT_EQ(HtmlClipboard::HtmlFormatOf(data),
+              BuildHtmlFormat(QStringLiteral("<B>Etna</B>"), address));
+    delete drag;
+
+    // Data without its mark is known by the drag's source, a part of the view.
+    QMimeData bare;
+    bare.setHtml(QStringLiteral("<B>Etna</B>"));
+    QObject* part = browser->view()->focusProxy()
+                        ? static_cast<QObject*>(browser->view()->focusProxy())
+                        : browser->view();
+    EXPECT_EQ(HtmlClipboard::DragSourceOf(&bare, part), address);
+    EXPECT_EQ(HtmlClipboard::DragSourceOf(&bare, browser->toolbar()), QString());
+    EXPECT_EQ(HtmlClipboard::DragSourceOf(&bare, nullptr), QString());
+    EXPECT_EQ(HtmlClipboard::HtmlFormatOf(&bare, part),
+              BuildHtmlFormat(QStringLiteral("<B>Etna</B>"), address));
 }
