@@ -114,15 +114,20 @@ TEST_F(HistBrowserTest, OnlyCopiesOfTheUsersFolderAreShown)
     EXPECT_EQ(page()->url(), copy);
     EXPECT_EQ(browser->DocumentURL(), copy.toString());
 
-    // Neither an Internet address, nor a neighbour of the users folder, nor a way out of it.
+    // Neither an Internet address, nor a neighbour of the users folder, nor a way out of it,
+    // nor a link of the page to the Internet: each is refused before it starts.
     folder.write("users2/x.htm", "<P>voisin</P>");
     QSignalSpy accepted(browser->Document(), &NotesPage::navigationAccepted);
     for (const QString& outside :
          {QStringLiteral("http://exemple.fr/etna.htm"), folder.file("users2/x.htm"),
-          folder.file("users/../users2/x.htm"), QStringLiteral("data:text/html,<p>x</p>")})
-        browser->Navigate(outside);
-    // A link of the page to the Internet, and one that asks for a new window.
-    script("document.getElementById('web').click(); document.getElementById('fenetre').click();");
+          folder.file("users/../users2/x.htm"), QStringLiteral("data:text/html,<p>x</p>")}) {
+        SCOPED_TRACE(outside.toStdString());
+        EXPECT_FALSE(loadAndWait(page(), [&] { browser->Navigate(outside); }));
+        EXPECT_EQ(page()->url(), copy);
+    }
+    EXPECT_FALSE(loadAndWait(page(), [&] { script("document.getElementById('web').click()"); }));
+    // A link that asks for a new window opens none.
+    script("document.getElementById('fenetre').click()");
     // A link to another copy is followed.
     ASSERT_TRUE(loadAndWait(page(), [&] { script("document.getElementById('copie').click()"); }));
 
