@@ -113,6 +113,7 @@ TEST_F(HistBrowserTest, OnlyCopiesOfTheUsersFolderAreShown)
     const QUrl copy = QUrl::fromLocalFile(copyPath("260310_142233.htm"));
     EXPECT_EQ(page()->url(), copy);
     EXPECT_EQ(browser->DocumentURL(), copy.toString());
+    EXPECT_EQ(browser->DocumentPath(), copyPath("260310_142233.htm"));
 
     // Neither an Internet address, nor a neighbour of the users folder, nor a way out of it,
     // nor a link of the page to the Internet: each is refused before it starts.
@@ -136,6 +137,11 @@ TEST_F(HistBrowserTest, OnlyCopiesOfTheUsersFolderAreShown)
     ASSERT_EQ(accepted.size(), 1);
     EXPECT_EQ(accepted.first().value(0).toUrl(), second);
     EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // The host's first page: blank, nothing to read.
+    ASSERT_TRUE(loadAndWait(page(), [&] { browser->Navigate(QStringLiteral("about:blank")); }));
+    EXPECT_EQ(browser->DocumentURL(), QString());
+    EXPECT_EQ(browser->DocumentPath(), QString());
 }
 
 TEST_F(HistBrowserTest, ToolbarCopiesWithoutContentSayWhyAndLeaveTheClipboardEmpty)
