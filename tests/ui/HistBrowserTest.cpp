@@ -27,7 +27,7 @@ using namespace keo::test;
 
 namespace {
 
-const QByteArray kFirstLine = "<!-- saved from url=(0026)http://exemple.fr/etna.htm -->\r\n";
+const QByteArray kFirstLine = "<!URL=http://exemple.fr/etna.htm>\r\n";
 
 const QByteArray kPage = kFirstLine +
                          "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; "
