@@ -23,7 +23,7 @@
 namespace keo {
 namespace {
 
-constexpr int kCaptureLimitMs = 60 * 1000;
+constexpr int kCaptureLimitMs = 120 * 1000;
 
 QUrl addressOf(const QString& url)
 {
