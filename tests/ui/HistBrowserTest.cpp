@@ -430,3 +430,35 @@ TEST_F(HistBrowserTest, PagesOfAnyShapeGiveAFragmentOrAClearMessage)
                           copyPath("efface.htm")});
     EXPECT_TRUE(clipboardEmpty());
 }
+
+TEST_F(HistBrowserTest, TheRealMouseHighlightsAndSelectsInQuickSelection)
+{
+    ASSERT_TRUE(show("260310_142233.htm"));
+    browser->button(HistBrowser::AutoSelect)->trigger();
+    QWidget* surface = browser->view()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    const QVariantList box =
+        script("var b = document.getElementById('deux').getBoundingClientRect();"
+               "[Math.round(b.left + 5), Math.round(b.top + b.height / 2)]")
+            .toList();
+    ASSERT_EQ(box.size(), 2);
+    const QPoint inside(box[0].toInt(), box[1].toInt());
+    const auto colour = [this] {
+        return script("document.getElementById('deux').style.backgroundColor").toString();
+    };
+
+    QTest::mouseMove(surface, QPoint(1, 1));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::mouseMove(surface, inside);
+            return colour() == QStringLiteral("rgb(216, 191, 216)");
+        },
+        kHangGuardMs));
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return script("document.getSelection().toString()").toString() ==
+                   QStringLiteral("Il est en Sicile, à l'est.");
+        },
+        kHangGuardMs));
+}
