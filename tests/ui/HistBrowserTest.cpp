@@ -301,6 +301,11 @@ TEST_F(HistBrowserTest, SearchOpensAFrenchFindBoxAlsoWithCtrlF)
         [&] { return browser->findBar()->result()->text() == QStringLiteral("1 sur 1"); },
         kHangGuardMs))
         << browser->findBar()->result()->text().toStdString();
+    browser->findBar()->field()->setText(QStringLiteral("Vésuve"));
+    browser->findBar()->findNext();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return browser->findBar()->result()->text() == QStringLiteral("Aucune occurrence"); },
+        kHangGuardMs));
     QTest::keyClick(browser->findBar()->field(), Qt::Key_Escape);
     EXPECT_FALSE(browser->findBar()->isVisible());
 
