@@ -250,6 +250,7 @@ TEST_F(FormUsersTest, ManageAsksTheCodeAgainAfterAWrongAnswer)
         EXPECT_EQ(inputs[0].defaultText, QStringLiteral(" "));
         EXPECT_EQ(inputs[1].prompt, QStringLiteral("Code d'accès NON VALIDE !!!") + kPrompt);
         EXPECT_EQ(inputs[1].defaultText, QStringLiteral("abd"));
+        EXPECT_TRUE(inputs[0].secret && inputs[1].secret) << "the code typed never shows";
         EXPECT_EQ(dialogs.beeps(), 1);
         EXPECT_EQ(admin.count(), 1);
         keo::test::flushDeletes();

@@ -184,3 +184,21 @@ TEST(QtDialogs, InputBoxReturnsTheTextOnOkAndNothingOnAnnuler)
         EXPECT_EQ(answer, cancel ? QString() : QStringLiteral("abc"));
     }
 }
+
+TEST(QtDialogs, AnAccessCodeIsTypedUnseen)
+{
+    for (const bool secret : {false, true}) {
+        QtDialogs dialogs;
+        QLineEdit::EchoMode seen = QLineEdit::NoEcho;
+        const keo::test::ModalWatch watch([&](QWidget* modal) {
+            auto* input = qobject_cast<QInputDialog*>(modal);
+            ASSERT_NE(input, nullptr);
+            seen = input->findChild<QLineEdit*>()->echoMode();
+            input->reject();
+        });
+        InputBox box{QString(), QStringLiteral("Tapez :"), QString()};
+        box.secret = secret;
+        dialogs.input(box);
+        EXPECT_EQ(seen, secret ? QLineEdit::Password : QLineEdit::Normal);
+    }
+}

@@ -29,6 +29,8 @@ struct InputBox
     QString title;
     QString prompt;
     QString defaultText;
+    // An access code: the window shows dots for what is typed.
+    bool secret = false;
 };
 
 // How core speaks to the person: the windows, the terminal of keo-admin and the scripted

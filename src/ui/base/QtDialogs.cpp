@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <vector>
 
@@ -126,6 +127,8 @@ QString QtDialogs::askInput(const InputBox& box)
     dialog.setLabelText(forDisplay(box.prompt));
     if (auto* label = dialog.findChild<QLabel*>())
         label->setTextFormat(Qt::PlainText);
+    if (box.secret)
+        dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setTextValue(box.defaultText);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Annuler"));

@@ -234,7 +234,7 @@ bool FormUsers::Acces_Gestion()
         answer = m_app.dialogs().input(
             {QString(),
              error + kCrLf + kCrLf + QStringLiteral("Tapez le code d'accès administrateur :"),
-             answer});
+             answer, true});
         if (answer.isEmpty())
             return false;
         if (accesscode::matches(m_app.settings.AdminCode, answer))
