@@ -21,6 +21,9 @@ static void initEditorResources()
 namespace keo {
 namespace {
 
+// The engine takes a page given whole (not read from its file) up to 2 MB once encoded.
+constexpr qint64 kMaxGivenPage = 1400 * 1024;
+
 QString resourceText(const QString& path)
 {
     QFile file(path);
@@ -84,9 +87,23 @@ EditorPage::EditorPage(QObject* parent)
 
 bool EditorPage::loadFile(const QString& path)
 {
-    if (!QFileInfo(path).isReadable())
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    load(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    // A file with NUL bytes in its first kilobyte is no text, unless it is in UTF-16.
+    const QByteArray head = file.peek(1024);
+    if (head.contains('\0') && !head.startsWith("\xFF\xFE") && !head.startsWith("\xFE\xFF"))
+        return false;
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    if (file.size() > kMaxGivenPage) {
+        load(url);
+        return true;
+    }
+    // Given whole, the file is read as HTML at once, under its own address.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    setContent(bytes, QStringLiteral("text/html"), url);
     return true;
 }
 
