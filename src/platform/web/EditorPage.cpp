@@ -21,9 +21,6 @@ static void initEditorResources()
 namespace keo {
 namespace {
 
-// The engine takes a page given whole (not read from its file) up to 2 MB once encoded.
-constexpr qint64 kMaxGivenPage = 1400 * 1024;
-
 QString resourceText(const QString& path)
 {
     QFile file(path);
@@ -39,7 +36,7 @@ QWebEngineScript editingScript(const QString& token)
     script.setSourceCode(resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + u'\n' +
                          resourceText(QStringLiteral(":/keo/web/html-editor.js"))
                              .replace(QStringLiteral("%KEO_EDITOR_TOKEN%"), token));
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(EditorPage::kScriptWorld);
     script.setRunsOnSubFrames(false);
     return script;
@@ -94,16 +91,7 @@ bool EditorPage::loadFile(const QString& path)
     const QByteArray head = file.peek(1024);
     if (head.contains('\0') && !head.startsWith("\xFF\xFE") && !head.startsWith("\xFE\xFF"))
         return false;
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    if (file.size() > kMaxGivenPage) {
-        load(url);
-        return true;
-    }
-    // Given whole, the file is read as HTML at once, under its own address.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    setContent(bytes, QStringLiteral("text/html"), url);
+    load(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     return true;
 }
 
