@@ -581,3 +581,33 @@ TEST_F(HtmlEditorTest, BadFragmentsLoadOrAreRefusedWithoutHanging)
                   .toString(),
               QStringLiteral(u"Écrit en UTF-16"));
 }
+
+TEST_F(HtmlEditorTest, SaveChangesAsksOnlyForAChangedDocumentAndAnswersAsTheHostsExpect)
+{
+    const QString path =
+        fragment("00000030.frg", kMeta + "<HTML><BODY><P id=t>texte</P></BODY></HTML>");
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(editor->SaveChanges(), 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    run(QStringLiteral("document.querySelector('#t').textContent = 'chang\u00e9'"));
+    ASSERT_TRUE(waitFor([&] { return editor->DocIsDirty(); }));
+    dialogs.queueAnswer(DialogAnswer::Cancel);
+    EXPECT_EQ(editor->SaveChanges(), 2);
+    dialogs.queueAnswer(DialogAnswer::No);
+    EXPECT_EQ(editor->SaveChanges(), 7);
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(
+        dialogs.messages().first().text,
+        QStringLiteral("The current document has changed.\r\n\r\nDo you want to save changes?"));
+    EXPECT_EQ(dialogs.messages().first().icon, DialogIcon::Warning);
+    EXPECT_EQ(dialogs.messages().first().buttons, DialogButtons::YesNoCancel);
+
+    QSignalSpy saved(editor.get(), &HtmlEditor::DocSaved);
+    dialogs.queueAnswer(DialogAnswer::Yes);
+    EXPECT_EQ(editor->SaveChanges(), 1);
+    ASSERT_TRUE(waitFor([&] { return saved.count() == 1; }));
+    EXPECT_TRUE(saved.first().at(1).toBool());
+    EXPECT_TRUE(folder.read("00000030.frg").contains("chang\xE9"));
+    EXPECT_FALSE(editor->DocIsDirty());
+}
