@@ -446,6 +446,12 @@ TEST_F(HtmlEditorTest, TheEditorNeverWritesAFileItDidNotLoad)
     EXPECT_EQ(dialogs.messages().first().text, QStringLiteral("Fragment impossible à charger !"));
     EXPECT_EQ(dialogs.messages().first().icon, DialogIcon::Critical);
     EXPECT_EQ(editor->DocURL(), b);
+    // What is still shown can no longer be changed, since it could not be saved.
+    EXPECT_FALSE(editor->view()->isEnabled());
+    EXPECT_FALSE(editor->button(QStringLiteral("Bold"))->isEnabled());
+    editor->ExecCommand(DECMD_SELECTALL);
+    editor->ExecCommand(DECMD_BOLD);
+    EXPECT_EQ(run(QStringLiteral("document.querySelectorAll('b').length")).toInt(), 0);
     EXPECT_FALSE(editor->SaveDoc(b));
     EXPECT_FALSE(editor->SaveDoc(a));
     EXPECT_EQ(folder.read("00000009.frg"), junk);
