@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -30,9 +34,26 @@ namespace {
 const QByteArray kMeta =
     "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\">\r\n";
 
+// Runs the event loop until `done`, without the pauses of QTest::qWaitFor, which the
+// engine's many steps per load would each wait out.
 bool waitFor(const std::function<bool()>& done)
 {
-    return QTest::qWaitFor(done, int(kHangGuardMs));
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start();
+    limit.start(int(kHangGuardMs));
+    loop.exec();
+    return done();
 }
 
 class HtmlEditorTest : public ::testing::Test
@@ -63,7 +84,14 @@ protected:
     {
         QSignalSpy complete(editor.get(), &HtmlEditor::DocumentComplete);
         const qsizetype messages = dialogs.messages().size();
+        QElapsedTimer t;
+        t.start();
         editor->DocLoadURL(path);
+        struct P
+        {
+            QElapsedTimer& t;
+            ~P() { qDebug() << "LOADTIME" << t.elapsed(); }
+        } p{t};
         return waitFor(
                    [&] { return complete.count() > 0 || dialogs.messages().size() > messages; }) &&
                complete.count() > 0;
@@ -174,6 +202,7 @@ TEST_F(HtmlEditorTest, BoldIsPressedExactlyWhenTheSelectionIsBold)
     ASSERT_TRUE(load(
         fragment("00000001.frg", kMeta + "<HTML><BODY><P><B id=g>gras</B> <SPAN id=n>normal</SPAN>"
                                          "</P><P id=both><B>tout</B> ou rien</P></BODY></HTML>")));
+    ASSERT_TRUE(load(folder.file("00000001.frg")));
     const std::pair<const char*, bool> cases[] = {{"#g", true}, {"#n", false}, {"#both", false}};
     for (const auto& [selector, bold] : cases) {
         selectContentsOf(QLatin1String(selector));
