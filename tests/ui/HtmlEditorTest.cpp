@@ -9,9 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDebug>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -84,14 +82,7 @@ protected:
     {
         QSignalSpy complete(editor.get(), &HtmlEditor::DocumentComplete);
         const qsizetype messages = dialogs.messages().size();
-        QElapsedTimer t;
-        t.start();
         editor->DocLoadURL(path);
-        struct P
-        {
-            QElapsedTimer& t;
-            ~P() { qDebug() << "LOADTIME" << t.elapsed(); }
-        } p{t};
         return waitFor(
                    [&] { return complete.count() > 0 || dialogs.messages().size() > messages; }) &&
                complete.count() > 0;
@@ -202,7 +193,6 @@ TEST_F(HtmlEditorTest, BoldIsPressedExactlyWhenTheSelectionIsBold)
     ASSERT_TRUE(load(
         fragment("00000001.frg", kMeta + "<HTML><BODY><P><B id=g>gras</B> <SPAN id=n>normal</SPAN>"
                                          "</P><P id=both><B>tout</B> ou rien</P></BODY></HTML>")));
-    ASSERT_TRUE(load(folder.file("00000001.frg")));
     const std::pair<const char*, bool> cases[] = {{"#g", true}, {"#n", false}, {"#both", false}};
     for (const auto& [selector, bold] : cases) {
         selectContentsOf(QLatin1String(selector));

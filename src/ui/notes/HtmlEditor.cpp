@@ -325,8 +325,10 @@ void HtmlEditor::applyState(const QJsonObject& state)
     m_fontName = state.value(QLatin1String("fontName")).toString();
     m_fontSize = state.value(QLatin1String("fontSize")).toInt();
     m_block = state.value(QLatin1String("block")).toString();
-    if (state.contains(QLatin1String("dirty")))
-        m_dirty = state.value(QLatin1String("dirty")).toBool();
+    // A report made before a change may arrive after it: only a load or a save clears the
+    // flag.
+    if (state.value(QLatin1String("dirty")).toBool())
+        m_dirty = true;
     updateDisplay();
     Q_EMIT DisplayChanged();
 }
