@@ -2,7 +2,7 @@
 // "HTML Format" text handed to the note-taking window, which makes the fragment of it.
 
 #include "HistoryBenchSupport.h"
-#include "core/base/KeoError.h"
+#include "WindowBenchSupport.h"
 #include "core/users/User.h"
 #include "platform/web/HistPage.h"
 #include "ui/notes/HistBrowser.h"
@@ -14,8 +14,6 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <algorithm>
-#include <cstdio>
-#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -119,17 +117,5 @@ int run()
 
 int main(int argc, char** argv)
 {
-    // Windows without a display, as the tests run them.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    try {
-        return run();
-    } catch (const KeoError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-    }
-    return 1;
+    return keo::bench::runWindowBenchmark(argc, argv, run, {true, false});
 }

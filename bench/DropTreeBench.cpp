@@ -4,7 +4,7 @@
 // page by page.
 
 #include "HistoryBenchSupport.h"
-#include "core/base/KeoError.h"
+#include "WindowBenchSupport.h"
 #include "core/base/Windows1252.h"
 #include "core/notes/FragmentsFile.h"
 #include "core/notes/NotesTree.h"
@@ -17,8 +17,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
-#include <cstdio>
-#include <exception>
 #include <vector>
 
 using namespace keo;
@@ -171,16 +169,5 @@ int run()
 
 int main(int argc, char** argv)
 {
-    // Windows without a display, as the tests run them.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    try {
-        return run();
-    } catch (const KeoError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-    }
-    return 1;
+    return keo::bench::runWindowBenchmark(argc, argv, run);
 }

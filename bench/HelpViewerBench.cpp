@@ -3,20 +3,15 @@
 // the page loaded from the help file.
 
 #include "HistoryBenchSupport.h"
-#include "core/base/KeoError.h"
+#include "WindowBenchSupport.h"
 #include "core/help/HTMLHelp.h"
-#include "platform/help/HelpScheme.h"
 #include "ui/help/FormAide.h"
 #include "ui/help/HelpWindows.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
-#include <exception>
 #include <vector>
 
 using namespace keo;
@@ -86,21 +81,5 @@ int run()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    // The engine's start-up parameters are no result.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-    registerHelpScheme();
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    try {
-        return run();
-    } catch (const KeoError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-    }
-    return 1;
+    return keo::bench::runWindowBenchmark(argc, argv, run, {true, true});
 }

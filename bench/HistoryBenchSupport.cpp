@@ -79,9 +79,8 @@ void report(const QString& measure, const QString& value, const QString& target,
     std::fflush(stdout);
 }
 
-int runBenchmark(int argc, char** argv, const std::function<int()>& measure)
+int runGuarded(const std::function<int()>& measure)
 {
-    QCoreApplication application(argc, argv);
     try {
         return measure();
     } catch (const KeoError& error) {
@@ -90,6 +89,12 @@ int runBenchmark(int argc, char** argv, const std::function<int()>& measure)
         std::fprintf(stderr, "%s\n", error.what());
     }
     return 1;
+}
+
+int runBenchmark(int argc, char** argv, const std::function<int()>& measure)
+{
+    QCoreApplication application(argc, argv);
+    return runGuarded(measure);
 }
 
 } // namespace keo::bench

@@ -59,8 +59,10 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // The one result line of a benchmark.
 void report(const QString& measure, const QString& value, const QString& target, bool met);
 
-// The body of a benchmark program: runs the measure with a core application around it; a
-// failure is printed and gives the exit status 1.
+// Runs the measure; a failure is printed and gives the exit status 1.
+int runGuarded(const std::function<int()>& measure);
+
+// The body of a benchmark program: runs the measure with a core application around it.
 int runBenchmark(int argc, char** argv, const std::function<int()>& measure);
 
 } // namespace keo::bench

@@ -6,8 +6,8 @@
 #include "HistoryBenchData.h"
 #include "HistoryBenchSupport.h"
 #include "HistoryTraceGenerator.h"
+#include "WindowBenchSupport.h"
 #include "core/base/FrenchDate.h"
-#include "core/base/KeoError.h"
 #include "core/capture/ProcessTrace.h"
 #include "core/history/Histo.h"
 #include "core/shell/UserOpening.h"
@@ -21,8 +21,6 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <algorithm>
-#include <cstdio>
-#include <exception>
 
 using namespace keo;
 using namespace keo::bench;
@@ -114,16 +112,5 @@ int run()
 
 int main(int argc, char** argv)
 {
-    // Windows without a display, as the tests run them.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    try {
-        return run();
-    } catch (const KeoError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-    }
-    return 1;
+    return keo::bench::runWindowBenchmark(argc, argv, run);
 }

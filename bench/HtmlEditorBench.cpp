@@ -2,17 +2,14 @@
 // editable, then one save of it, each timed to the editor's own signal.
 
 #include "HistoryBenchSupport.h"
-#include "core/base/KeoError.h"
+#include "WindowBenchSupport.h"
 #include "ui/notes/HtmlEditor.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <cstdio>
-#include <exception>
 #include <stdexcept>
 
 using namespace keo;
@@ -87,7 +84,7 @@ int run()
 
     // The engine starts once for the program: a small fragment first.
     const QString small = dir.filePath(QStringLiteral("00000001.frg"));
-    writeFragment(small, kMeta + "<HTML><BODY><P>d\xE9but</P></BODY></HTML>");
+    writeFragment(small, kMeta + "<HTML><BODY><P>d\xE9" "but</P></BODY></HTML>");
     timeTo(editor, &HtmlEditor::DocumentComplete, [&] { editor.DocLoadURL(small); });
 
     const QString large = dir.filePath(QStringLiteral("00000002.frg"));
@@ -123,19 +120,5 @@ int run()
 
 int main(int argc, char** argv)
 {
-    // Without a display and as root, as the tests run the engine.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    try {
-        return run();
-    } catch (const KeoError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-    }
-    return 1;
+    return keo::bench::runWindowBenchmark(argc, argv, run, {true, false});
 }

@@ -2,10 +2,10 @@
 // teacher does: the longest time the window's thread goes without handling its messages while
 // the archiving window is up, and the whole run against the zip command on the same folder.
 
+#include "HistoryBenchSupport.h"
 #include "UserFolderGenerator.h"
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
-#include "core/base/KeoError.h"
 #include "core/shell/AppState.h"
 #include "core/users/UserArchive.h"
 #include "ui/users/PageUtilisateurs.h"
@@ -173,12 +173,5 @@ int measure(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    try {
-        return measure(argc, argv);
-    } catch (const KeoError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-    }
-    return 1;
+    return keo::bench::runGuarded([&] { return measure(argc, argv); });
 }

@@ -2,7 +2,7 @@
 // from the click to the first paint of the window, the registered users listed.
 
 #include "HistoryBenchSupport.h"
-#include "core/base/KeoError.h"
+#include "WindowBenchSupport.h"
 #include "core/base/TextFile.h"
 #include "core/users/Groupes.h"
 #include "ui/users/FormTeacher.h"
@@ -13,7 +13,6 @@
 #include <QDir>
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <vector>
 
 using namespace keo;
@@ -94,16 +93,5 @@ int run()
 
 int main(int argc, char** argv)
 {
-    // Windows without a display, as the tests run them.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    try {
-        return run();
-    } catch (const KeoError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-    }
-    return 1;
+    return keo::bench::runWindowBenchmark(argc, argv, run);
 }
