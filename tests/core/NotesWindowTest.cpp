@@ -84,7 +84,7 @@ TEST_F(NotesWindowTest, TheCommentBoxReadsWhatWasWritten)
     EXPECT_EQ(fragmentsave::ReadComment(html("00000001.frg")), QString());
     writeHtml("00000001.frg.cmt", "Tr\xE8s actif\r\n\xE0 revoir");
     EXPECT_EQ(fragmentsave::ReadComment(html("00000001.frg")),
-              QStringLiteral("Très actif\nà revoir"));
+              QStringLiteral("Très actif\r\nà revoir"));
 }
 
 TEST_F(NotesWindowTest, AnEditorThatCannotSaveGoesToTheErrorHandler)
@@ -192,17 +192,6 @@ TEST_F(PriseDeNotesTest, WhereTheWindowReturns)
     EXPECT_EQ(notes.AdresseAide(),
               folder.path().prepend(QStringLiteral("ms-its:")) +
                   QStringLiteral("/aide/KEO.chm::/Utilisation/Prise_de_notes/prise_de_notes.htm"));
-}
-
-TEST_F(PriseDeNotesTest, AFragmentWhoseFileWasDeletedIsNotLoaded)
-{
-    PriseDeNotes notes(app, *app.CurrentUser);
-    writeHtml("00000001.frg", kEmptyFragmentFile);
-    EXPECT_TRUE(notes.FragmentChargeable(html("00000001.frg")));
-    EXPECT_TRUE(dialogs.messages().isEmpty());
-    EXPECT_FALSE(notes.FragmentChargeable(html("00000002.frg")));
-    ASSERT_EQ(messageTexts(), QStringList{QStringLiteral("Fragment impossible à charger !")});
-    EXPECT_FALSE(existsHtml("00000002.frg"));
 }
 
 } // namespace

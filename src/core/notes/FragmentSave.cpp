@@ -26,9 +26,7 @@ QString ReadComment(const QString& fragmentPath)
     const QString commentPath = fragmentPath + QStringLiteral(".cmt");
     if (!QFileInfo(commentPath).isFile())
         return QString();
-    QString text = decodeWindows1252(notesfiles::readNoteFile(commentPath));
-    text.replace(kCrLf, QStringLiteral("\n"));
-    return text;
+    return decodeWindows1252(notesfiles::readNoteFile(commentPath));
 }
 
 } // namespace fragmentsave

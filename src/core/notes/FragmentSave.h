@@ -16,7 +16,7 @@ namespace fragmentsave {
 // when the address is empty or the file does not exist (nothing to save then).
 QString FragmentPath(const QString& editorAddress);
 
-// The comment of a fragment for the comment box: lines separated by "\n"; empty when the
+// The comment of a fragment as its file holds it (CR LF between lines); empty when the
 // comment file is missing.
 QString ReadComment(const QString& fragmentPath);
 

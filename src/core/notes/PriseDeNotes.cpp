@@ -1,13 +1,10 @@
 #include "PriseDeNotes.h"
 
 #include "FragmentsFile.h"
-#include "core/base/Dialogs.h"
 #include "core/capture/ProcessTrace.h"
 #include "core/capture/TraceEvent.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
-
-#include <QFileInfo>
 
 namespace keo {
 
@@ -56,14 +53,6 @@ QString PriseDeNotes::AdresseAide() const
 {
     return QStringLiteral("ms-its:") + m_app.appFolder() +
            QStringLiteral("/aide/KEO.chm::/Utilisation/Prise_de_notes/prise_de_notes.htm");
-}
-
-bool PriseDeNotes::FragmentChargeable(const QString& fragURL)
-{
-    if (QFileInfo(fragURL).isFile())
-        return true;
-    m_app.dialogs().failure(kFragmentImpossible, QString(), DialogIcon::Critical);
-    return false;
 }
 
 bool PriseDeNotes::RendreDocument(const QString& title, const QList<Fragment>& Frags)

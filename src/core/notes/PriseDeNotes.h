@@ -41,10 +41,6 @@ public:
     bool aideChargee() const { return m_aideChargee; }
     void setAideChargee(bool loaded) { m_aideChargee = loaded; }
 
-    // Whether a fragment's file can be shown in the editor; when it cannot (deleted behind
-    // KEO's back), says so.
-    bool FragmentChargeable(const QString& fragURL);
-
     // The patterns and the digest of the current template.
     Digest& digest() { return m_digest; }
     // Writes the document's rendering to digest.htm; false after the message of the digest.
@@ -60,8 +56,5 @@ private:
     QString m_adresse;
     bool m_aideChargee = false;
 };
-
-// The message for a fragment whose file is missing.
-inline const QString kFragmentImpossible = QStringLiteral("Fragment impossible à charger !");
 
 } // namespace keo
