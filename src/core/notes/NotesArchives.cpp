@@ -52,10 +52,15 @@ QString NotesTree::ArchiveFolderName(const QString& title)
 QStringList NotesTree::FillArchiveList() const
 {
     Procedure proc(m_app.errors(), "DropTree", "FillArchiveList");
-    const QDir folder(archivesFolder());
-    if (!folder.exists())
+    return ArchiveNames(archivesFolder());
+}
+
+QStringList NotesTree::ArchiveNames(const QString& folder)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
         return QStringList();
-    return folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 bool NotesTree::ArchiveDoc()

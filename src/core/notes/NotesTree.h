@@ -128,6 +128,8 @@ public:
 
     // --- Document pane: archives in the user folder's "rapports" ---
     QStringList FillArchiveList() const;
+    // The archives kept in a folder: the names of its sub-folders; none when it is missing.
+    static QStringList ArchiveNames(const QString& folder);
     // Archives the current node; false when there was nothing to archive.
     bool ArchiveDoc();
     // Raises DisplayArchive with the archive's rapport.htm and returns that path.

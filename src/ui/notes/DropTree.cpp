@@ -1,0 +1,426 @@
+#include "DropTree.h"
+
+#include "DocProp.h"
+#include "DropTreeImages.h"
+#include "DropTreeView.h"
+#include "FragProp.h"
+#include "MTSplitter.h"
+#include "OrgExtractWindow.h"
+#include "platform/web/BrowserWindow.h"
+#include "core/notes/HtmlClipboard.h"
+#include "core/notes/NotesTree.h"
+#include "core/notes/NotesTreeHost.h"
+#include "core/shell/AppState.h"
+#include "core/shell/ErrorHandler.h"
+#include "ui/shell/RebarBand.h"
+
+#include <QAction>
+#include <QDrag>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace keo {
+
+// The model's questions, raised to the host as the control's events.
+class DropTree::Host : public NotesTreeHost
+{
+public:
+    explicit Host(DropTree& tree) : m_tree(tree) {}
+
+    QString GetUserPath() override
+    {
+        QString path;
+        Q_EMIT m_tree.GetUserPath(path);
+        return path;
+    }
+    QString GetUserPathHTML() override
+    {
+        QString path;
+        Q_EMIT m_tree.GetUserPathHTML(path);
+        return path;
+    }
+    NewFragmentFile GetFragmentFileName(const QString& URLDropped) override
+    {
+        NewFragmentFile file;
+        Q_EMIT m_tree.GetFragmentFileName(URLDropped, file.FragmentName, file.FragID);
+        return file;
+    }
+    QString getOriginalURL() override
+    {
+        QString address;
+        Q_EMIT m_tree.getOriginalURL(address);
+        return address;
+    }
+    bool ValidDropHTML(const QString& droppedText) override
+    {
+        bool valid = false;
+        Q_EMIT m_tree.ValidDropHTML(droppedText, valid);
+        return valid;
+    }
+
+private:
+    DropTree& m_tree;
+};
+
+namespace {
+
+struct ToolButton
+{
+    const char* key;
+    int image;
+    const char* toolTip;
+};
+
+// In button order; the separator stands between Delete and Up.
+constexpr ToolButton kButtons[] = {
+    {"NewDocument", 0, "Nouveau document"},
+    {"NewFragment", 1, "Nouvel extrait"},
+    {"Duplicate", 2, "Dupliquer l'extrait courant"},
+    {"Delete", 3, "Supprimer"},
+    {nullptr, 0, nullptr},
+    {"Up", 6, "Déplacer vers le haut"},
+    {"Down", 7, "Déplacer vers le bas"},
+    {"InfoTab", 8, "Afficher les infos et les boutons"},
+};
+
+// While the model moves the view, the view's own signals are not the person's clicks.
+class Following
+{
+public:
+    explicit Following(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+    ~Following() { m_flag = m_before; }
+    Following(const Following&) = delete;
+    Following& operator=(const Following&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_before;
+};
+
+QString pageAddress(const QUrl& url)
+{
+    return url.isLocalFile() ? url.toLocalFile() : url.toString();
+}
+
+} // namespace
+
+DropTree::DropTree(AppState& app, QWidget* parent)
+    : QWidget(parent), m_app(app), m_host(std::make_unique<Host>(*this)),
+      m_tree(std::make_unique<NotesTree>(app, *m_host)),
+      m_orgWindow(std::make_unique<OrgExtractWindow>()), m_toolbar(new QToolBar(this)),
+      m_splitter(new MTSplitter(this)), m_view(new DropTreeView(m_splitter)),
+      m_fragProp(new FragProp(m_splitter)), m_docProp(new DocProp(m_splitter))
+{
+    buildToolbar();
+
+    m_splitter->setObjectName(QStringLiteral("MTSplitter1"));
+    m_splitter->setTileMode(SplitterLayout::Stacked);
+    m_splitter->setTileBarSize(90);
+    m_splitter->setMinTilePercent(20);
+    m_splitter->setMaxTilePercent(50);
+    m_splitter->setHotSplit(false);
+    m_fragProp->setObjectName(QStringLiteral("FragProp1"));
+    m_docProp->setObjectName(QStringLiteral("DocProp1"));
+    m_view->setModel(m_tree.get());
+    m_fragProp->hide();
+    m_splitter->AttachObjects(m_view, m_docProp);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* rebar = new RebarBand(QString(), m_toolbar, this);
+    rebar->setObjectName(QStringLiteral("cReBar1"));
+    layout->addWidget(rebar);
+    layout->addWidget(m_splitter, 1);
+
+    connectModel();
+    connectView();
+}
+
+DropTree::~DropTree()
+{
+    // The view goes with the widgets, after the model.
+    m_view->setModel(nullptr);
+}
+
+void DropTree::buildToolbar()
+{
+    m_toolbar->setObjectName(QStringLiteral("tbrButtons"));
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolbar->setMovable(false);
+    const QList<QIcon> strip = dropTreeImageStrip();
+    for (const ToolButton& b : kButtons) {
+        if (!b.key) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        const QString key = QLatin1String(b.key);
+        QAction* action = m_toolbar->addAction(strip.at(b.image), QString());
+        action->setObjectName(key);
+        action->setToolTip(QString::fromUtf8(b.toolTip));
+        if (key == QStringLiteral("InfoTab")) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        connect(action, &QAction::triggered, this, [this, key] { tbrButtons_ButtonClick(key); });
+    }
+}
+
+QAction* DropTree::button(const QString& key) const
+{
+    for (QAction* action : m_toolbar->actions())
+        if (action->objectName() == key)
+            return action;
+    return nullptr;
+}
+
+void DropTree::connectModel()
+{
+    NotesTree* tree = m_tree.get();
+    connect(tree, &NotesTree::FragmentClick, this, [this](const QString& FragURL) {
+        showPane(m_fragProp);
+        Q_EMIT FragmentClick(FragURL);
+    });
+    connect(tree, &NotesTree::DocumentClick, this,
+            [this](const QString& title, const QList<Fragment>& Frags) {
+                showPane(m_docProp);
+                Q_EMIT DocumentClick(title, Frags);
+            });
+    connect(tree, &NotesTree::FragmentReload, this, &DropTree::FragmentReload);
+    connect(tree, &NotesTree::RootDocsModified, this, &DropTree::RootDocsModified);
+    connect(tree, &NotesTree::DisplayArchive, this, &DropTree::DisplayArchive);
+    connect(tree, &NotesTree::ViewLocalPage, this, &DropTree::ViewLocalPage);
+    connect(tree, &NotesTree::archiveListChanged, m_docProp, &DocProp::setArchiveNames);
+    connect(tree, &NotesTree::selectionMoved, this, &DropTree::showSelection);
+    connect(tree, &NotesTree::labelEditRequested, m_view,
+            [this](const QModelIndex& index) { m_view->edit(index); });
+
+    connect(m_fragProp, &FragProp::OrgFragmentBrowse, this, &DropTree::OrgFragmentBrowse);
+    connect(m_fragProp, &FragProp::OrgFragmentReload, this, [this] {
+        Following following(m_following);
+        m_tree->OrgFragmentReload();
+    });
+    connect(m_fragProp, &FragProp::ViewFragmentPage, this, [this] { m_tree->ViewFragmentPage(); });
+    connect(m_docProp, &DocProp::ArchiveDoc, this, [this] { m_tree->ArchiveDoc(); });
+    connect(m_docProp, &DocProp::ArchiveBrowse, this,
+            [this](const QString& name) { m_tree->ArchiveBrowse(name); });
+    connect(m_docProp, &DocProp::DeleteArchive, this, [this](const QString& name) {
+        Following following(m_following);
+        m_tree->DeleteArchive(name);
+    });
+}
+
+void DropTree::connectView()
+{
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_following && current.isValid())
+                    m_tree->NodeClick(m_tree->keyOf(current));
+            });
+    connect(m_view, &DropTreeView::currentClicked, this, [this](const QModelIndex& index) {
+        if (!m_following)
+            m_tree->NodeClick(m_tree->keyOf(index));
+    });
+    connect(m_view, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        const QString key = m_tree->keyOf(index);
+        if (m_following) {
+            m_tree->setExpanded(key, true);
+            return;
+        }
+        Following following(m_following);
+        m_tree->NodeExpand(key);
+    });
+    connect(m_view, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        const QString key = m_tree->keyOf(index);
+        if (m_following) {
+            m_tree->setExpanded(key, false);
+            return;
+        }
+        Following following(m_following);
+        m_tree->NodeCollapse(key);
+    });
+    connect(m_view, &DropTreeView::dragRequested, this, &DropTree::startDrag);
+    connect(m_view, &DropTreeView::dropped, this, &DropTree::dropOnNode);
+}
+
+// --- Operations the host calls ---
+
+void DropTree::RefreshDigestViewAfterTemplateChange()
+{
+    Following following(m_following);
+    m_tree->RefreshDigestViewAfterTemplateChange();
+}
+
+QString DropTree::InsertNewFragment(const QByteArray& htmlFormat, const QString& dropKey)
+{
+    Following following(m_following);
+    return m_tree->InsertNewFragment(htmlFormat, dropKey);
+}
+
+NotesTree& DropTree::GetNodes() const
+{
+    return *m_tree;
+}
+
+int DropTree::ActiveRootDocIndex() const
+{
+    return m_tree->ActiveRootDocIndex();
+}
+
+void DropTree::SetActiveDoc(int index)
+{
+    Following following(m_following);
+    m_tree->SetActiveDoc(index);
+}
+
+QString DropTree::GetFragmentComment() const
+{
+    return m_fragProp->comment();
+}
+
+void DropTree::SetFragmentComment(const QString& text)
+{
+    m_fragProp->setComment(text);
+}
+
+void DropTree::Init()
+{
+    Following following(m_following);
+    m_tree->Init();
+}
+
+QString DropTree::SerializeFragsTree() const
+{
+    return m_tree->SerializeFragsTree();
+}
+
+void DropTree::RebuildFragsTree(const QString& text)
+{
+    Following following(m_following);
+    m_tree->RebuildFragsTree(text);
+}
+
+// --- The toolbar ---
+
+void DropTree::tbrButtons_ButtonClick(const QString& key)
+{
+    Following following(m_following);
+    if (key == QStringLiteral("NewDocument")) {
+        m_tree->NewDocument();
+    } else if (key == QStringLiteral("NewFragment")) {
+        m_tree->NewFragment();
+    } else if (key == QStringLiteral("Duplicate")) {
+        m_tree->Duplicate();
+    } else if (key == QStringLiteral("Delete")) {
+        m_tree->Delete();
+    } else if (key == QStringLiteral("Up") || key == QStringLiteral("Down")) {
+        // The nodes are rebuilt in place: the person sees only the result.
+        m_view->setUpdatesEnabled(false);
+        if (key == QStringLiteral("Up"))
+            m_tree->Up();
+        else
+            m_tree->Down();
+        m_view->setUpdatesEnabled(true);
+    } else if (key == QStringLiteral("InfoTab")) {
+        m_splitter->setRightOrBottomVisible(button(key)->isChecked());
+    }
+}
+
+// --- Selection ---
+
+void DropTree::showPane(QWidget* pane)
+{
+    Procedure proc(m_app.errors(), "DropTree", "TreeView1_NodeClick");
+    QWidget* other = pane == m_fragProp ? static_cast<QWidget*>(m_docProp) : m_fragProp;
+    other->hide();
+    pane->setVisible(m_splitter->RightOrBottomVisible());
+    proc.step(1, [&] { m_splitter->AttachObjects(m_view, pane); });
+    m_splitter->Refresh();
+}
+
+void DropTree::showSelection(const QModelIndex& index)
+{
+    Following following(m_following);
+    if (!index.isValid()) {
+        m_view->clearSelection();
+        return;
+    }
+    // Showing the node opens the documents above it.
+    m_view->scrollTo(index);
+    m_view->setCurrentIndex(index);
+}
+
+// --- Drag and drop ---
+
+void DropTree::startDrag(const QModelIndex& index)
+{
+    const QByteArray data = m_tree->DragData(m_tree->keyOf(index));
+    // A root document gives nothing: roots are not dragged.
+    if (data.isEmpty())
+        return;
+    auto* mime = new QMimeData;
+    mime->setData(kDropTreeMimeType, data);
+    auto* drag = new QDrag(m_view);
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction);
+}
+
+QString DropTree::addressOfDragSource(QObject* source)
+{
+    for (QObject* o = source; o; o = o->parent()) {
+        if (const auto* view = qobject_cast<QWebEngineView*>(o))
+            return pageAddress(view->url());
+        if (const auto* page = qobject_cast<QWebEnginePage*>(o))
+            return pageAddress(page->url());
+    }
+    // The engine may name the window that holds the view.
+    if (const auto* widget = qobject_cast<QWidget*>(source)) {
+        const QList<QWebEngineView*> views = widget->findChildren<QWebEngineView*>();
+        if (views.size() == 1)
+            return pageAddress(views.front()->url());
+    }
+    return QString();
+}
+
+void DropTree::dropOnNode(const QMimeData* data, QObject* source, const QModelIndex& target)
+{
+    if (!data || !target.isValid())
+        return;
+    const QString targetKey = m_tree->keyOf(target);
+    if (data->hasHtml()) {
+        const QByteArray htmlFormat = BuildHtmlFormat(data->html(), addressOfDragSource(source));
+        {
+            Following following(m_following);
+            m_tree->DropHtml(htmlFormat, targetKey);
+        }
+        m_view->setDropTarget(QModelIndex());
+        m_view->setFocus();
+        return;
+    }
+    // Nodes travel within this tree only; text and files from elsewhere are no notes.
+    if (data->hasFormat(kDropTreeMimeType) && source == m_view) {
+        const QString key = NotesTree::KeyFromDropTreeData(data->data(kDropTreeMimeType));
+        {
+            Following following(m_following);
+            m_tree->DropNode(key, targetKey);
+        }
+        m_view->setDropTarget(QModelIndex());
+        m_view->setFocus();
+    }
+}
+
+// --- The fragment pane ---
+
+void DropTree::OrgFragmentBrowse()
+{
+    const QString address = m_tree->OrgFragmentBrowse();
+    if (!address.isEmpty())
+        m_orgWindow->show(address);
+}
+
+} // namespace keo

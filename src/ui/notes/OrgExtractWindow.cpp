@@ -1,0 +1,54 @@
+#include "OrgExtractWindow.h"
+
+#include "platform/web/BrowserPage.h"
+#include "platform/web/BrowserWindow.h"
+#include "platform/web/OfflineState.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QUrl>
+
+namespace keo {
+
+OrgExtractWindow::OrgExtractWindow(QObject* parent) : QObject(parent) {}
+
+OrgExtractWindow::~OrgExtractWindow()
+{
+    if (m_window)
+        m_window->close();
+}
+
+bool OrgExtractWindow::show(const QString& fileAddress)
+{
+    static const QString kFileScheme = QStringLiteral("file://");
+    const QString path =
+        fileAddress.startsWith(kFileScheme) ? fileAddress.mid(kFileScheme.size()) : fileAddress;
+    if (path.isEmpty() || !QFileInfo(path).isAbsolute())
+        return false;
+    const QFileInfo file(path);
+
+    if (!m_window) {
+        m_window = new BrowserWindow();
+        m_window->setWindowTitle(QStringLiteral("Extrait d'origine"));
+        // Only the copy asked for: no address to type, no home page out on the web.
+        for (QAction* action : m_window->toolbar()->actions()) {
+            if (action->text() == QStringLiteral("Accueil") ||
+                m_window->toolbar()->widgetForAction(action) ==
+                    static_cast<QWidget*>(m_window->addressField()))
+                action->setVisible(false);
+        }
+    }
+    // The fragment's own scripts never run: its folder is taken as a folder of copies.
+    m_window->page()->setCopiesFolder(file.absolutePath());
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    SetGlobalOffline(true);
+    m_window->page()->navigate(QUrl::fromLocalFile(file.absoluteFilePath()));
+    return true;
+}
+
+} // namespace keo
