@@ -4,6 +4,7 @@
 #include "core/capture/TraceEvents.h"
 #include "core/notes/FragmentSave.h"
 #include "core/notes/FragmentsFile.h"
+#include "core/notes/HtmlClipboard.h"
 #include "core/notes/NotesFiles.h"
 #include "core/notes/PriseDeNotes.h"
 #include "core/notes/ShownPage.h"
@@ -130,6 +131,21 @@ TEST_F(NotesWindowTest, TheSourceAddressComesFromTheFirstLineOfTheShownCopy)
     };
     for (const Case& c : cases)
         EXPECT_EQ(OriginalURLOfShownPage(c.address), c.expected) << c.address.toStdString();
+}
+
+TEST_F(NotesWindowTest, OnlyHtmlDraggedFromTheShownDocumentIsAccepted)
+{
+    const QString path = html("dossier été/260310_150000.htm");
+    const QString address = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    const auto dropped = [](const QString& source) {
+        return decodeWindows1252(BuildHtmlFormat(QStringLiteral("<P>x</P>"), source));
+    };
+    EXPECT_TRUE(IsDropFromShownDocument(dropped(address), address));
+    EXPECT_TRUE(IsDropFromShownDocument(dropped(path), address));
+    EXPECT_FALSE(IsDropFromShownDocument(dropped(html("autre.htm")), address));
+    EXPECT_FALSE(IsDropFromShownDocument(dropped(QStringLiteral("http://exemple.fr/")), address));
+    // No page shown: nothing is accepted.
+    EXPECT_FALSE(IsDropFromShownDocument(dropped(QString()), QString()));
 }
 
 class PriseDeNotesTest : public NotesWindowTest

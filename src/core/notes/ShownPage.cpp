@@ -1,5 +1,6 @@
 #include "ShownPage.h"
 
+#include "HtmlClipboard.h"
 #include "core/base/Windows1252.h"
 
 #include <QFile>
@@ -37,6 +38,13 @@ QString OriginalURLOfShownPage(const QString& documentAddress)
         return QString();
     const qsizetype close = text.indexOf(u'>', equal + 1);
     return text.mid(equal + 1, close < 0 ? -1 : close - equal - 1).remove(QChar(0));
+}
+
+bool IsDropFromShownDocument(const QString& droppedText, const QString& documentAddress)
+{
+    const QString path = LocalPathOfAddress(documentAddress);
+    return IsDropFromShownPage(droppedText, documentAddress) ||
+           (path != documentAddress && IsDropFromShownPage(droppedText, path));
 }
 
 } // namespace keo

@@ -14,4 +14,8 @@ QString LocalPathOfAddress(const QString& documentAddress);
 // be read or its first line has no "=".
 QString OriginalURLOfShownPage(const QString& documentAddress);
 
+// ValidDropHTML: whether dropped HTML comes from the document shown in the history page
+// browser, its "SourceURL:" giving that document's address or the path of its file.
+bool IsDropFromShownDocument(const QString& droppedText, const QString& documentAddress);
+
 } // namespace keo
