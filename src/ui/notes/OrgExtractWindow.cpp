@@ -20,6 +20,11 @@ OrgExtractWindow::~OrgExtractWindow()
         m_window->close();
 }
 
+BrowserWindow* OrgExtractWindow::window() const
+{
+    return m_window;
+}
+
 bool OrgExtractWindow::show(const QString& fileAddress)
 {
     static const QString kFileScheme = QStringLiteral("file://");

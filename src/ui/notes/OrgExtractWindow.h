@@ -22,7 +22,7 @@ public:
 
     // Shows a local file ("file://" + path, or the path); false for any other address.
     bool show(const QString& fileAddress);
-    BrowserWindow* window() const { return m_window; }
+    BrowserWindow* window() const;
 
 private:
     QPointer<BrowserWindow> m_window;
