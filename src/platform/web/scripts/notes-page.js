@@ -73,6 +73,10 @@
             ancestor = ancestor.parentNode;
         }
         holder.appendChild(content);
+        // A fragment is shown and edited later: it never takes the page's scripts along.
+        var scripts = holder.querySelectorAll('script');
+        for (var i = 0; i < scripts.length; ++i)
+            scripts[i].parentNode.removeChild(scripts[i]);
         return holder.innerHTML;
     }
 

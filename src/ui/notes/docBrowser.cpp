@@ -1,0 +1,206 @@
+#include "docBrowser.h"
+
+#include "HistBrowserImages.h"
+#include "core/base/Dialogs.h"
+#include "core/shell/AppState.h"
+#include "platform/web/HtmlClipboard.h"
+#include "platform/web/NotesPage.h"
+#include "platform/web/OfflineState.h"
+#include "ui/notes/FormNewModele.h"
+#include "ui/shell/RebarBand.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace keo {
+namespace {
+
+QUrl addressOf(const QString& url)
+{
+    if (url.startsWith(u'/'))
+        return QUrl::fromLocalFile(url);
+    return QUrl(url);
+}
+
+bool sameFile(const QUrl& url, const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    if (url.isLocalFile())
+        return QDir::cleanPath(url.toLocalFile()) == QDir::cleanPath(path);
+    return url.toString() == path;
+}
+
+bool isBlank(const QUrl& url)
+{
+    return url.isEmpty() || url.scheme() == QLatin1String("about");
+}
+
+} // namespace
+
+docBrowser::docBrowser(AppState& app, QWidget* parent)
+    : QWidget(parent), m_app(app), m_page(new NotesPage(this)), m_view(new QWebEngineView(this)),
+      m_toolbar(new QToolBar(this)), m_label(new QLabel(this))
+{
+    // A rendered document is the pupil's fragments: nothing of theirs runs.
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    m_view->setPage(m_page);
+    m_label->setTextFormat(Qt::PlainText);
+
+    const QList<QIcon> images = docBrowserImageStrip();
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const struct
+    {
+        const char* key;
+        QString caption;
+        QString tip;
+    } entries[] = {
+        {"BrowseDoc", QStringLiteral("Naviguer"),
+         QStringLiteral("Naviguer depuis le document en cours")},
+        {"Print", QStringLiteral("Imprimer"), QStringLiteral("Imprimer le document")},
+        {"Modèles", QStringLiteral("Mise en page"), QStringLiteral("Changer de modèles")},
+    };
+    for (const auto& entry : entries) {
+        const int index = static_cast<int>(m_buttons.size());
+        QAction* action = m_toolbar->addAction(images.value(index), entry.caption);
+        action->setObjectName(QString::fromUtf8(entry.key));
+        action->setToolTip(entry.tip);
+        connect(action, &QAction::triggered, this,
+                [this, index] { tbrButtons_ButtonClick(index); });
+        m_buttons.append(action);
+    }
+
+    auto* rebar = new QWidget(this);
+    auto* bands = new QHBoxLayout(rebar);
+    bands->setContentsMargins(0, 0, 0, 0);
+    bands->setSpacing(2);
+    bands->addWidget(new RebarBand(QString(), m_toolbar, rebar));
+    bands->addWidget(new RebarBand(QStringLiteral("Notes : "), m_label, rebar), 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(rebar);
+    layout->addWidget(m_view, 1);
+
+    connect(m_page, &NotesPage::navigationAccepted, this, &docBrowser::beforeNavigate);
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this] { Q_EMIT DownloadComplete(); });
+    connect(m_view, &QWebEngineView::printFinished, this, &docBrowser::printFinished);
+    HtmlClipboard::markCopiesOf(m_view, [this] { return m_page->url().toString(); });
+
+    Navigate2(QStringLiteral("about:blank"));
+}
+
+docBrowser::~docBrowser()
+{
+    delete m_view;
+}
+
+QAction* docBrowser::button(Button which) const
+{
+    return m_buttons.value(which);
+}
+
+void docBrowser::Navigate2(const QString& url)
+{
+    m_page->setOffline(IsWorkingOffLine());
+    m_page->load(addressOf(url));
+}
+
+void docBrowser::beforeNavigate(const QUrl& url)
+{
+    QString digest;
+    Q_EMIT GetDigestFileName(digest);
+    if (sameFile(url, digest))
+        m_label->setText(QStringLiteral("document temporaire"));
+    else if (isBlank(url))
+        m_label->clear();
+    else
+        m_label->setText(
+            QStringLiteral("document archivé [") +
+            (url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString()) +
+            QStringLiteral("]"));
+    Q_EMIT BeforeNavigate2(url);
+}
+
+void docBrowser::tbrButtons_ButtonClick(int index)
+{
+    switch (index) {
+    case BrowseDoc:
+        Q_EMIT BrowseDocument(m_page->url().toString());
+        break;
+    case Print:
+        print();
+        break;
+    case Modeles:
+        FormNewModele::Choisir(m_app, this);
+        Q_EMIT reloadTemplates();
+        break;
+    default:
+        break;
+    }
+}
+
+void docBrowser::print()
+{
+    // Printing needs a document, and one print at a time.
+    if (isBlank(m_page->url()) || printing()) {
+        m_app.dialogs().message({QString(), QStringLiteral("commande d'impression indisponible."),
+                                 DialogIcon::None, DialogButtons::Ok, DialogAnswer::Ok});
+        return;
+    }
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(m_page->title());
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setWindowTitle(QStringLiteral("Imprimer le document"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printOn(std::move(printer));
+}
+
+void docBrowser::printOn(std::shared_ptr<QPrinter> printer)
+{
+    if (printer->outputFormat() == QPrinter::PdfFormat) {
+        const QFileInfo file(printer->outputFileName());
+        if (printer->outputFileName().isEmpty() || !QFileInfo(file.absolutePath()).isWritable() ||
+            (file.exists() && !file.isWritable())) {
+            m_app.dialogs().message(
+                {QString(),
+                 QStringLiteral("Erreur d'impression : ") +
+                     QStringLiteral("le fichier « %1 » ne peut pas être écrit.")
+                         .arg(QDir::toNativeSeparators(printer->outputFileName())),
+                 DialogIcon::Critical, DialogButtons::Ok, DialogAnswer::Ok});
+            Q_EMIT printDone(false);
+            return;
+        }
+    }
+    m_printer = std::move(printer);
+    m_view->print(m_printer.get());
+}
+
+void docBrowser::printFinished(bool ok)
+{
+    const std::shared_ptr<QPrinter> printer = std::move(m_printer);
+    if (!ok)
+        m_app.dialogs().message(
+            {QString(),
+             QStringLiteral("Erreur d'impression : ") +
+                 (printer && printer->outputFormat() == QPrinter::PdfFormat
+                      ? QStringLiteral("le fichier « %1 » n'a pas pu être écrit.")
+                            .arg(QDir::toNativeSeparators(printer->outputFileName()))
+                      : QStringLiteral("l'imprimante n'a pas accepté le document.")),
+             DialogIcon::Critical, DialogButtons::Ok, DialogAnswer::Ok});
+    Q_EMIT printDone(ok);
+}
+
+} // namespace keo

@@ -1,0 +1,165 @@
+#include "ui/notes/docBrowser.h"
+
+#include "NotesWebTestSupport.h"
+#include "ScriptedDialogs.h"
+#include "TempProgramFolder.h"
+#include "UiTestSupport.h"
+#include "core/base/Clock.h"
+#include "core/shell/AppState.h"
+#include "platform/web/NotesPage.h"
+#include "platform/web/OfflineState.h"
+#include "ui/notes/FormNewModele.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPrinter>
+#include <QWebEngineView>
+#include <memory>
+#include <stdexcept>
+
+using namespace keo;
+using namespace keo::test;
+
+namespace {
+
+class DocBrowserTest : public ::testing::Test
+{
+protected:
+    DocBrowserTest()
+    {
+        folder.write("users/Léa/html/digest.htm",
+                     "<HTML><BODY><H1>Volcans</H1><P><INPUT type=checkbox id=case> case</P>"
+                     "<A id=archive href=\"../rapports/Volcans/rapport.htm\">archive</A> "
+                     "<A id=fenetre target=_blank href=\"../rapports/Volcans/rapport.htm\">"
+                     "fenêtre</A></BODY></HTML>");
+        folder.write("users/Léa/rapports/Volcans/rapport.htm",
+                     "<HTML><BODY><P>Archivé</P></BODY></HTML>");
+        browser = std::make_unique<docBrowser>(app);
+        connect();
+        browser->resize(800, 500);
+        browser->show();
+    }
+    ~DocBrowserTest() override { browser.reset(); }
+
+    void connect()
+    {
+        QObject::connect(browser.get(), &docBrowser::GetDigestFileName,
+                         [this](QString& dfn) { dfn = digest(); });
+    }
+    QString digest() const { return folder.file("users/Léa/html/digest.htm"); }
+    QString archive() const { return folder.file("users/Léa/rapports/Volcans/rapport.htm"); }
+    QWebEnginePage* page() const { return browser->Document(); }
+    bool show(const QString& path)
+    {
+        return loadAndWait(page(), [&] { browser->Navigate2(path); });
+    }
+    QString label() const { return browser->statusLabel()->text(); }
+
+    TempProgramFolder folder;
+    ScriptedDialogs dialogs;
+    FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(14, 30))};
+    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
+    std::unique_ptr<docBrowser> browser;
+};
+
+} // namespace
+
+TEST_F(DocBrowserTest, TheStatusTellsTheRenderedDocumentFromAnArchive)
+{
+    QSignalSpy before(browser.get(), &docBrowser::BeforeNavigate2);
+    QSignalSpy complete(browser.get(), &docBrowser::DownloadComplete);
+
+    ASSERT_TRUE(show(digest()));
+    EXPECT_EQ(label(), QStringLiteral("document temporaire"));
+    ASSERT_TRUE(show(archive()));
+    EXPECT_EQ(label(), QStringLiteral("document archivé [") + archive() + QStringLiteral("]"));
+    ASSERT_TRUE(show(digest()));
+    EXPECT_EQ(label(), QStringLiteral("document temporaire"));
+
+    ASSERT_EQ(before.size(), 3);
+    EXPECT_EQ(before[1].value(0).toUrl(), QUrl::fromLocalFile(archive()));
+    EXPECT_GE(complete.size(), 3);
+}
+
+TEST_F(DocBrowserTest, NewWindowsAreRefusedAndOnlyLinksFollowAClick)
+{
+    ASSERT_TRUE(show(digest()));
+    const int windows = static_cast<int>(QApplication::topLevelWidgets().size());
+    QSignalSpy accepted(browser->Document(), &NotesPage::navigationAccepted);
+
+    runScript(page(), "document.getElementById('fenetre').click();"
+                      "document.getElementById('case').click();");
+    EXPECT_FALSE(runScript(page(), "document.getElementById('case').checked").toBool());
+    ASSERT_TRUE(loadAndWait(
+        page(), [&] { runScript(page(), "document.getElementById('archive').click()"); }));
+
+    EXPECT_EQ(page()->url(), QUrl::fromLocalFile(archive()));
+    ASSERT_EQ(accepted.size(), 1);
+    EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), windows);
+    EXPECT_EQ(label(), QStringLiteral("document archivé [") + archive() + QStringLiteral("]"));
+}
+
+TEST_F(DocBrowserTest, NaviguerGivesTheAddressShown)
+{
+    ASSERT_TRUE(show(digest()));
+    QSignalSpy browse(browser.get(), &docBrowser::BrowseDocument);
+    browser->button(docBrowser::BrowseDoc)->trigger();
+    ASSERT_EQ(browse.size(), 1);
+    EXPECT_EQ(browse[0].value(0).toString(), QUrl::fromLocalFile(digest()).toString());
+}
+
+TEST_F(DocBrowserTest, MiseEnPageOpensTheTemplateDialogThenAsksForARendering)
+{
+    QSignalSpy reload(browser.get(), &docBrowser::reloadTemplates);
+    QString seen;
+    ModalWatch watch([&](QWidget* modal) {
+        seen = QString::fromLatin1(modal->metaObject()->className());
+        static_cast<QDialog*>(modal)->reject();
+    });
+    browser->button(docBrowser::Modeles)->trigger();
+    EXPECT_EQ(seen, QStringLiteral("keo::FormNewModele"));
+    EXPECT_EQ(reload.size(), 1);
+}
+
+TEST_F(DocBrowserTest, PrintingNeedsADocumentAndWritesThePdfChosen)
+{
+    // Nothing shown yet: nothing to print.
+    browser->button(docBrowser::Print)->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("KEO-Keoscope"));
+    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("commande d'impression indisponible."));
+
+    ASSERT_TRUE(show(digest()));
+    QSignalSpy done(browser.get(), &docBrowser::printDone);
+    const auto pdfPrinter = [](const QString& file) {
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        return printer;
+    };
+    browser->printOn(pdfPrinter(folder.file("Volcans.pdf")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !done.isEmpty(); }, kHangGuardMs));
+    EXPECT_TRUE(done.last().value(0).toBool());
+    EXPECT_TRUE(folder.read("Volcans.pdf").startsWith("%PDF"));
+
+    const QString nowhere = folder.file("absent/Volcans.pdf");
+    browser->printOn(pdfPrinter(nowhere));
+    ASSERT_EQ(done.size(), 2);
+    EXPECT_FALSE(done.last().value(0).toBool());
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages()[1].text, QStringLiteral("Erreur d'impression : le fichier « ") +
+                                              nowhere +
+                                              QStringLiteral(" » ne peut pas être écrit."));
+}
+
+TEST_F(DocBrowserTest, ItFollowsTheProgramsConnectionState)
+{
+    SetGlobalOffline(true);
+    ASSERT_TRUE(show(digest()));
+    EXPECT_TRUE(browser->Document()->offline());
+    SetGlobalOffline(false);
+    ASSERT_TRUE(show(archive()));
+    EXPECT_FALSE(browser->Document()->offline());
+}
