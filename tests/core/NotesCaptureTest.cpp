@@ -58,6 +58,20 @@ TEST(NotesHtmlFormat, ReadingConvertsUtf8ToLatin1)
     EXPECT_EQ(empty->Html, QString());
 }
 
+TEST(NotesHtmlFormat, CharactersBeyondLatin1AreKeptAsCharacterReferences)
+{
+    const std::optional<HtmlFormatContent> content = ParseHtmlFormat(BuildHtmlFormat(
+        QStringLiteral("<P>Le cœur, 10 € l’unité 😀</P>"), QStringLiteral("http://a.fr/p.htm")));
+    ASSERT_TRUE(content.has_value());
+    // Only "é" leaves its space at the end.
+    EXPECT_EQ(content->Html, QStringLiteral("<HTML><BODY>\r\n<!--StartFragment--><P>Le c&#339;ur, "
+                                            "10 &#8364; l&#8217;unité &#128512;</P>"
+                                            "<!--EndFragment-->\r\n</BODY>\r\n</HTML> "));
+    // A sequence cut short or not UTF-8 is read as before.
+    const QByteArray cut("StartHTML:26\r\nEndHTML:31\r\n\xC5\x93x\xE2\x82", 31);
+    EXPECT_EQ(ParseHtmlFormat(cut)->Html, QStringLiteral(u"&#339;x\u201A "));
+}
+
 TEST(NotesHtmlFormat, MalformedTextsGiveNothing)
 {
     for (const QByteArray& data : kBadHtmlFormats) {

@@ -3,6 +3,8 @@
 #include "core/base/Windows1252.h"
 #include "core/history/QueryText.h"
 
+#include <QList>
+
 namespace keo {
 namespace {
 
@@ -44,6 +46,34 @@ QString toLatin1Text(const QByteArray& utf8)
     return Utf8ToIsoLatin1(decodeWindows1252(utf8));
 }
 
+// HTML whose characters ISO-8859-1 cannot hold ("œ", "€", "’") is kept whole: each is written
+// as a character reference before the conversion, which would make it an apostrophe.
+QString htmlToLatin1Text(const QByteArray& utf8)
+{
+    QByteArray kept;
+    kept.reserve(utf8.size());
+    qsizetype i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8.at(i));
+        // Lead bytes of the code points from U+0100 on.
+        const int length = lead >= 0xC4 && lead <= 0xDF   ? 2
+                           : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                          : 1;
+        if (length > 1 && i + length <= utf8.size()) {
+            const QString character = QString::fromUtf8(utf8.mid(i, length));
+            const QList<uint> codes = character.toUcs4();
+            if (codes.size() == 1 && codes.front() >= 0x100 && codes.front() != 0xFFFD) {
+                kept += "&#" + QByteArray::number(codes.front()) + ';';
+                i += length;
+                continue;
+            }
+        }
+        kept += utf8.at(i++);
+    }
+    return toLatin1Text(kept);
+}
+
 QByteArray tenDigits(qsizetype value)
 {
     return QByteArray::number(static_cast<qint64>(value)).rightJustified(10, '0');
@@ -72,7 +102,7 @@ std::optional<HtmlFormatContent> ParseHtmlFormat(const QByteArray& data)
             url.chop(1);
         content.SourceURL = url;
     }
-    content.Html = toLatin1Text(data.mid(*start, *end - *start));
+    content.Html = htmlToLatin1Text(data.mid(*start, *end - *start));
     return content;
 }
 

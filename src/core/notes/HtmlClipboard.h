@@ -16,7 +16,8 @@ struct HtmlFormatContent
 {
     // The value of "SourceURL:" up to the end of its line; empty when there is none.
     QString SourceURL;
-    // The data from StartHTML up to EndHTML.
+    // The data from StartHTML up to EndHTML; characters beyond ISO-8859-1 as character
+    // references.
     QString Html;
 };
 

@@ -5,12 +5,18 @@
 #include "platform/web/OfflineState.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QUrl>
+#include <QWebEngineSettings>
 
 namespace keo {
+namespace {
+// What the engine takes as content given directly.
+constexpr qint64 kMaxContent = 2 * 1024 * 1024 - 1024;
+} // namespace
 
 OrgExtractWindow::OrgExtractWindow(QObject* parent) : QObject(parent) {}
 
@@ -37,6 +43,10 @@ bool OrgExtractWindow::show(const QString& fileAddress)
     if (!m_window) {
         m_window = new BrowserWindow();
         m_window->setWindowTitle(QStringLiteral("Extrait d'origine"));
+        BrowserPage* page = m_window->page();
+        connect(page, &QWebEnginePage::loadStarted, page, [page] {
+            page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        });
         // Only the copy asked for: no address to type, no home page out on the web.
         for (QAction* action : m_window->toolbar()->actions()) {
             if (action->text() == QStringLiteral("Accueil") ||
@@ -52,7 +62,14 @@ bool OrgExtractWindow::show(const QString& fileAddress)
     m_window->raise();
     m_window->activateWindow();
     SetGlobalOffline(true);
-    m_window->page()->navigate(QUrl::fromLocalFile(file.absoluteFilePath()));
+    const QUrl address = QUrl::fromLocalFile(file.absoluteFilePath());
+    // The engine takes a file of an unknown extension for text: the copy is given as the HTML
+    // it is, at its own address, so that its pictures and links are found beside it.
+    QFile org(file.absoluteFilePath());
+    if (file.size() <= kMaxContent && org.open(QIODevice::ReadOnly))
+        m_window->page()->setContent(org.readAll(), QStringLiteral("text/html"), address);
+    else
+        m_window->page()->navigate(address);
     return true;
 }
 
