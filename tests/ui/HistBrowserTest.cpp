@@ -339,3 +339,83 @@ TEST_F(HistBrowserTest, TheToolbarsAreAsThePupilKnowsThem)
     for (int i = HistBrowser::CopyAll; i <= HistBrowser::Search; ++i)
         EXPECT_FALSE(browser->button(HistBrowser::Button(i))->icon().isNull());
 }
+
+TEST_F(HistBrowserTest, AHugeCopyIsCapturedWhole)
+{
+    QByteArray huge = kFirstLine + "<HTML><BODY>";
+    const QByteArray paragraph(1000, 'x');
+    for (int i = 0; i < 20 * 1024; ++i)
+        huge += "<P>" + QByteArray::number(i) + paragraph + "</P>\n";
+    huge += "<P id=fin>Fin du texte</P></BODY></HTML>";
+    writeCopy("260310_160000.htm", huge);
+    ASSERT_TRUE(show("260310_160000.htm"));
+
+    const std::optional<QByteArray> made = copy(HistBrowser::CopyAll);
+
+    ASSERT_TRUE(made.has_value()) << messages().join(u'\n').toStdString();
+    EXPECT_GT(made->size(), 20 * 1024 * 1000);
+    EXPECT_TRUE(made->contains("<p id=\"fin\">Fin du texte</p>"));
+    EXPECT_TRUE(clipboardEmpty());
+}
+
+TEST_F(HistBrowserTest, PagesOfAnyShapeGiveAFragmentOrAClearMessage)
+{
+    // UTF-16 with its byte-order mark.
+    const QString utf16 = QStringLiteral("<HTML><BODY><P>Été à Noël</P></BODY></HTML>");
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes += QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+    writeCopy("utf16.htm", bytes);
+    ASSERT_TRUE(show("utf16.htm"));
+    std::optional<QByteArray> made = copy(HistBrowser::CopyAll);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_TRUE(ParseHtmlFormat(*made)->Html.contains(QStringLiteral("<p>Été à Noël</p>")));
+
+    // Scripts never run in a copy, and never reach a fragment.
+    writeCopy("scripts.htm",
+              kFirstLine + "<HTML><BODY><P id=texte>Original</P><SCRIPT>document.getElementById"
+                           "('texte').textContent = 'Remplace';</SCRIPT><SCRIPT>throw new "
+                           "Error('erreur de la page');</SCRIPT></BODY></HTML>");
+    ASSERT_TRUE(show("scripts.htm"));
+    made = copy(HistBrowser::CopyAll);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_TRUE(made->contains("Original"));
+    EXPECT_FALSE(made->contains("Remplace"));
+    EXPECT_FALSE(made->toLower().contains("<script"));
+
+    // Frames: the whole of the first frame; a selection made in the second.
+    writeCopy("cadres.htm", kFirstLine +
+                                "<HTML><FRAMESET cols=\"50%,50%\"><FRAME src=\"gauche.htm\">"
+                                "<FRAME src=\"droite.htm\"></FRAMESET></HTML>");
+    writeCopy("gauche.htm", "<HTML><BODY><P>Cadre gauche</P></BODY></HTML>");
+    writeCopy("droite.htm", "<HTML><BODY><P id=d>Cadre droit</P></BODY></HTML>");
+    ASSERT_TRUE(show("cadres.htm"));
+    made = copy(HistBrowser::CopyAll);
+    ASSERT_TRUE(made.has_value()) << messages().join(u'\n').toStdString();
+    EXPECT_TRUE(made->contains("Cadre gauche"));
+    script("var d = window.frames[1].document; var r = d.createRange();"
+           "r.selectNode(d.getElementById('d')); window.frames[0].document.getSelection()"
+           ".removeAllRanges(); d.getSelection().removeAllRanges(); d.getSelection().addRange(r);");
+    made = copy(HistBrowser::CopyFrag);
+    ASSERT_TRUE(made.has_value()) << messages().join(u'\n').toStdString();
+    EXPECT_TRUE(made->contains("<p id=\"d\">Cadre droit</p>"));
+    EXPECT_TRUE(made->contains("SourceURL:" +
+                               QUrl::fromLocalFile(copyPath("cadres.htm")).toString().toUtf8()));
+
+    // A page without content.
+    writeCopy("vide.htm", "<HTML><HEAD><TITLE>Vide</TITLE></HEAD></HTML>");
+    ASSERT_TRUE(show("vide.htm"));
+    dialogs.clear();
+    EXPECT_FALSE(copy(HistBrowser::CopyAll).has_value());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Attention | Copie impossible !")});
+
+    // A copy deleted behind KEO's back.
+    dialogs.clear();
+    ASSERT_TRUE(loadAndWait(page(), [&] { browser->Navigate(copyPath("efface.htm")); }));
+    EXPECT_EQ(page()->url(), QUrl(QStringLiteral("about:blank")));
+
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("Attention | La copie locale de cette page est "
+                                         "introuvable :\r\n") +
+                          copyPath("efface.htm")});
+    EXPECT_TRUE(clipboardEmpty());
+}

@@ -43,6 +43,7 @@ public:
     SourceMarker(QWebEngineView* view, std::function<QString()> source)
         : QObject(view), m_view(view), m_source(std::move(source))
     {
+        setObjectName(QStringLiteral("keo-source-marker"));
         watch(view);
         for (QWidget* child : view->findChildren<QWidget*>())
             watch(child);
@@ -66,12 +67,23 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
+    QString source() const { return m_source ? m_source() : QString(); }
+
+    // The marker of the watched view that `object` belongs to, if any.
+    static const SourceMarker* of(const QObject* object)
+    {
+        for (; object; object = object->parent())
+            for (const QObject* child : object->children())
+                if (child->objectName() == QLatin1String("keo-source-marker"))
+                    if (auto* marker = dynamic_cast<const SourceMarker*>(child))
+                        return marker;
+        return nullptr;
+    }
+
 private:
     void watch(QObject* object) { object->installEventFilter(this); }
 
     void arm() { m_armed.start(); }
-
-    QString source() const { return m_source ? m_source() : QString(); }
 
     void onClipboardChanged()
     {
@@ -161,11 +173,20 @@ QString HtmlClipboard::SourceOf(const QMimeData* data)
     return QString::fromUtf8(data->data(kSourceMime));
 }
 
-QByteArray HtmlClipboard::HtmlFormatOf(const QMimeData* data)
+QString HtmlClipboard::DragSourceOf(const QMimeData* data, const QObject* dragSource)
+{
+    const QString mark = SourceOf(data);
+    if (!mark.isEmpty())
+        return mark;
+    const SourceMarker* marker = SourceMarker::of(dragSource);
+    return marker ? marker->source() : QString();
+}
+
+QByteArray HtmlClipboard::HtmlFormatOf(const QMimeData* data, const QObject* dragSource)
 {
     if (!data || !data->hasHtml())
         return QByteArray();
-    return BuildHtmlFormat(data->html(), SourceOf(data));
+    return BuildHtmlFormat(data->html(), DragSourceOf(data, dragSource));
 }
 
 void HtmlClipboard::markCopiesOf(QWebEngineView* view, std::function<QString()> source)

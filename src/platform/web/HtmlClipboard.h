@@ -7,6 +7,7 @@
 #include <functional>
 
 class QMimeData;
+class QObject;
 class QWebEngineView;
 
 namespace keo {
@@ -33,8 +34,11 @@ public:
     // The mark of data copied or dragged from a KEO view; empty when there is none.
     static QString SourceOf(const QMimeData* data);
     // Dropped or pasted data as the "HTML Format" text, as for the clipboard; empty when the
-    // data holds no HTML.
-    static QByteArray HtmlFormatOf(const QMimeData* data);
+    // data holds no HTML. For a drop, `dragSource` is the drop event's source: data dragged
+    // out of a watched view carries its address even when its mark did not reach the data.
+    static QByteArray HtmlFormatOf(const QMimeData* data, const QObject* dragSource = nullptr);
+    // The address of the watched view a drag comes from, its mark first; empty when none.
+    static QString DragSourceOf(const QMimeData* data, const QObject* dragSource);
 
     // From now on, what the person copies or cuts in `view` (keys or menu) and what he drags
     // out of it carry the address `source` gives at that moment.

@@ -60,7 +60,21 @@
         }
     }
 
+    // The whole content of an element, as serialise gives it, without copying the element
+    // first: a page of a megabyte is taken at once.
+    function wholeContent(range) {
+        var element = range.startContainer;
+        if (!isElement(element) || element !== range.endContainer || range.startOffset !== 0 ||
+            range.endOffset !== element.childNodes.length || SHELLS[element.tagName] ||
+            element.querySelector('script'))
+            return null;
+        return element.innerHTML;
+    }
+
     function serialise(range) {
+        var whole = wholeContent(range);
+        if (whole !== null)
+            return whole;
         var holder = document.createElement('div');
         var content = range.cloneContents();
         var ancestor = range.commonAncestorContainer;
