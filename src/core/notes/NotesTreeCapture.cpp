@@ -1,5 +1,6 @@
 // Fragments captured from pages, and the fragment pane's buttons.
 
+#include "FragmentText.h"
 #include "HtmlClipboard.h"
 #include "NotesFiles.h"
 #include "NotesNode.h"
@@ -17,8 +18,6 @@
 namespace keo {
 namespace {
 
-const QString kFragmentHead =
-    QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\">");
 const QString kNotModified = QStringLiteral("Cet extrait n'a pas été modifié.");
 
 } // namespace
@@ -58,7 +57,7 @@ QString NotesTree::InsertNewFragment(const QByteArray& htmlFormat, const QString
     const QString localPage = content->SourceURL.isEmpty() ? kAboutBlank : content->SourceURL;
 
     const NewFragmentFile file = m_host.GetFragmentFileName(localPage);
-    const QByteArray bytes = encodeWindows1252(kFragmentHead + kCrLf + content->Html);
+    const QByteArray bytes = encodeWindows1252(kFragmentMetaLine + kCrLf + content->Html);
     if (!proc.step(4, [&] { notesfiles::writeBytes(file.FragmentName, bytes); }))
         return QString();
 

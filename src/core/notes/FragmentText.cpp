@@ -1,0 +1,72 @@
+#include "FragmentText.h"
+
+#include "core/base/Windows1252.h"
+#include "core/capture/HtmlTags.h"
+#include "core/capture/SavedPageText.h"
+
+#include <vector>
+
+namespace keo {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kCharsetKey = QStringLiteral("charset=");
+
+struct CharsetDeclaration
+{
+    bool found = false;
+    QString charset;
+    Remplacement replacement;
+};
+
+// The first META that declares a charset, in its charset attribute or its content.
+CharsetDeclaration firstCharsetDeclaration(const QString& html)
+{
+    CharsetDeclaration declaration;
+    parcourtBalises(html, [&](const Balise& balise) {
+        if (declaration.found || balise.fermante || balise.nom != QLatin1String("META"))
+            return;
+        for (const Attribut& a : attributs(html, balise)) {
+            if (a.debutValeur < 0)
+                continue;
+            if (a.nom == QLatin1String("charset")) {
+                declaration = {true,
+                               a.valeur.trimmed(),
+                               {a.debutValeur, a.finValeur, QStringLiteral("ISO-8859-1")}};
+                return;
+            }
+            const qsizetype at = a.valeur.indexOf(kCharsetKey, 0, Qt::CaseInsensitive);
+            if (a.nom == QLatin1String("content") && at >= 0) {
+                declaration = {
+                    true,
+                    a.valeur.mid(at + kCharsetKey.size()).trimmed(),
+                    {a.debutValeur, a.finValeur, QStringLiteral("text/html; charset=ISO-8859-1")}};
+                return;
+            }
+        }
+    });
+    return declaration;
+}
+
+} // namespace
+
+bool isWindows1252Charset(const QString& charset)
+{
+    const QString name = charset.trimmed().toLower();
+    return name == QLatin1String("iso-8859-1") || name == QLatin1String("windows-1252") ||
+           name == QLatin1String("latin1") || name == QLatin1String("us-ascii") ||
+           name == QLatin1String("cp1252") || name == QLatin1String("iso8859-1");
+}
+
+QByteArray FragmentFileBytes(const QString& outerHtml)
+{
+    QString html = outerHtml;
+    const CharsetDeclaration declaration = firstCharsetDeclaration(html);
+    if (!declaration.found)
+        html = kFragmentMetaLine + kCrLf + html;
+    else if (!isWindows1252Charset(declaration.charset))
+        html = applique(html, {declaration.replacement});
+    return encodeWindows1252(EntitesHorsWindows1252(html));
+}
+
+} // namespace keo

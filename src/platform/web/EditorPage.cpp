@@ -1,0 +1,151 @@
+#include "EditorPage.h"
+
+#include "DocumentBridge.h"
+#include "RequestRules.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QUuid>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+static void initEditorResources()
+{
+    Q_INIT_RESOURCE(web_editor);
+}
+
+namespace keo {
+namespace {
+
+QString resourceText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QWebEngineScript editingScript(const QString& token)
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("keo-html-editor"));
+    script.setSourceCode(resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + u'\n' +
+                         resourceText(QStringLiteral(":/keo/web/html-editor.js"))
+                             .replace(QStringLiteral("%KEO_EDITOR_TOKEN%"), token));
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(EditorPage::kScriptWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+QStringList stringsOf(const QJsonValue& value)
+{
+    QStringList strings;
+    for (const QJsonValue& item : value.toArray())
+        strings.append(item.toString());
+    return strings;
+}
+
+} // namespace
+
+QWebEngineProfile* EditorProfile()
+{
+    static QWebEngineProfile* profile = nullptr;
+    if (profile)
+        return profile;
+    initEditorResources();
+    profile = new QWebEngineProfile(QCoreApplication::instance());
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setUrlRequestInterceptor(new RequestRules(profile));
+    QWebEngineSettings* settings = profile->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    return profile;
+}
+
+EditorPage::EditorPage(QObject* parent)
+    : QWebEnginePage(EditorProfile(), parent), m_channel(new QWebChannel(this)),
+      m_bridge(new DocumentBridge(this)),
+      m_token(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    m_channel->registerObject(QStringLiteral("bridge"), m_bridge);
+    setWebChannel(m_channel, kScriptWorld);
+    scripts().insert(editingScript(m_token));
+    connect(m_bridge, &DocumentBridge::reported, this, &EditorPage::onReport);
+}
+
+bool EditorPage::loadFile(const QString& path)
+{
+    if (!QFileInfo(path).isReadable())
+        return false;
+    load(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    return true;
+}
+
+void EditorPage::run(const QString& expression, std::function<void(const QVariant&)> done)
+{
+    if (!done) {
+        runJavaScript(expression, kScriptWorld);
+        return;
+    }
+    runJavaScript(expression, kScriptWorld, std::move(done));
+}
+
+bool EditorPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
+                                  const QString& defaultValue, QString* result)
+{
+    Q_UNUSED(securityOrigin);
+    *result = QStringLiteral("0");
+    if (msg != m_token)
+        return false;
+    BodyEvent event;
+    if (defaultValue == QLatin1String("paste"))
+        event = BodyEvent::Paste;
+    else if (defaultValue == QLatin1String("dragstart"))
+        event = BodyEvent::DragStart;
+    else if (defaultValue == QLatin1String("drop"))
+        event = BodyEvent::Drop;
+    else
+        return true;
+    bool allow = true;
+    Q_EMIT bodyEvent(event, &allow);
+    *result = allow ? QStringLiteral("1") : QStringLiteral("0");
+    return true;
+}
+
+bool EditorPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    Q_UNUSED(url);
+    // The edited document stays: a link or a form of it leads nowhere.
+    if (isMainFrame && (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted ||
+                        type == NavigationTypeBackForward))
+        return false;
+    return true;
+}
+
+void EditorPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                          const QString&)
+{
+}
+
+void EditorPage::onReport(const QJsonObject& report)
+{
+    const QString kind = report.value(QLatin1String("kind")).toString();
+    if (kind == QLatin1String("ready"))
+        Q_EMIT editorReady(stringsOf(report.value(QLatin1String("blockFormats"))),
+                           report.value(QLatin1String("state")).toObject());
+    else if (kind == QLatin1String("state"))
+        Q_EMIT stateReported(report);
+    else if (kind == QLatin1String("dirty"))
+        Q_EMIT dirtied();
+}
+
+} // namespace keo
