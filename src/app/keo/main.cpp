@@ -5,7 +5,7 @@
 #include "platform/shell/SingleInstance.h"
 #include "platform/web/BrowserWindow.h"
 #include "ui/base/QtDialogs.h"
-#include "ui/capture/FormBar.h"
+#include "ui/notes/DigestRoutes.h"
 #include "ui/resources/ImageStrip.h"
 #include "ui/shell/FinDuProgramme.h"
 #include "ui/shell/FormUsers.h"
@@ -72,14 +72,12 @@ int main(int argc, char** argv)
     QPointer<keo::FormUsers> main = new keo::FormUsers(app);
     main->setAttribute(Qt::WA_DeleteOnClose);
     keo::TerminerAvecFenetrePrincipale(*main);
-    QObject::connect(main, &keo::FormUsers::navigateRequested, [&app, main] {
-        auto* bar = new keo::FormBar(app);
-        QObject::connect(bar, &keo::FormBar::closed, [main] {
-            if (main)
-                main->show();
-        });
-        bar->show();
-    });
+    // The bar and the note-taking window lead to each other, and back to the main window.
+    keo::DigestRoutes routes(app, *main);
+    QObject::connect(main, &keo::FormUsers::navigateRequested, &routes,
+                     [&routes] { routes.ouvreBarre(); });
+    QObject::connect(main, &keo::FormUsers::takeNotesRequested, &routes,
+                     [&routes] { routes.ouvreNotes(); });
     main->show();
     return application.exec();
 }
