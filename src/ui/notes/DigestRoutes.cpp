@@ -23,6 +23,16 @@ DigestRoutes::DigestRoutes(AppState& app, QWidget& main, QObject* parent)
 
 DigestRoutes::~DigestRoutes() = default;
 
+FormBar* DigestRoutes::barre() const
+{
+    return m_barre;
+}
+
+FormDigest* DigestRoutes::notes() const
+{
+    return m_notes;
+}
+
 FormBar* DigestRoutes::ouvreBarre(const QString& adresse)
 {
     auto* barre = new FormBar(m_app);

@@ -30,8 +30,8 @@ public:
     FormDigest* ouvreNotes();
 
     // The bar and the note-taking window while they are open; null once they have closed.
-    FormBar* barre() const { return m_barre; }
-    FormDigest* notes() const { return m_notes; }
+    FormBar* barre() const;
+    FormDigest* notes() const;
 
 Q_SIGNALS:
     // For the program's own wiring (the help of each window).
