@@ -6,6 +6,7 @@
 #include "core/base/Clock.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
+#include "core/notes/NotesTree.h"
 #include "core/shell/AppState.h"
 #include "core/shell/Config.h"
 #include "core/shell/UserOpening.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QPointer>
@@ -230,6 +232,29 @@ TEST_F(FormDigestTest, OnlyADragStartedInTheFragmentMayBeDropped)
     Q_EMIT window->HtmlEditor1()->BodyDrop(&cancel);
     EXPECT_FALSE(cancel);
     EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+TEST_F(FormDigestTest, ADigestThatCannotBeWrittenIsToldAndTheNotesAreaStaysAsItWas)
+{
+    NotesTree& notes = window->DropTree1()->GetNodes();
+    const QString document = notes.selectedKey();
+    ASSERT_FALSE(notes.NewFragment().isEmpty());
+    ASSERT_EQ(window->MTSplitterFrag()->secondChild(), window->HtmlEditor1());
+    // The digest's place is taken by a folder.
+    const QString digest = app.CurrentUser->FileDigestHtmlName();
+    ASSERT_TRUE(QFile::remove(digest));
+    ASSERT_TRUE(QDir().mkpath(digest + QStringLiteral("/dossier")));
+    dialogs.clear();
+
+    notes.NodeClick(document);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const MessageBox& box = dialogs.messages().first();
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Digest \r\nErreur : ")))
+        << box.text.toStdString();
+    EXPECT_TRUE(
+        box.text.endsWith(QStringLiteral("\r\nProblème rencontré sur le fichier digest.htm.")));
+    EXPECT_EQ(window->MTSplitterFrag()->secondChild(), window->HtmlEditor1());
+    EXPECT_TRUE(window->updatesEnabled()) << "redrawing is not left frozen";
 }
 
 TEST_F(FormDigestTest, ClosingSavesTheNotesTracesAndGoesBackOnline)
