@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -364,12 +365,41 @@ TEST_F(DropTreeTest, DroppingANodeOfTheTree)
         }
     }
 
+    // A document onto one of its own sub-documents.
+    open("<Document>\nRacine\n<Document>\nA\n<Document>\nB\n<Document>\nC\n</Document>\n"
+         "</Document>\n</Document>\n</Document>\n");
+    const QString before = tree->SerializeFragsTree();
+    for (const char* target : {"B", "C"}) {
+        tree->dropOnNode(nodeData(key(QStringLiteral("A"))).get(), view(), index(target));
+        EXPECT_EQ(tree->SerializeFragsTree(), before) << target;
+    }
+    EXPECT_TRUE(events.isEmpty());
+
     // Node data that does not come from this tree is no node.
     open(kNotes);
     tree->dropOnNode(nodeData(key(etna)).get(), nullptr, index("Vide"));
     EXPECT_TRUE(childTexts(QStringLiteral("Vide")).isEmpty());
     // Roots are not dragged.
     EXPECT_TRUE(model().DragData(key(QStringLiteral("Les volcans"))).isEmpty());
+}
+
+TEST_F(DropTreeTest, PullingARootDocumentSelectsNothingOnTheWay)
+{
+    open(kNotes);
+    QWidget* viewport = view()->viewport();
+    const QPoint onVolcans = view()->visualRect(index("Les volcans")).center();
+    const QPoint onVide = view()->visualRect(index("Vide")).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, onVolcans);
+    events.clear();
+    for (int y = onVolcans.y(); y <= onVide.y(); y += 2) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(onVolcans.x(), y),
+                         viewport->mapToGlobal(QPointF(onVolcans.x(), y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, onVide);
+    EXPECT_EQ(currentText(), QStringLiteral("Les volcans"));
+    EXPECT_TRUE(events.isEmpty());
 }
 
 TEST_F(DropTreeTest, TheDropTargetIsHighlightedWhileDragging)
@@ -568,6 +598,11 @@ TEST_F(DropTreeTest, DocumentPaneArchives)
 
 TEST_F(DropTreeTest, HostOperations)
 {
+    // The archive list is filled at start-up.
+    folder.write("Users/anne/rapports/Ancien/rapport.htm", "x");
+    tree->Init();
+    EXPECT_EQ(tree->DocProp1()->archiveNames(), QStringList{"Ancien"});
+
     open(kNotes);
     EXPECT_EQ(tree->ActiveRootDocIndex(), 0);
     tree->SetActiveDoc(1);

@@ -100,6 +100,16 @@ TEST_F(MTSplitterTest, AttachingLaysOutAndSetsTheSizingPointer)
     EXPECT_EQ(splitter.firstChild(), nullptr);
 }
 
+TEST_F(MTSplitterTest, WithABorderThePanesStayInside)
+{
+    splitter.setBorderStyle(1);
+    splitter.setTileMode(1);
+    splitter.AttachObjects(first, second);
+    EXPECT_EQ(first->geometry(), QRect(1, 1, 199, 298));
+    EXPECT_EQ(splitter.PicSplit()->geometry(), QRect(200, 1, 8, 298));
+    EXPECT_EQ(second->geometry(), QRect(208, 1, 191, 298));
+}
+
 TEST_F(MTSplitterTest, AHiddenPaneLeavesTheWholeAreaToTheOther)
 {
     splitter.AttachObjects(first, second);

@@ -6,7 +6,6 @@
 #include "FragProp.h"
 #include "MTSplitter.h"
 #include "OrgExtractWindow.h"
-#include "platform/web/BrowserWindow.h"
 #include "core/notes/HtmlClipboard.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/NotesTreeHost.h"

@@ -82,6 +82,16 @@ void DropTreeView::mousePressEvent(QMouseEvent* event)
         Q_EMIT currentClicked(at);
 }
 
+void DropTreeView::mouseMoveEvent(QMouseEvent* event)
+{
+    // A node that cannot be dragged (a root document) is not pulled over the others either:
+    // the selection stays where the button went down.
+    if ((event->buttons() & Qt::LeftButton) && m_dragSource.isValid() &&
+        !(m_dragSource.flags() & Qt::ItemIsDragEnabled))
+        return;
+    QTreeView::mouseMoveEvent(event);
+}
+
 void DropTreeView::startDrag(Qt::DropActions)
 {
     if (m_dragSource.isValid())
