@@ -377,6 +377,13 @@ TEST_F(HtmlEditorTest, TwoDPositionsTheElementAtTheCaretAndOrdersIt)
                QStringLiteral("absolute");
     }));
     const int zB = run(QStringLiteral("+document.querySelector('#b').style.zIndex")).toInt();
+    // A positioned element is offered back in the text by the context menu.
+    std::unique_ptr<QMenu> context(editor->buildContextMenu());
+    QStringList captions;
+    for (QAction* item : context->actions())
+        captions << item->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("En ligne")));
+    EXPECT_FALSE(captions.contains(QStringLiteral("Flottant")));
     select(QStringLiteral("getSelection().collapse(document.querySelector('#a').firstChild, 2)"));
     editor->button(QStringLiteral("D2DSub(1)"))->trigger(); // Premier plan
     ASSERT_TRUE(waitFor([&] {
@@ -580,4 +587,54 @@ TEST_F(HtmlEditorTest, BadFragmentsLoadOrAreRefusedWithoutHanging)
                       "document.querySelector('#t') && document.querySelector('#t').textContent"))
                   .toString(),
               QStringLiteral(u"Écrit en UTF-16"));
+}
+
+TEST_F(HtmlEditorTest, SaveChangesAsksOnlyForAChangedDocumentAndAnswersAsTheHostsExpect)
+{
+    const QString path =
+        fragment("00000030.frg", kMeta + "<HTML><BODY><P id=t>texte</P></BODY></HTML>");
+    ASSERT_TRUE(load(path));
+    EXPECT_EQ(editor->SaveChanges(), 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    run(QStringLiteral("document.querySelector('#t').textContent = 'chang\u00e9'"));
+    ASSERT_TRUE(waitFor([&] { return editor->DocIsDirty(); }));
+    dialogs.queueAnswer(DialogAnswer::Cancel);
+    EXPECT_EQ(editor->SaveChanges(), 2);
+    dialogs.queueAnswer(DialogAnswer::No);
+    EXPECT_EQ(editor->SaveChanges(), 7);
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(
+        dialogs.messages().first().text,
+        QStringLiteral("The current document has changed.\r\n\r\nDo you want to save changes?"));
+    EXPECT_EQ(dialogs.messages().first().icon, DialogIcon::Warning);
+    EXPECT_EQ(dialogs.messages().first().buttons, DialogButtons::YesNoCancel);
+
+    QSignalSpy saved(editor.get(), &HtmlEditor::DocSaved);
+    dialogs.queueAnswer(DialogAnswer::Yes);
+    EXPECT_EQ(editor->SaveChanges(), 1);
+    ASSERT_TRUE(waitFor([&] { return saved.count() == 1; }));
+    EXPECT_TRUE(saved.first().at(1).toBool());
+    EXPECT_TRUE(folder.read("00000030.frg").contains("chang\xE9"));
+    EXPECT_FALSE(editor->DocIsDirty());
+}
+
+TEST_F(HtmlEditorTest, WhatTheEditorShowsOfItsOwnIsNeverSaved)
+{
+    const QString path = fragment(
+        "00000031.frg", kMeta + "<HTML><BODY><TABLE id=t border=0><TR><TD>case</TD></TR></TABLE>"
+                                "<P>texte</P></BODY></HTML>");
+    ASSERT_TRUE(load(path));
+    editor->button(QStringLiteral("EditView(0)"))->trigger();
+    editor->button(QStringLiteral("EditView(1)"))->trigger();
+    EXPECT_TRUE(editor->button(QStringLiteral("EditView(0)"))->isChecked());
+    ASSERT_TRUE(waitFor([&] {
+        return run(QStringLiteral("getComputedStyle(document.querySelector('#t')).outlineStyle"))
+                   .toString() == QStringLiteral("dotted");
+    }));
+    ASSERT_TRUE(save(path));
+    const QByteArray bytes = folder.read("00000031.frg");
+    for (const char* own : {"outline", "contenteditable", "designmode", "data-keo", "style"})
+        EXPECT_FALSE(bytes.toLower().contains(own)) << own;
+    EXPECT_TRUE(bytes.contains("<table id=\"t\" border=\"0\">")) << bytes.toStdString();
 }

@@ -4,12 +4,14 @@
 #include "core/capture/HtmlTags.h"
 #include "core/capture/SavedPageText.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace keo {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+constexpr qsizetype kHeadScan = 64 * 1024;
 const QString kCharsetKey = QStringLiteral("charset=");
 
 struct CharsetDeclaration
@@ -61,7 +63,11 @@ bool isWindows1252Charset(const QString& charset)
 QByteArray FragmentFileBytes(const QString& outerHtml)
 {
     QString html = outerHtml;
-    const CharsetDeclaration declaration = firstCharsetDeclaration(html);
+    // A declaration counts only in the head, where the engines look for it.
+    qsizetype headEnd = html.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
+    if (headEnd < 0)
+        headEnd = std::min<qsizetype>(html.size(), kHeadScan);
+    const CharsetDeclaration declaration = firstCharsetDeclaration(html.left(headEnd));
     if (!declaration.found)
         html = kFragmentMetaLine + kCrLf + html;
     else if (!isWindows1252Charset(declaration.charset))

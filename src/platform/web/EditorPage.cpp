@@ -36,7 +36,7 @@ QWebEngineScript editingScript(const QString& token)
     script.setSourceCode(resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + u'\n' +
                          resourceText(QStringLiteral(":/keo/web/html-editor.js"))
                              .replace(QStringLiteral("%KEO_EDITOR_TOKEN%"), token));
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(EditorPage::kScriptWorld);
     script.setRunsOnSubFrames(false);
     return script;
@@ -84,7 +84,12 @@ EditorPage::EditorPage(QObject* parent)
 
 bool EditorPage::loadFile(const QString& path)
 {
-    if (!QFileInfo(path).isReadable())
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A file with NUL bytes in its first kilobyte is no text, unless it is in UTF-16.
+    const QByteArray head = file.peek(1024);
+    if (head.contains('\0') && !head.startsWith("\xFF\xFE") && !head.startsWith("\xFE\xFF"))
         return false;
     load(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     return true;

@@ -30,9 +30,10 @@ public:
 
     explicit EditorPage(QObject* parent = nullptr);
 
-    // Loads a file for editing, as HTML whatever its name (a file the engine takes for text,
-    // one in UTF-16 among them, is read again as HTML). False when the file cannot be read;
-    // otherwise the load ends with editorReady or a failed load.
+    // Loads a file for editing, as HTML whatever its name: the editing script reads again as
+    // HTML a file the engine took for text (a fragment beginning with its META line, or one
+    // in UTF-16). False when the file cannot be read or is no text; otherwise the load ends
+    // with editorReady or a failed load.
     bool loadFile(const QString& path);
 
     // Runs an expression in KEO's script world of the document; `done` gets its value,

@@ -135,7 +135,9 @@ HtmlEditor::HtmlEditor(Dialogs& dialogs, QWidget* parent)
                     return;
                 if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
                     onLoadFinished(true);
-                else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+                else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
+                         info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
+                    // A file the engine would rather download stops its load.
                     onLoadFinished(false);
             });
     connect(m_view, &QWidget::customContextMenuRequested, this, &HtmlEditor::onContextMenu);
@@ -161,7 +163,7 @@ void HtmlEditor::DocLoadURL(const QString& path)
     startLoad(path);
 }
 
-void HtmlEditor::startLoad(const QString& path)
+void HtmlEditor::startLoad(QString path)
 {
     m_pendingLoad.clear();
     m_loadingPath = absolutePath(path);
@@ -287,7 +289,14 @@ void HtmlEditor::finishSave()
 {
     if (--m_pendingSaves > 0 || m_pendingLoad.isEmpty())
         return;
-    startLoad(m_pendingLoad);
+    // Out of the engine's answer, which a load started from inside would never follow.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_pendingSaves == 0 && !m_pendingLoad.isEmpty())
+                startLoad(m_pendingLoad);
+        },
+        Qt::QueuedConnection);
 }
 
 DecmdState HtmlEditor::QueryStatus(Decmd command) const

@@ -141,7 +141,8 @@ private:
     void findText();
 
     // Loading and saving (HtmlEditor.cpp).
-    void startLoad(const QString& path);
+    // By value: the path may be the pending load that starting clears.
+    void startLoad(QString path);
     void loadFailed();
     void onEditorReady(const QStringList& blockFormats, const QJsonObject& state);
     void onLoadFinished(bool ok);

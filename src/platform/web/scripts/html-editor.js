@@ -591,9 +591,23 @@
 
     // A fragment file has no extension the engine knows: unless its first bytes look like
     // HTML, it is shown as text (so is a file in UTF-16). Its text is read again as HTML.
+    var hidden = null;
+
+    // The text is never laid out: it is read again at once.
+    function hideText() {
+        if (document.contentType !== "text/plain")
+            return;
+        hidden = new CSSStyleSheet();
+        hidden.replaceSync("pre { display: none; }");
+        document.adoptedStyleSheets = [hidden];
+    }
+
     function asHtml() {
         if (document.contentType !== "text/plain")
             return;
+        document.adoptedStyleSheets = document.adoptedStyleSheets.filter(function (sheet) {
+            return sheet !== hidden;
+        });
         var shown = document.querySelector("body > pre");
         document.documentElement.innerHTML = shown ? shown.textContent : "";
         if (!document.head)
@@ -603,14 +617,22 @@
             document.documentElement.appendChild(document.createElement("body"));
     }
 
-    asHtml();
-    document.designMode = "on";
-    listen();
-    deliver({
-        kind: "ready",
-        blockFormats: BLOCK_FORMATS.map(function (format) { return format[0]; }),
-        state: state()
-    });
+    function start() {
+        asHtml();
+        document.designMode = "on";
+        listen();
+        deliver({
+            kind: "ready",
+            blockFormats: BLOCK_FORMATS.map(function (format) { return format[0]; }),
+            state: state()
+        });
+    }
+
+    hideText();
+    if (document.readyState === "loading")
+        document.addEventListener("DOMContentLoaded", start);
+    else
+        start();
 
     new QWebChannel(qt.webChannelTransport, function (channel) {
         bridge = channel.objects.bridge;
