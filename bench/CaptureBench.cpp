@@ -32,7 +32,7 @@ constexpr int kWaitLimitMs = 120 * 1000;
 // A page such as the pupils keep: headings, paragraphs with links and emphasis, a table.
 QByteArray onePage()
 {
-    QByteArray page = "<!-- saved from url=(0026)http://exemple.fr/etna.htm -->\r\n"
+    QByteArray page = "<!URL=http://exemple.fr/etna.htm>\r\n"
                       "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; "
                       "charset=ISO-8859-1\"><TITLE>Etna</TITLE></HEAD><BODY>\r\n";
     for (int section = 0; page.size() < kPageBytes; ++section) {

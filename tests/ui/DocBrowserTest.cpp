@@ -33,7 +33,8 @@ protected:
                      "<HTML><BODY><H1>Volcans</H1><P><INPUT type=checkbox id=case> case</P>"
                      "<A id=archive href=\"../rapports/Volcans/rapport.htm\">archive</A> "
                      "<A id=fenetre target=_blank href=\"../rapports/Volcans/rapport.htm\">"
-                     "fenêtre</A></BODY></HTML>");
+                     "fenêtre</A> <A id=web href=\"http://exemple.fr/etna.htm\">source</A>"
+                     "</BODY></HTML>");
         folder.write("users/Léa/rapports/Volcans/rapport.htm",
                      "<HTML><BODY><P>Archivé</P></BODY></HTML>");
         browser = std::make_unique<docBrowser>(app);
@@ -159,6 +160,12 @@ TEST_F(DocBrowserTest, ItFollowsTheProgramsConnectionState)
     SetGlobalOffline(true);
     ASSERT_TRUE(show(digest()));
     EXPECT_TRUE(browser->Document()->offline());
+    // Offline, the page's link to the Internet leaves the document as it is.
+    EXPECT_FALSE(
+        loadAndWait(page(), [&] { runScript(page(), "document.getElementById('web').click()"); }));
+    EXPECT_EQ(page()->url(), QUrl::fromLocalFile(digest()));
+    EXPECT_EQ(label(), QStringLiteral("document temporaire"));
+
     SetGlobalOffline(false);
     ASSERT_TRUE(show(archive()));
     EXPECT_FALSE(browser->Document()->offline());

@@ -27,7 +27,7 @@ using namespace keo::test;
 
 namespace {
 
-const QByteArray kFirstLine = "<!-- saved from url=(0026)http://exemple.fr/etna.htm -->\r\n";
+const QByteArray kFirstLine = "<!URL=http://exemple.fr/etna.htm>\r\n";
 
 const QByteArray kPage = kFirstLine +
                          "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; "
@@ -113,16 +113,22 @@ TEST_F(HistBrowserTest, OnlyCopiesOfTheUsersFolderAreShown)
     const QUrl copy = QUrl::fromLocalFile(copyPath("260310_142233.htm"));
     EXPECT_EQ(page()->url(), copy);
     EXPECT_EQ(browser->DocumentURL(), copy.toString());
+    EXPECT_EQ(browser->DocumentPath(), copyPath("260310_142233.htm"));
 
-    // Neither an Internet address, nor a neighbour of the users folder, nor a way out of it.
+    // Neither an Internet address, nor a neighbour of the users folder, nor a way out of it,
+    // nor a link of the page to the Internet: each is refused before it starts.
     folder.write("users2/x.htm", "<P>voisin</P>");
     QSignalSpy accepted(browser->Document(), &NotesPage::navigationAccepted);
     for (const QString& outside :
          {QStringLiteral("http://exemple.fr/etna.htm"), folder.file("users2/x.htm"),
-          folder.file("users/../users2/x.htm"), QStringLiteral("data:text/html,<p>x</p>")})
-        browser->Navigate(outside);
-    // A link of the page to the Internet, and one that asks for a new window.
-    script("document.getElementById('web').click(); document.getElementById('fenetre').click();");
+          folder.file("users/../users2/x.htm"), QStringLiteral("data:text/html,<p>x</p>")}) {
+        SCOPED_TRACE(outside.toStdString());
+        EXPECT_FALSE(loadAndWait(page(), [&] { browser->Navigate(outside); }));
+        EXPECT_EQ(page()->url(), copy);
+    }
+    EXPECT_FALSE(loadAndWait(page(), [&] { script("document.getElementById('web').click()"); }));
+    // A link that asks for a new window opens none.
+    script("document.getElementById('fenetre').click()");
     // A link to another copy is followed.
     ASSERT_TRUE(loadAndWait(page(), [&] { script("document.getElementById('copie').click()"); }));
 
@@ -131,6 +137,11 @@ TEST_F(HistBrowserTest, OnlyCopiesOfTheUsersFolderAreShown)
     ASSERT_EQ(accepted.size(), 1);
     EXPECT_EQ(accepted.first().value(0).toUrl(), second);
     EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // The host's first page: blank, nothing to read.
+    ASSERT_TRUE(loadAndWait(page(), [&] { browser->Navigate(QStringLiteral("about:blank")); }));
+    EXPECT_EQ(browser->DocumentURL(), QString());
+    EXPECT_EQ(browser->DocumentPath(), QString());
 }
 
 TEST_F(HistBrowserTest, ToolbarCopiesWithoutContentSayWhyAndLeaveTheClipboardEmpty)
@@ -290,6 +301,11 @@ TEST_F(HistBrowserTest, SearchOpensAFrenchFindBoxAlsoWithCtrlF)
         [&] { return browser->findBar()->result()->text() == QStringLiteral("1 sur 1"); },
         kHangGuardMs))
         << browser->findBar()->result()->text().toStdString();
+    browser->findBar()->field()->setText(QStringLiteral("Vésuve"));
+    browser->findBar()->findNext();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return browser->findBar()->result()->text() == QStringLiteral("Aucune occurrence"); },
+        kHangGuardMs));
     QTest::keyClick(browser->findBar()->field(), Qt::Key_Escape);
     EXPECT_FALSE(browser->findBar()->isVisible());
 
@@ -418,4 +434,36 @@ TEST_F(HistBrowserTest, PagesOfAnyShapeGiveAFragmentOrAClearMessage)
                                          "introuvable :\r\n") +
                           copyPath("efface.htm")});
     EXPECT_TRUE(clipboardEmpty());
+}
+
+TEST_F(HistBrowserTest, TheRealMouseHighlightsAndSelectsInQuickSelection)
+{
+    ASSERT_TRUE(show("260310_142233.htm"));
+    browser->button(HistBrowser::AutoSelect)->trigger();
+    QWidget* surface = browser->view()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    const QVariantList box =
+        script("var b = document.getElementById('deux').getBoundingClientRect();"
+               "[Math.round(b.left + 5), Math.round(b.top + b.height / 2)]")
+            .toList();
+    ASSERT_EQ(box.size(), 2);
+    const QPoint inside(box[0].toInt(), box[1].toInt());
+    const auto colour = [this] {
+        return script("document.getElementById('deux').style.backgroundColor").toString();
+    };
+
+    QTest::mouseMove(surface, QPoint(1, 1));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::mouseMove(surface, inside);
+            return colour() == QStringLiteral("rgb(216, 191, 216)");
+        },
+        kHangGuardMs));
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return script("document.getSelection().toString()").toString() ==
+                   QStringLiteral("Il est en Sicile, à l'est.");
+        },
+        kHangGuardMs));
 }

@@ -13,9 +13,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDrag>
-#include <QToolBar>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QToolBar>
 #include <QWebEngineView>
 #include <memory>
 #include <stdexcept>
@@ -118,13 +118,21 @@ TEST_F(HtmlClipboardTest, HtmlFromOutsideKeoHasNoMarkAndCanBeReducedToItsText)
     ASSERT_TRUE(HtmlClipboard::GetHTMLinClipboard(htmlFormat));
     EXPECT_EQ(htmlFormat, BuildHtmlFormat(QStringLiteral("<B>Dehors</B>"), QString()));
 
+    // Refused: the clipboard stays as it was.
+    dialogs.queueAnswer(DialogAnswer::Cancel);
+    EXPECT_FALSE(HtmlClipboard::PasteIntoFragment(dialogs, fragment(), userFolder()));
+    EXPECT_TRUE(HtmlClipboard::Facts().hasHtml);
+    // Accepted: the text alone goes on.
     dialogs.queueAnswer(DialogAnswer::Ok);
-    ASSERT_EQ(EditorPasteRules::paste(dialogs, facts, fragment(), userFolder()),
-              PasteOutcome::PasteTextOnly);
+    EXPECT_TRUE(HtmlClipboard::PasteIntoFragment(dialogs, fragment(), userFolder()));
+    EXPECT_EQ(dialogs.messages().size(), 2);
     QString text;
     ASSERT_TRUE(HtmlClipboard::GetTEXTinClipboard(text));
-    HtmlClipboard::SetTextOnly(text);
+    EXPECT_EQ(text, QStringLiteral("Dehors"));
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"});
+    // Text alone pastes without a word.
+    EXPECT_TRUE(HtmlClipboard::PasteIntoFragment(dialogs, fragment(), userFolder()));
+    EXPECT_EQ(dialogs.messages().size(), 2);
     EXPECT_FALSE(HtmlClipboard::GetHTMLinClipboard(htmlFormat));
     EXPECT_EQ(HtmlClipboard::Facts().hasText, true);
 

@@ -166,6 +166,24 @@ ClipboardFacts HtmlClipboard::Facts()
     return facts;
 }
 
+bool HtmlClipboard::PasteIntoFragment(Dialogs& dialogs, const QString& fragmentAddress,
+                                      const QString& userFolder)
+{
+    switch (EditorPasteRules::paste(dialogs, Facts(), fragmentAddress, userFolder)) {
+    case PasteOutcome::Paste:
+        return true;
+    case PasteOutcome::PasteTextOnly: {
+        QString text;
+        GetTEXTinClipboard(text);
+        SetTextOnly(text);
+        return true;
+    }
+    case PasteOutcome::Cancel:
+        break;
+    }
+    return false;
+}
+
 QString HtmlClipboard::SourceOf(const QMimeData* data)
 {
     if (!data || !data->hasFormat(kSourceMime))

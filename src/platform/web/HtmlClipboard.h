@@ -31,6 +31,11 @@ public:
 
     // What a paste into a fragment has to know of the clipboard.
     static ClipboardFacts Facts();
+    // The paste rules of the fragment being edited, applied to the clipboard: true lets the
+    // paste go ahead. When the person accepts the text of outside HTML, the clipboard then
+    // holds that text alone.
+    static bool PasteIntoFragment(Dialogs& dialogs, const QString& fragmentAddress,
+                                  const QString& userFolder);
     // The mark of data copied or dragged from a KEO view; empty when there is none.
     static QString SourceOf(const QMimeData* data);
     // Dropped or pasted data as the "HTML Format" text, as for the clipboard; empty when the

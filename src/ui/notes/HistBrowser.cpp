@@ -23,10 +23,12 @@
 namespace keo {
 namespace {
 
-constexpr int kCaptureLimitMs = 60 * 1000;
+constexpr int kCaptureLimitMs = 120 * 1000;
 
 QUrl addressOf(const QString& url)
 {
+    if (url.trimmed().isEmpty())
+        return QUrl(QStringLiteral("about:blank"));
     if (url.startsWith(u'/'))
         return QUrl::fromLocalFile(url);
     return QUrl(url);
@@ -159,6 +161,12 @@ QString HistBrowser::DocumentURL() const
     if (!url.isLocalFile())
         return QString();
     return url.toString();
+}
+
+QString HistBrowser::DocumentPath() const
+{
+    const QUrl url = m_page->url();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
 void HistBrowser::DisplayDocs(const QStringList& rootTitles, int index)

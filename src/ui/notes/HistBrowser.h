@@ -39,6 +39,8 @@ public:
     HistPage* Document() const { return m_page; }
     // Its address ("file:///…"); empty while no page is shown.
     QString DocumentURL() const;
+    // The same as a path of the disk, to read the copy's first line; empty while none.
+    QString DocumentPath() const;
 
     // Fills "Document actif :" with the titles of the root documents, in tree order, and
     // selects the entry at `index` (0-based; none for −1).

@@ -6,6 +6,7 @@
 #include "platform/web/HtmlClipboard.h"
 #include "platform/web/NotesPage.h"
 #include "platform/web/OfflineState.h"
+#include "platform/web/RequestRules.h"
 #include "ui/notes/FormNewModele.h"
 #include "ui/shell/RebarBand.h"
 
@@ -45,10 +46,23 @@ bool isBlank(const QUrl& url)
     return url.isEmpty() || url.scheme() == QLatin1String("about");
 }
 
+// Offline, a link to the Internet would only replace the document by an empty page.
+class DocPage : public NotesPage
+{
+public:
+    using NotesPage::NotesPage;
+
+protected:
+    bool allowsNavigation(const QUrl& url, bool) const override
+    {
+        return !offline() || RequestRules::isLocal(url);
+    }
+};
+
 } // namespace
 
 docBrowser::docBrowser(AppState& app, QWidget* parent)
-    : QWidget(parent), m_app(app), m_page(new NotesPage(this)), m_view(new QWebEngineView(this)),
+    : QWidget(parent), m_app(app), m_page(new DocPage(this)), m_view(new QWebEngineView(this)),
       m_toolbar(new QToolBar(this)), m_label(new QLabel(this))
 {
     // A rendered document is the pupil's fragments: nothing of theirs runs.
