@@ -133,21 +133,8 @@ void FormDigest::connecteEditeur()
 void FormDigest::EditorPaste(bool* cancel)
 {
     Procedure proc(m_app.errors(), "Digest", "HtmlEditor1_onpaste");
-    const ClipboardFacts facts = HtmlClipboard::Facts();
-    QString text;
-    const bool hasText = HtmlClipboard::GetTEXTinClipboard(text);
-    switch (
-        EditorPasteRules::paste(m_app.dialogs(), facts, m_editor->DocURL(), m_user.SavePath())) {
-    case PasteOutcome::Paste:
-        break;
-    case PasteOutcome::PasteTextOnly:
-        if (hasText)
-            HtmlClipboard::SetTextOnly(text);
-        break;
-    case PasteOutcome::Cancel:
+    if (!HtmlClipboard::PasteIntoFragment(m_app.dialogs(), m_editor->DocURL(), m_user.SavePath()))
         *cancel = true;
-        break;
-    }
 }
 
 void FormDigest::EditorDrop(bool* cancel)
