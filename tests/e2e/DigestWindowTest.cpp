@@ -217,6 +217,31 @@ TEST_F(DigestWindowTest, APupilNavigatesTakesASelectionAndSeesItRendered)
     EXPECT_FALSE(editor()->isVisible());
 }
 
+TEST_F(DigestWindowTest, OnlyADragFromTheShownPageMakesAFragmentWhereItIsDropped)
+{
+    navigueEtPrendNotes();
+    rejoueLaPage();
+    const QString document = model().childKeys().first();
+    QMimeData data;
+    data.setHtml(QStringLiteral("<P>Bienvenue sur le site un</P>"));
+
+    // From the page browser onto the document: a fragment of that page, last in the document.
+    tree()->dropOnNode(&data, notes()->HistBrowser1()->view(), model().indexOfKey(document));
+    ASSERT_EQ(model().recordCount(), 1) << testing::PrintToString(messages());
+    const QString key = model().childKeys(document).last();
+    EXPECT_EQ(model().record(key)->OriginalDocURL, OriginalURLOfShownPage(copy));
+    EXPECT_TRUE(lit(model().record(key)->FragmentFileName).contains("Bienvenue sur le site un"));
+
+    // From any other view of KEO: refused.
+    dialogs.clear();
+    tree()->dropOnNode(&data, notes()->docBrowser1()->view(), model().indexOfKey(document));
+    EXPECT_EQ(model().recordCount(), 1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().first().text,
+              QStringLiteral("Il n'est possible de glisser-déposer que des extraits HTML provenant "
+                             "du document affiché dans le visualisateur d'historique"));
+}
+
 TEST_F(DigestWindowTest, EditingKeepsOnePreEditCopyAndTheRenderingShowsTheEdit)
 {
     navigueEtPrendNotes();
