@@ -198,6 +198,13 @@ TEST_F(FormBarTest, F1AsksForTheBarsHelpTopic)
     QTest::keyClick(bar->windowHandle(), Qt::Key_F1);
     ASSERT_EQ(help.size(), 1);
     EXPECT_EQ(help.at(0).at(0).toInt(), 12000);
+
+    // The history window's F1 reaches the program through the bar, which the program wires.
+    bar->Bouton("Historique")->trigger();
+    ASSERT_NE(bar->Historique(), nullptr);
+    QTest::keyClick(bar->Historique()->windowHandle(), Qt::Key_F1);
+    ASSERT_EQ(help.size(), 2);
+    EXPECT_EQ(help.at(1).at(0).toInt(), 12000);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 
+#include "platform/help/HelpScheme.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +22,7 @@ public:
         static int argc = 1;
         static char name[] = "keo-tests-ui";
         static char* argv[] = {name, nullptr};
+        keo::registerHelpScheme();
         m_app = new QApplication(argc, argv);
         QCoreApplication::setApplicationVersion(QStringLiteral("4.3.1"));
         QApplication::setQuitOnLastWindowClosed(false);

@@ -1,11 +1,17 @@
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
+#include "core/help/HTMLHelp.h"
 #include "core/shell/AppState.h"
 #include "core/shell/Startup.h"
+#include "platform/help/HelpScheme.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/web/BrowserWindow.h"
 #include "ui/base/QtDialogs.h"
+#include "ui/capture/FormBar.h"
+#include "ui/help/ConnectHelp.h"
+#include "ui/help/HelpWindows.h"
 #include "ui/notes/DigestRoutes.h"
+#include "ui/notes/FormDigest.h"
 #include "ui/resources/ImageStrip.h"
 #include "ui/shell/FinDuProgramme.h"
 #include "ui/shell/FormUsers.h"
@@ -45,6 +51,7 @@ int main(int argc, char** argv)
     // A file grown past the size limit then fails like a full disk, and is reported, instead of
     // ending the program with a half-written file.
     std::signal(SIGXFSZ, SIG_IGN);
+    keo::registerHelpScheme();
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KEO"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.3.1"));
@@ -69,11 +76,22 @@ int main(int argc, char** argv)
     keo::BrowserWindow::setHomePage(
         QUrl::fromLocalFile(app.inAppFolder(QStringLiteral("accueil.htm"))));
 
+    // One help window for the whole program.
+    keo::HelpWindows helpWindows(app.dialogs());
+    keo::HTMLHelp help(app.dialogs(), app.errors(), app.appFolder(), helpWindows);
+    help.setCHMFile(app.HelpFile);
+    keo::allowHelpFile(app.HelpFile);
+
     QPointer<keo::FormUsers> main = new keo::FormUsers(app);
     main->setAttribute(Qt::WA_DeleteOnClose);
     keo::TerminerAvecFenetrePrincipale(*main);
+    keo::connectHelp(main.data(), help);
     // The bar and the note-taking window lead to each other, and back to the main window.
     keo::DigestRoutes routes(app, *main);
+    QObject::connect(&routes, &keo::DigestRoutes::barreOuverte, &routes,
+                     [&help](keo::FormBar* bar) { keo::connectHelp(bar, help); });
+    QObject::connect(&routes, &keo::DigestRoutes::notesOuvertes, &routes,
+                     [&help](keo::FormDigest* notes) { keo::connectHelp(notes, help); });
     QObject::connect(main, &keo::FormUsers::navigateRequested, &routes,
                      [&routes] { routes.ouvreBarre(); });
     QObject::connect(main, &keo::FormUsers::takeNotesRequested, &routes,

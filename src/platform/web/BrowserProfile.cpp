@@ -3,6 +3,7 @@
 #include "BrowserPage.h"
 #include "Downloads.h"
 #include "RequestRules.h"
+#include "platform/help/HelpScheme.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -67,6 +68,8 @@ QWebEngineProfile* BrowserProfile()
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setUrlRequestInterceptor(new RequestRules(profile));
     profile->scripts()->insert(documentWatchScript());
+    // The note-taking window's help pane shows KEO's help pages.
+    installHelpScheme(profile);
     QWebEngineSettings* settings = profile->settings();
     // A copy replayed from the disk loads its images; the request rules keep it to its folder.
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);

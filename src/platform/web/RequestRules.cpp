@@ -12,7 +12,7 @@ bool RequestRules::isLocal(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     return scheme == QLatin1String("file") || scheme == QLatin1String("qrc") ||
            scheme == QLatin1String("data") || scheme == QLatin1String("blob") ||
-           scheme == QLatin1String("about");
+           scheme == QLatin1String("about") || scheme == QLatin1String("ms-its");
 }
 
 bool RequestRules::allowedFromLocalPage(const QUrl& page, const QUrl& requested)

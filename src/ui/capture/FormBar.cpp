@@ -189,6 +189,8 @@ void FormBar::basculeHistorique(bool shown)
             m_historique = new FormHistorique(m_app);
             connect(m_historique, &FormHistorique::OuvrirURLExplorer, this,
                     &FormBar::OuvrirURLExplorer);
+            // The history window's help is the bar's: the program wires the bar alone.
+            connect(m_historique, &FormHistorique::helpRequested, this, &FormBar::helpRequested);
         }
         if (!m_historique->isVisible())
             placeHistorique();

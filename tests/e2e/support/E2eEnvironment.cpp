@@ -2,6 +2,7 @@
 
 #include "LocalWebServer.h"
 #include "ReservedPort.h"
+#include "platform/help/HelpScheme.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -47,6 +48,7 @@ public:
         m_argc = int(m_arguments.size());
 
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        keo::registerHelpScheme();
         m_app = std::make_unique<QApplication>(m_argc, m_argv.data());
         QApplication::setQuitOnLastWindowClosed(false);
 
