@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -30,9 +32,26 @@ namespace {
 const QByteArray kMeta =
     "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\">\r\n";
 
+// Runs the event loop until `done`, without the pauses of QTest::qWaitFor, which the
+// engine's many steps per load would each wait out.
 bool waitFor(const std::function<bool()>& done)
 {
-    return QTest::qWaitFor(done, int(kHangGuardMs));
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start();
+    limit.start(int(kHangGuardMs));
+    loop.exec();
+    return done();
 }
 
 class HtmlEditorTest : public ::testing::Test
@@ -446,6 +465,12 @@ TEST_F(HtmlEditorTest, TheEditorNeverWritesAFileItDidNotLoad)
     EXPECT_EQ(dialogs.messages().first().text, QStringLiteral("Fragment impossible à charger !"));
     EXPECT_EQ(dialogs.messages().first().icon, DialogIcon::Critical);
     EXPECT_EQ(editor->DocURL(), b);
+    // What is still shown can no longer be changed, since it could not be saved.
+    EXPECT_FALSE(editor->view()->isEnabled());
+    EXPECT_FALSE(editor->button(QStringLiteral("Bold"))->isEnabled());
+    editor->ExecCommand(DECMD_SELECTALL);
+    editor->ExecCommand(DECMD_BOLD);
+    EXPECT_EQ(run(QStringLiteral("document.querySelectorAll('b').length")).toInt(), 0);
     EXPECT_FALSE(editor->SaveDoc(b));
     EXPECT_FALSE(editor->SaveDoc(a));
     EXPECT_EQ(folder.read("00000009.frg"), junk);

@@ -156,6 +156,8 @@ void HtmlEditor::DocLoadURL(const QString& path)
     m_docUrl = path;
     m_loadedPath.clear();
     m_dirty = false;
+    // Until it is replaced, the former document is only shown.
+    updateDisplay();
     if (m_pendingSaves > 0) {
         m_pendingLoad = path;
         return;
@@ -216,6 +218,7 @@ void HtmlEditor::completeLoad()
     runScript(QStringLiteral("setView"), {QStringLiteral("details"), m_showDetails});
     runScript(QStringLiteral("setSnapToGrid"), {m_snapToGrid});
     applyState(m_readyState);
+    updateDisplay();
     Q_EMIT DocumentComplete();
 }
 
@@ -301,7 +304,7 @@ void HtmlEditor::finishSave()
 
 DecmdState HtmlEditor::QueryStatus(Decmd command) const
 {
-    if (!m_documentLoaded)
+    if (!hasDocument())
         return DECMDF_DISABLED;
     const QString name = scriptCommandName(command);
     if (name.isEmpty() || !m_commands.contains(name))
@@ -322,8 +325,10 @@ void HtmlEditor::applyState(const QJsonObject& state)
     m_fontName = state.value(QLatin1String("fontName")).toString();
     m_fontSize = state.value(QLatin1String("fontSize")).toInt();
     m_block = state.value(QLatin1String("block")).toString();
-    if (state.contains(QLatin1String("dirty")))
-        m_dirty = state.value(QLatin1String("dirty")).toBool();
+    // A report made before a change may arrive after it: only a load or a save clears the
+    // flag.
+    if (state.value(QLatin1String("dirty")).toBool())
+        m_dirty = true;
     updateDisplay();
     Q_EMIT DisplayChanged();
 }

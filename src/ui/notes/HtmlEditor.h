@@ -150,6 +150,8 @@ private:
     bool startSave(const QString& path, bool collapse);
     void finishSave();
     void applyState(const QJsonObject& state);
+    // A document is shown that the editor loaded whole: the commands act on it.
+    bool hasDocument() const { return !m_loadedPath.isEmpty(); }
     void runScript(const QString& function, const QJsonArray& arguments,
                    std::function<void()> after = {});
     void onBodyEvent(EditorPage::BodyEvent event, bool* allow);

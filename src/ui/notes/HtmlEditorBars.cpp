@@ -123,14 +123,15 @@ QAction* HtmlEditor::button(const QString& key) const
 
 void HtmlEditor::updateDisplay()
 {
+    m_view->setEnabled(hasDocument());
     for (const ToolbarButton& entry : kButtons) {
         QAction* action = m_actions.value(QLatin1String(entry.key));
         const DecmdState state = QueryStatus(entry.command);
-        action->setEnabled(m_documentLoaded && commandEnabled(state));
+        action->setEnabled(hasDocument() && commandEnabled(state));
         if (entry.check)
-            action->setChecked(m_documentLoaded && state == DECMDF_LATCHED);
+            action->setChecked(hasDocument() && state == DECMDF_LATCHED);
     }
-    if (!m_documentLoaded) {
+    if (!hasDocument()) {
         for (QComboBox* list : {m_fontCombo, m_fontSizeCombo}) {
             list->setEditText(QString());
             list->setEnabled(false);
@@ -154,7 +155,7 @@ void HtmlEditor::onButton(const QString& key)
 {
     // The button shows the document's state, not the click.
     updateDisplay();
-    if (!m_documentLoaded)
+    if (!hasDocument())
         return;
     for (const ToolbarButton& entry : kButtons) {
         if (key != QLatin1String(entry.key))
@@ -176,7 +177,7 @@ void HtmlEditor::chooseColor()
 
 void HtmlEditor::onFontChosen(int index)
 {
-    if (!m_documentLoaded || index < 0 || !commandEnabled(QueryStatus(DECMD_SETFONTNAME))) {
+    if (!hasDocument() || index < 0 || !commandEnabled(QueryStatus(DECMD_SETFONTNAME))) {
         updateDisplay();
         return;
     }
@@ -185,7 +186,7 @@ void HtmlEditor::onFontChosen(int index)
 
 void HtmlEditor::onSizeChosen(int index)
 {
-    if (!m_documentLoaded || index < 0) {
+    if (!hasDocument() || index < 0) {
         updateDisplay();
         return;
     }
@@ -194,7 +195,7 @@ void HtmlEditor::onSizeChosen(int index)
 
 void HtmlEditor::ExecCommand(Decmd command, const QVariant& value)
 {
-    if (!m_documentLoaded)
+    if (!hasDocument())
         return;
     switch (command) {
     case DECMD_CUT:

@@ -226,7 +226,7 @@ void HtmlEditor::TableSub(int index)
 void HtmlEditor::D2DSub(int index)
 {
     const Decmd command = commandAt(k2DCommands, index);
-    if (command == Decmd(0) || !m_documentLoaded)
+    if (command == Decmd(0) || !hasDocument())
         return;
     QPointer<HtmlEditor> self(this);
     runScript(QStringLiteral("run"), {scriptCommandName(command)}, [self] {
@@ -272,7 +272,7 @@ void HtmlEditor::chooseFont()
 
 void HtmlEditor::findText()
 {
-    if (!m_documentLoaded)
+    if (!hasDocument())
         return;
     const QString text =
         m_dialogs.input({QStringLiteral("Rechercher"), QStringLiteral("Texte à rechercher :"), {}});
@@ -321,7 +321,7 @@ QMenu* HtmlEditor::buildContextMenu()
 
 void HtmlEditor::onContextMenu(const QPoint& at)
 {
-    if (!m_documentLoaded)
+    if (!hasDocument())
         return;
     // The click that opened the menu may have moved the caret: the states are asked again.
     QPointer<HtmlEditor> self(this);

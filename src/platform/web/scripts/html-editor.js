@@ -23,6 +23,14 @@
     var dirty = false;
     var snapToGrid = false;
     var views = { borders: null, details: null };
+    var observer = null;
+
+    function changed() {
+        if (!dirty) {
+            dirty = true;
+            deliver({ kind: "dirty" });
+        }
+    }
 
     function deliver(report) {
         if (bridge)
@@ -119,6 +127,9 @@
     }
 
     function state() {
+        // A change made in the same task is counted before it is reported.
+        if (observer && observer.takeRecords().length)
+            changed();
         var commands = {};
         ["bold", "italic", "underline", "foreColor", "insertOrderedList",
          "insertUnorderedList", "indent", "outdent", "justifyLeft", "justifyCenter",
@@ -578,13 +589,11 @@
         document.addEventListener("selectionchange", report);
         document.addEventListener("keyup", report);
         document.addEventListener("mouseup", report);
-        new MutationObserver(function () {
-            if (!dirty) {
-                dirty = true;
-                deliver({ kind: "dirty" });
-            }
+        observer = new MutationObserver(function () {
+            changed();
             report();
-        }).observe(document.documentElement, {
+        });
+        observer.observe(document.documentElement, {
             attributes: true, characterData: true, childList: true, subtree: true
         });
     }
