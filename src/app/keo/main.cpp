@@ -10,6 +10,8 @@
 #include "ui/capture/FormBar.h"
 #include "ui/help/ConnectHelp.h"
 #include "ui/help/HelpWindows.h"
+#include "ui/notes/DigestRoutes.h"
+#include "ui/notes/FormDigest.h"
 #include "ui/resources/ImageStrip.h"
 #include "ui/shell/FinDuProgramme.h"
 #include "ui/shell/FormUsers.h"
@@ -51,15 +53,16 @@ void montrerFenetrePrincipale(keo::AppState& app, keo::HTMLHelp& help)
     main->setAttribute(Qt::WA_DeleteOnClose);
     keo::TerminerAvecFenetrePrincipale(*main);
     keo::connectHelp(main.data(), help);
-    QObject::connect(main, &keo::FormUsers::navigateRequested, [&app, &help, main] {
-        auto* bar = new keo::FormBar(app);
-        keo::connectHelp(bar, help);
-        QObject::connect(bar, &keo::FormBar::closed, [main] {
-            if (main)
-                main->show();
-        });
-        bar->show();
-    });
+    // The bar and the note-taking window lead to each other, and back to this main window.
+    auto* routes = new keo::DigestRoutes(app, *main, main);
+    QObject::connect(routes, &keo::DigestRoutes::barreOuverte, routes,
+                     [&help](keo::FormBar* bar) { keo::connectHelp(bar, help); });
+    QObject::connect(routes, &keo::DigestRoutes::notesOuvertes, routes,
+                     [&help](keo::FormDigest* notes) { keo::connectHelp(notes, help); });
+    QObject::connect(main, &keo::FormUsers::navigateRequested, routes,
+                     [routes] { routes->ouvreBarre(); });
+    QObject::connect(main, &keo::FormUsers::takeNotesRequested, routes,
+                     [routes] { routes->ouvreNotes(); });
     main->show();
     QObject::connect(main, &keo::FormUsers::administrationRequested, [&app, &help] {
         // The main window's help goes with it.

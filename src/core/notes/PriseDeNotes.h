@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Digest.h"
+
+#include <QString>
+
+namespace keo {
+
+class AppState;
+class NotesTree;
+class User;
+
+// What the note-taking window decides and writes outside its controls: where it returns when
+// it closes, the help page, its opening and closing lines in the trace, the patterns of the
+// current template, the rendering of a document and the saving of the notes.
+class PriseDeNotes
+{
+public:
+    // The window shown when the note-taking window closes.
+    enum class Retour { FenetrePrincipale, BarreNavigation };
+
+    PriseDeNotes(AppState& app, User& user);
+
+    // Opening: back to the main window by default with no address to open; the opening line
+    // (event 5) traced; the patterns of the current template loaded.
+    void Ouverture();
+    // Closing: the closing line (event 6) traced.
+    void TraceFermeture();
+    // Closing: fragments.txt written from the tree, with its backup; false after the message.
+    bool SauveNotes(const NotesTree& tree);
+
+    Retour retour() const { return m_retour; }
+    const QString& adresseAOuvrir() const { return m_adresse; }
+    // "Fermer": back to the main window.
+    void RetourFenetrePrincipale();
+    // "Naviguer" (no address) or a distant page (its address): on to the navigation bar.
+    void RetourBarre(const QString& adresse = QString());
+
+    // The page of the help pane, loaded on the first use of "Aide".
+    QString AdresseAide() const;
+    bool aideChargee() const { return m_aideChargee; }
+    void setAideChargee(bool loaded) { m_aideChargee = loaded; }
+
+    // The patterns and the digest of the current template.
+    Digest& digest() { return m_digest; }
+    // Writes the document's rendering to digest.htm; false after the message of the digest.
+    bool RendreDocument(const QString& title, const QList<Fragment>& Frags);
+
+private:
+    void trace(int code);
+
+    AppState& m_app;
+    User& m_user;
+    Digest m_digest;
+    Retour m_retour = Retour::FenetrePrincipale;
+    QString m_adresse;
+    bool m_aideChargee = false;
+};
+
+} // namespace keo

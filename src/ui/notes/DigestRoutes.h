@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace keo {
+
+class AppState;
+class FormBar;
+class FormDigest;
+
+// The windows that take the main window's place while a user is open: the navigation bar and
+// the note-taking window, each leading to the other or back to the main window. KEO ending
+// with the main window first closes the note-taking window, so that its fragment and notes
+// are saved while the user is still open.
+class DigestRoutes : public QObject
+{
+    Q_OBJECT
+
+public:
+    DigestRoutes(AppState& app, QWidget& main, QObject* parent = nullptr);
+    ~DigestRoutes() override;
+
+    // A navigation bar, then the address in its browser when one is given.
+    FormBar* ouvreBarre(const QString& adresse = QString());
+    // The note-taking window of the open user.
+    FormDigest* ouvreNotes();
+
+    // The bar and the note-taking window while they are open; null once they have closed.
+    FormBar* barre() const;
+    FormDigest* notes() const;
+
+Q_SIGNALS:
+    // For the program's own wiring (the help of each window).
+    void barreOuverte(keo::FormBar* barre);
+    void notesOuvertes(keo::FormDigest* notes);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void afficheFenetrePrincipale();
+    void fermeNotesPourFin();
+
+    AppState& m_app;
+    QPointer<QWidget> m_main;
+    QPointer<FormBar> m_barre;
+    QPointer<FormDigest> m_notes;
+};
+
+} // namespace keo
