@@ -855,6 +855,22 @@ TEST_F(HistoryCtl2Test, CloseCtlLooksUpTheCopiesOfTheLastSessionAgain)
     EXPECT_TRUE(node("sess1rech1site1page1")->font(0).bold());
 }
 
+TEST_F(HistoryCtl2Test, AViewerOpenedAfterACopyWasWrittenShowsAndReplaysIt)
+{
+    load({O("10:00:00"), S("a.fr", "/p", "10:00:10", "tard.htm")}, true);
+    // Saved once the page had loaded, after its line: then the note-taking window opens.
+    folder.write(QStringLiteral("Users/anne/html/tard.htm"), "<html></html>");
+    ctl = std::make_unique<HistoryCtl2>(app);
+    ctl->setProperty("NavLocale", true);
+    ctl->Init();
+    Demandes demandes(*ctl);
+    EXPECT_EQ(node("sess1rech1site1page1")->text(0), QStringLiteral("/p - 1 copie"));
+    EXPECT_TRUE(node("sess1rech1site1page1")->font(0).bold());
+    ctl->ClicArbreSessions(node("sess1rech1site1page1"), Qt::LeftButton);
+    EXPECT_EQ(demandes.take(), QStringList({QStringLiteral("ReplayURL ") +
+                                            folder.file("Users/anne/html/tard.htm")}));
+}
+
 TEST_F(HistoryCtl2Test, MouseClicksReachEachView)
 {
     load({O("10:00:00"), S("a.fr", "/p", "10:00:10", "c1.htm")}, true);

@@ -113,9 +113,11 @@ void HistoryCtl2::Init()
     ArbreSessionsInitAffichage();
     if (!m_histo)
         return;
-    if (m_histo->Analyzed)
+    if (m_histo->Analyzed) {
+        // The copies of the pages just visited were written after their lines were read.
+        m_histo->VerifieCopiesLocalesDerniereSession();
         construitDepuisModele();
-    else
+    } else
         m_histo->AnalyseHistoComplet(); // its signals build the tree
     retireSessionsVides();
     replieSurDerniereBranche(m_arbreSessions, m_racine);
