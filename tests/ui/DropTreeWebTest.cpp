@@ -36,7 +36,7 @@ protected:
             text = t;
             done = true;
         });
-        QTest::qWaitFor([&] { return done; }, int(kHangGuardMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, int(kHangGuardMs)));
         return text;
     }
 

@@ -69,13 +69,13 @@ protected:
 
     static QString viewTitle(FormAide* aide)
     {
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [aide] {
                 const QString title = aide->view()->title();
                 return !title.isEmpty() && !title.startsWith(QLatin1String("ms-its")) &&
                        !title.startsWith(QLatin1String("keo-aide"));
             },
-            int(kHangGuardMs));
+            int(kHangGuardMs)));
         return aide->view()->title();
     }
 
@@ -89,7 +89,7 @@ protected:
                                                 result = value;
                                                 done = true;
                                             });
-        QTest::qWaitFor([&] { return done; }, int(kHangGuardMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, int(kHangGuardMs)));
         return result;
     }
 
@@ -342,8 +342,9 @@ TEST(HelpViewerLinksTest, PagesThatLeadOutsideAreNotFollowedInside)
     EXPECT_EQ(aide.view()->url().scheme(), "keo-aide");
     EXPECT_EQ(aide.currentPage(), "/redirige.htm");
     EXPECT_EQ(dialogs.messages().size(), 1);
-    if (listening)
+    if (listening) {
         EXPECT_FALSE(outside.hasPendingConnections());
+    }
 }
 
 TEST(HelpViewerLinksTest, OnlyTheHelpFilesKeoOpensAreServed)

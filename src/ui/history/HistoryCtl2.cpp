@@ -114,8 +114,10 @@ void HistoryCtl2::Init()
     if (!m_histo)
         return;
     if (m_histo->Analyzed) {
-        // The copies of the pages just visited were written after their lines were read.
-        m_histo->VerifieCopiesLocalesDerniereSession();
+        // A viewer that replays copies: those of the pages just visited were written after
+        // their lines were read.
+        if (NavLocale)
+            m_histo->VerifieCopiesLocalesDerniereSession();
         construitDepuisModele();
     } else
         m_histo->AnalyseHistoComplet(); // its signals build the tree
