@@ -855,7 +855,7 @@ TEST_F(HistoryCtl2Test, CloseCtlLooksUpTheCopiesOfTheLastSessionAgain)
     EXPECT_TRUE(node("sess1rech1site1page1")->font(0).bold());
 }
 
-TEST_F(HistoryCtl2Test, AViewerOpenedAfterACopyWasWrittenShowsAndReplaysIt)
+TEST_F(HistoryCtl2Test, AViewerOpenedAfterACopyWasWrittenReplaysIt)
 {
     load({O("10:00:00"), S("a.fr", "/p", "10:00:10", "tard.htm")}, true);
     // Saved once the page had loaded, after its line: then the note-taking window opens.
@@ -864,11 +864,12 @@ TEST_F(HistoryCtl2Test, AViewerOpenedAfterACopyWasWrittenShowsAndReplaysIt)
     ctl->setProperty("NavLocale", true);
     ctl->Init();
     Demandes demandes(*ctl);
-    EXPECT_EQ(node("sess1rech1site1page1")->text(0), QStringLiteral("/p - 1 copie"));
-    EXPECT_TRUE(node("sess1rech1site1page1")->font(0).bold());
+    const QStringList replay(
+        {QStringLiteral("ReplayURL ") + folder.file("Users/anne/html/tard.htm")});
     ctl->ClicArbreSessions(node("sess1rech1site1page1"), Qt::LeftButton);
-    EXPECT_EQ(demandes.take(), QStringList({QStringLiteral("ReplayURL ") +
-                                            folder.file("Users/anne/html/tard.htm")}));
+    EXPECT_EQ(demandes.take(), replay);
+    ctl->ClicArbreSessions(node("sess1rech1site1"), Qt::LeftButton);
+    EXPECT_EQ(demandes.take(), replay);
 }
 
 TEST_F(HistoryCtl2Test, MouseClicksReachEachView)

@@ -113,13 +113,9 @@ void HistoryCtl2::Init()
     ArbreSessionsInitAffichage();
     if (!m_histo)
         return;
-    if (m_histo->Analyzed) {
-        // A viewer that replays copies: those of the pages just visited were written after
-        // their lines were read.
-        if (NavLocale)
-            m_histo->VerifieCopiesLocalesDerniereSession();
+    if (m_histo->Analyzed)
         construitDepuisModele();
-    } else
+    else
         m_histo->AnalyseHistoComplet(); // its signals build the tree
     retireSessionsVides();
     replieSurDerniereBranche(m_arbreSessions, m_racine);

@@ -159,6 +159,7 @@ private:
         PageVue* page = nullptr;
     };
     Selection selection(const QString& cle) const;
+    void copiesEcritesDepuis(PageVue& page);
     void afficheCopie(const QString& nom);
     void afficheCopies(const ElementAvecCopies& element);
     void ouvreMenu(const QString& adresse, bool marquer, bool supprimer);

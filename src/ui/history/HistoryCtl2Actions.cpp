@@ -103,6 +103,14 @@ void HistoryCtl2::afficheCopies(const ElementAvecCopies& element)
     afficheCopie(m_cycle.Suivant(m_listeCyclee, true));
 }
 
+void HistoryCtl2::copiesEcritesDepuis(PageVue& page)
+{
+    // A page's copy is written after its line was read: a viewer built in between would
+    // otherwise never replay it.
+    if (m_histo)
+        page.TesteExistenceFichiersLocaux(m_histo->CopiesLocales());
+}
+
 void HistoryCtl2::ClicArbreSessions(QTreeWidgetItem* node, Qt::MouseButton bouton)
 {
     if (!node)
@@ -116,17 +124,19 @@ void HistoryCtl2::ClicArbreSessions(QTreeWidgetItem* node, Qt::MouseButton bouto
     if (s.adresse.page != 0) {
         if (!s.page)
             return;
-        if (gauche)
+        if (gauche) {
+            copiesEcritesDepuis(*s.page);
             afficheCopies(*s.page);
-        else
+        } else
             ouvreMenu(s.page->URL, true, true);
     } else if (s.adresse.site != 0) {
         PageVue* premiere = s.site ? s.site->ItemPage(1) : nullptr;
         if (!premiere)
             return;
-        if (gauche)
+        if (gauche) {
+            copiesEcritesDepuis(*premiere);
             afficheCopie(premiere->HTMLlocal);
-        else
+        } else
             ouvreMenu(premiere->URL, false, true);
     } else if (s.adresse.recherche != 0) {
         if (!s.recherche || pseudoRecherche(s.recherche->NomMoteur))
