@@ -144,7 +144,12 @@ HtmlEditor::HtmlEditor(Dialogs& dialogs, QWidget* parent)
     updateDisplay();
 }
 
-HtmlEditor::~HtmlEditor() = default;
+HtmlEditor::~HtmlEditor()
+{
+    // The engine answers the scripts still running when its page goes, after this editor is
+    // gone: their callbacks must not even look at it.
+    *m_alive = false;
+}
 
 EditorDom HtmlEditor::DocDOM() const
 {
@@ -258,8 +263,9 @@ bool HtmlEditor::startSave(const QString& path, bool collapse)
 {
     ++m_pendingSaves;
     QPointer<HtmlEditor> self(this);
-    m_page->run(QStringLiteral("keoEditor.html()"), [self, path, collapse](const QVariant& html) {
-        if (!self)
+    m_page->run(QStringLiteral("keoEditor.html()"), [self, alive = m_alive, path,
+                                                     collapse](const QVariant& html) {
+        if (!*alive || !self)
             return;
         QString failure;
         if (html.typeId() != QMetaType::QString || html.toString().isEmpty()) {
@@ -340,8 +346,8 @@ void HtmlEditor::runScript(const QString& function, const QJsonArray& arguments,
     const QString call = QStringLiteral("keoEditor.") + function + u'(' +
                          QString::fromUtf8(list.mid(1, list.size() - 2)) + u')';
     QPointer<HtmlEditor> self(this);
-    m_page->run(call, [self, after](const QVariant& result) {
-        if (!self)
+    m_page->run(call, [self, alive = m_alive, after](const QVariant& result) {
+        if (!*alive || !self)
             return;
         const QJsonObject state = QJsonObject::fromVariantMap(result.toMap());
         if (state.value(QLatin1String("kind")).toString() == QLatin1String("state"))

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -159,6 +160,8 @@ private:
     Dialogs& m_dialogs;
     HtmlEditorPickers m_pickers;
     EditorPage* m_page;
+    // False once the editor is being destroyed.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QWebEngineView* m_view;
     QToolBar* m_utility;
     QToolBar* m_buttons;
