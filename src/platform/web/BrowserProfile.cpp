@@ -2,6 +2,7 @@
 
 #include "BrowserPage.h"
 #include "Downloads.h"
+#include "KeoScript.h"
 #include "RequestRules.h"
 #include "platform/help/HelpScheme.h"
 
@@ -22,26 +23,11 @@ namespace keo {
 
 namespace {
 
-QString resourceText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
 QWebEngineScript documentWatchScript()
 {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("keo-document-watch"));
-    // The channel's client comes with the web channel module.
-    script.setSourceCode(resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) +
-                         QStringLiteral("\n") +
-                         resourceText(QStringLiteral(":/keo/web/document-watch.js")));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(BrowserPage::kScriptWorld);
-    script.setRunsOnSubFrames(true);
-    return script;
+    return keoScript(QStringLiteral("keo-document-watch"),
+                     withWebChannel(resourceText(QStringLiteral(":/keo/web/document-watch.js"))),
+                     BrowserPage::kScriptWorld, QWebEngineScript::DocumentCreation, true);
 }
 
 void handleDownload(QWebEngineDownloadRequest* request)

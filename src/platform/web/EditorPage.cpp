@@ -1,6 +1,7 @@
 #include "EditorPage.h"
 
 #include "DocumentBridge.h"
+#include "KeoScript.h"
 #include "RequestRules.h"
 
 #include <QCoreApplication>
@@ -21,25 +22,12 @@ static void initEditorResources()
 namespace keo {
 namespace {
 
-QString resourceText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
 QWebEngineScript editingScript(const QString& token)
 {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("keo-html-editor"));
-    script.setSourceCode(resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + u'\n' +
-                         resourceText(QStringLiteral(":/keo/web/html-editor.js"))
-                             .replace(QStringLiteral("%KEO_EDITOR_TOKEN%"), token));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(EditorPage::kScriptWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
+    return keoScript(QStringLiteral("keo-html-editor"),
+                     withWebChannel(resourceText(QStringLiteral(":/keo/web/html-editor.js"))
+                                        .replace(QStringLiteral("%KEO_EDITOR_TOKEN%"), token)),
+                     EditorPage::kScriptWorld, QWebEngineScript::DocumentCreation, false);
 }
 
 QStringList stringsOf(const QJsonValue& value)

@@ -1,5 +1,6 @@
 #include "NotesProfile.h"
 
+#include "KeoScript.h"
 #include "NotesPage.h"
 
 #include <QCoreApplication>
@@ -20,15 +21,9 @@ namespace {
 
 QWebEngineScript notesScript()
 {
-    QFile file(QStringLiteral(":/keo/web/notes-page.js"));
-    file.open(QIODevice::ReadOnly);
-    QWebEngineScript script;
-    script.setName(QStringLiteral("keo-notes-page"));
-    script.setSourceCode(QString::fromUtf8(file.readAll()));
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setWorldId(NotesPage::kScriptWorld);
-    script.setRunsOnSubFrames(true);
-    return script;
+    return keoScript(QStringLiteral("keo-notes-page"),
+                     resourceText(QStringLiteral(":/keo/web/notes-page.js")),
+                     NotesPage::kScriptWorld, QWebEngineScript::DocumentReady, true);
 }
 
 } // namespace
