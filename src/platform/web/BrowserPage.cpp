@@ -288,16 +288,23 @@ void BrowserPage::onTitleChanged(const QString& title)
     }
     // Titles a script sets one after another count once, as the one that stays; the address
     // shown while a page has no title yet is no title.
-    if (title == this->title() && !estTitreProvisoire(title))
+    if (title == this->title() && !estTitreProvisoire(title, url()))
         Q_EMIT titleChange(title);
 }
 
-bool BrowserPage::estTitreProvisoire(const QString& title) const
+bool BrowserPage::estTitreProvisoire(const QString& title, const QUrl& url)
 {
-    QString address = url().toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo);
+    if (title.isEmpty())
+        return true;
+    QString address = url.toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo);
     if (address.startsWith(QLatin1String("//")))
         address = address.mid(2);
-    return title.isEmpty() || title == address || title == url().toString();
+    // The engine drops the slash of a bare site address ("www.site.fr" for "http://www.site.fr/").
+    QString shortAddress = address;
+    if (shortAddress.endsWith(QLatin1Char('/')))
+        shortAddress.chop(1);
+    return title == address || title == shortAddress || title == url.toString() ||
+           title == url.toDisplayString();
 }
 
 void BrowserPage::onLoadFinished(bool ok)

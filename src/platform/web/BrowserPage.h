@@ -29,6 +29,10 @@ class BrowserPage : public QWebEnginePage
     Q_OBJECT
 
 public:
+    // The stand-in the engine shows while a page has no title of its own: the address, in one
+    // of the forms it writes it.
+    static bool estTitreProvisoire(const QString& title, const QUrl& url);
+
     // The script world of the watching script and of the channel: pages cannot see it.
     static constexpr quint32 kScriptWorld = QWebEngineScript::ApplicationWorld;
 
@@ -89,7 +93,6 @@ private:
     void onReport(const QJsonObject& report);
     void onCreated(const WebDocument& document);
     void onTitleChanged(const QString& title);
-    bool estTitreProvisoire(const QString& title) const;
     void onLoadFinished(bool ok);
     void leave(const QString& key);
     void leaveAllBut(const WebDocument& kept, bool frameOnly);
