@@ -4,6 +4,7 @@
 #include "core/shell/AppState.h"
 #include "core/shell/Startup.h"
 #include "platform/help/HelpScheme.h"
+#include "platform/shell/FrenchInterface.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/web/BrowserWindow.h"
 #include "ui/base/QtDialogs.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("KEO"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.3.1"));
     QApplication::setWindowIcon(keo::programIcon());
+    const keo::FrenchInterface french;
 
     keo::QtDialogs dialogs;
     keo::SingleInstance instance;

@@ -1,11 +1,11 @@
 #include "BrowserWindow.h"
 
 #include "BrowserPage.h"
+#include "FrenchContextMenu.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QList>
-#include <QMenu>
 #include <QProgressBar>
 #include <QStyle>
 #include <QToolBar>
@@ -95,7 +95,7 @@ BrowserWindow::BrowserWindow(QWidget* parent)
     connect(m_page, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
     // A script that closes its window closes KEO's window, which the trace sees.
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &BrowserWindow::postClose);
-    francaiseMenuContextuel();
+    menuContextuelFrancais(m_view);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -111,49 +111,6 @@ BrowserWindow::~BrowserWindow()
     // The page goes with the view, once this window is half destroyed: what it says on its
     // way out must not reach the window.
     m_page->disconnect(this);
-}
-
-void BrowserWindow::francaiseMenuContextuel()
-{
-    using Action = QWebEnginePage::WebAction;
-    static const std::pair<Action, const char*> kTextes[] = {
-        {QWebEnginePage::Back, "Précédent"},
-        {QWebEnginePage::Forward, "Suivant"},
-        {QWebEnginePage::Reload, "Actualiser"},
-        {QWebEnginePage::Stop, "Arrêter"},
-        {QWebEnginePage::Cut, "Couper"},
-        {QWebEnginePage::Copy, "Copier"},
-        {QWebEnginePage::Paste, "Coller"},
-        {QWebEnginePage::PasteAndMatchStyle, "Coller sans la mise en forme"},
-        {QWebEnginePage::Undo, "Annuler"},
-        {QWebEnginePage::Redo, "Rétablir"},
-        {QWebEnginePage::SelectAll, "Tout sélectionner"},
-        {QWebEnginePage::OpenLinkInThisWindow, "Ouvrir le lien"},
-        {QWebEnginePage::OpenLinkInNewWindow, "Ouvrir le lien dans une nouvelle fenêtre"},
-        {QWebEnginePage::CopyLinkToClipboard, "Copier l'adresse du lien"},
-        {QWebEnginePage::CopyImageToClipboard, "Copier l'image"},
-        {QWebEnginePage::CopyImageUrlToClipboard, "Copier l'adresse de l'image"},
-    };
-    for (const auto& [action, texte] : kTextes)
-        m_page->action(action)->setText(QString::fromUtf8(texte));
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        // Only the entries above: saving or showing a page's source is not the pupil's
-        // business here (the copies are KEO's), and the engine's others speak English.
-        QMenu* menu = m_view->createStandardContextMenu();
-        for (QAction* entry : menu->actions()) {
-            bool connue = entry->isSeparator();
-            for (const auto& [action, texte] : kTextes)
-                connue = connue || entry == m_page->action(action);
-            if (!connue)
-                menu->removeAction(entry);
-        }
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        if (menu->actions().isEmpty())
-            delete menu;
-        else
-            menu->popup(m_view->mapToGlobal(at));
-    });
 }
 
 void BrowserWindow::navigate(const QString& address)

@@ -58,7 +58,6 @@ protected:
 private:
     void navigateTyped();
     void showAddress(const QUrl& url);
-    void francaiseMenuContextuel();
 
     QWebEngineView* m_view;
     BrowserPage* m_page;

@@ -5,6 +5,7 @@
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "platform/web/BrowserProfile.h"
+#include "platform/web/FrenchContextMenu.h"
 #include "platform/web/OfflineState.h"
 #include "ui/base/KeyCodes.h"
 #include "ui/base/KeyPreview.h"
@@ -185,6 +186,7 @@ void FormDigest::construitPanneaux()
     m_help = new QWebEngineView(m_splitter4help);
     m_help->setObjectName(QStringLiteral("WebBrowserHelp"));
     m_help->setPage(new QWebEnginePage(BrowserProfile(), m_help));
+    menuContextuelFrancais(m_help);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

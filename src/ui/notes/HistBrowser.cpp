@@ -6,6 +6,7 @@
 #include "core/notes/HtmlClipboard.h"
 #include "core/notes/NotesTree.h"
 #include "core/shell/AppState.h"
+#include "platform/web/FrenchContextMenu.h"
 #include "platform/web/HistPage.h"
 #include "platform/web/HtmlClipboard.h"
 #include "ui/shell/RebarBand.h"
@@ -43,6 +44,7 @@ HistBrowser::HistBrowser(AppState& app, QWidget* parent)
       m_findBar(new HistBrowserFindBar(this))
 {
     m_view->setPage(m_page);
+    menuContextuelFrancais(m_view);
     m_findBar->setPage(m_page);
     buildToolbars();
 

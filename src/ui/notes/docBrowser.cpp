@@ -3,6 +3,7 @@
 #include "HistBrowserImages.h"
 #include "core/base/Dialogs.h"
 #include "core/shell/AppState.h"
+#include "platform/web/FrenchContextMenu.h"
 #include "platform/web/HtmlClipboard.h"
 #include "platform/web/NotesPage.h"
 #include "platform/web/OfflineState.h"
@@ -68,6 +69,7 @@ docBrowser::docBrowser(AppState& app, QWidget* parent)
     // A rendered document is the pupil's fragments: nothing of theirs runs.
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     m_view->setPage(m_page);
+    menuContextuelFrancais(m_view);
     m_label->setTextFormat(Qt::PlainText);
 
     const QList<QIcon> images = docBrowserImageStrip();
