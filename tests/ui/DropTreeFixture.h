@@ -1,19 +1,13 @@
 #pragma once
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
+#include "NotesUserFolder.h"
 #include "UiTestSupport.h"
-#include "core/base/Clock.h"
 #include "core/base/Windows1252.h"
 #include "core/notes/FragmentsFile.h"
 #include "core/notes/HtmlClipboard.h"
-#include "core/notes/NotesTree.h"
-#include "core/shell/AppState.h"
-#include "core/users/User.h"
 #include "ui/notes/DropTree.h"
 #include "ui/notes/DropTreeView.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,16 +16,11 @@ namespace keo::test {
 
 // A notes tree control over the user "anne", answered as the note-taking window answers it;
 // every event it raises to the host is recorded.
-class DropTreeFixture : public ::testing::Test
+class DropTreeFixture : public ::testing::Test, public NotesUserFolder
 {
 protected:
     DropTreeFixture()
     {
-        app.settings.UsersFolder = folder.file("Users");
-        user.Name = QStringLiteral("anne");
-        user.setSavePath(folder.file("Users/anne"));
-        QDir().mkpath(user.SavePathHtml());
-
         tree = std::make_unique<DropTree>(app);
         DropTree* t = tree.get();
         QObject::connect(t, &DropTree::GetUserPath,
@@ -92,83 +81,19 @@ protected:
         dialogs.clear();
     }
 
-    // The key of the first node of that text, in tree order.
-    QString key(const QString& text) const
-    {
-        QStringList pending = model().childKeys();
-        while (!pending.isEmpty()) {
-            const QString k = pending.takeFirst();
-            if (model().text(k) == text)
-                return k;
-            pending = model().childKeys(k) + pending;
-        }
-        return QString();
-    }
+    QString key(const QString& text) const { return nodeKey(model(), text); }
     QModelIndex index(const QString& text) const { return model().indexOfKey(key(text)); }
     QStringList childTexts(const QString& text = QString()) const
     {
-        QStringList texts;
-        for (const QString& k : model().childKeys(text.isEmpty() ? QString() : key(text)))
-            texts << model().text(k);
-        return texts;
+        return test::childTexts(model(), text);
     }
     QString currentText() const { return view()->currentIndex().data().toString(); }
 
-    QString html(const QString& name) const { return user.SavePathHtml() + u'/' + name; }
-    void writeHtml(const QString& name, const QByteArray& bytes) const
-    {
-        folder.write(QStringLiteral("Users/anne/html/") + name, bytes);
-    }
-    QByteArray readHtml(const QString& name) const
-    {
-        return folder.read(QStringLiteral("Users/anne/html/") + name);
-    }
-    bool existsHtml(const QString& name) const
-    {
-        return folder.exists(QStringLiteral("Users/anne/html/") + name);
-    }
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const MessageBox& box : dialogs.messages())
-            texts << box.text;
-        return texts;
-    }
-
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 5, 7))};
-    bool ended = false;
-    AppState app{folder.path(), dialogs, clock, [this] { ended = true; }};
-    User user{app};
     std::unique_ptr<DropTree> tree;
     // What the host answers: the page shown in the history page browser and its address.
     QString shownPage;
     QString originalUrl;
     QStringList events;
 };
-
-// A root document with an extract and a sub-document holding a note, then an empty root.
-inline const QByteArray kNotes = "<Document>\n"
-                                 "Les volcans\n"
-                                 "<Fragment>\n"
-                                 "L'Etna\n"
-                                 "00000001.frg\n"
-                                 "260310_142233.htm\n"
-                                 "http://exemple.fr/etna.htm\n"
-                                 "</Fragment>\n"
-                                 "<Document>\n"
-                                 "En Auvergne\n"
-                                 "<Fragment>\n"
-                                 "Ma note\n"
-                                 "00000002.frg\n"
-                                 "about:blank\n"
-                                 "\n"
-                                 "</Fragment>\n"
-                                 "</Document>\n"
-                                 "</Document>\n"
-                                 "<Document>\n"
-                                 "Vide\n"
-                                 "</Document>\n";
 
 } // namespace keo::test

@@ -123,7 +123,7 @@ TEST_F(DropTreeTest, SelectingANodeShowsItsPaneAndTellsTheHost)
     EXPECT_EQ(currentText(), QStringLiteral("Nouveau Document"));
     EXPECT_EQ(events, QStringList{"DocumentClick Nouveau Document (1)"});
 
-    open(kNotes);
+    open(kSampleNotes);
     EXPECT_EQ(currentText(), QStringLiteral("Les volcans"));
     // Opening the selected document is no click.
     view()->expand(index("Les volcans"));
@@ -155,7 +155,7 @@ TEST_F(DropTreeTest, SelectingANodeShowsItsPaneAndTellsTheHost)
 
 TEST_F(DropTreeTest, CollapsingAndExpandingActAsClicks)
 {
-    open(kNotes);
+    open(kSampleNotes);
     clickOn(view(), index("Vide"));
     events.clear();
 
@@ -179,7 +179,7 @@ TEST_F(DropTreeTest, CollapsingAndExpandingActAsClicks)
 
 TEST_F(DropTreeTest, RenamingInPlaceRefusesAnEmptyText)
 {
-    open(kNotes);
+    open(kSampleNotes);
     const auto rename = [this](const QString& text) {
         view()->edit(view()->currentIndex());
         QLineEdit* editor = labelEditor(view());
@@ -221,7 +221,7 @@ TEST_F(DropTreeTest, ButtonsThatHaveNothingToDo)
     tree->button("Duplicate")->trigger();
     EXPECT_EQ(tree->SerializeFragsTree(), before);
 
-    open(kNotes);
+    open(kSampleNotes);
     const QString notes = tree->SerializeFragsTree();
     // Up on a first sibling, down on a last one.
     for (const auto& [node, button] : {std::pair{"Les volcans", "Up"}, std::pair{"Vide", "Down"},
@@ -237,7 +237,7 @@ TEST_F(DropTreeTest, ButtonsThatHaveNothingToDo)
 
 TEST_F(DropTreeTest, NewNodesAndMoves)
 {
-    open(kNotes);
+    open(kSampleNotes);
     view()->expand(index("Les volcans"));
     clickOn(view(), index("L'Etna"));
 
@@ -280,7 +280,7 @@ TEST_F(DropTreeTest, NewNodesAndMoves)
 
 TEST_F(DropTreeTest, DuplicatingAFragmentLeavesItsCommentAndPreEditCopy)
 {
-    open(kNotes);
+    open(kSampleNotes);
     writeHtml("00000001.frg", "<P>Etna</P>");
     writeHtml("00000001.frg.cmt", "mon commentaire");
     writeHtml("00000001.frg.org", "<P>avant</P>");
@@ -346,7 +346,7 @@ TEST_F(DropTreeTest, DroppingANodeOfTheTree)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        open(kNotes);
+        open(kSampleNotes);
         const QString dragged = QString::fromUtf8(c.dragged);
         const QModelIndex target = index(QString::fromUtf8(c.target));
         view()->setDropTarget(target);
@@ -376,7 +376,7 @@ TEST_F(DropTreeTest, DroppingANodeOfTheTree)
     EXPECT_TRUE(events.isEmpty());
 
     // Node data that does not come from this tree is no node.
-    open(kNotes);
+    open(kSampleNotes);
     tree->dropOnNode(nodeData(key(etna)).get(), nullptr, index("Vide"));
     EXPECT_TRUE(childTexts(QStringLiteral("Vide")).isEmpty());
     // Roots are not dragged.
@@ -385,7 +385,7 @@ TEST_F(DropTreeTest, DroppingANodeOfTheTree)
 
 TEST_F(DropTreeTest, PullingARootDocumentSelectsNothingOnTheWay)
 {
-    open(kNotes);
+    open(kSampleNotes);
     QWidget* viewport = view()->viewport();
     const QPoint onVolcans = view()->visualRect(index("Les volcans")).center();
     const QPoint onVide = view()->visualRect(index("Vide")).center();
@@ -404,7 +404,7 @@ TEST_F(DropTreeTest, PullingARootDocumentSelectsNothingOnTheWay)
 
 TEST_F(DropTreeTest, TheDropTargetIsHighlightedWhileDragging)
 {
-    open(kNotes);
+    open(kSampleNotes);
     QWidget* viewport = view()->viewport();
     const QPoint onVide = view()->visualRect(index("Vide")).center();
     const QPoint onVolcans = view()->visualRect(index("Les volcans")).center();
@@ -439,7 +439,7 @@ TEST_F(DropTreeTest, TheDropTargetIsHighlightedWhileDragging)
 
 TEST_F(DropTreeTest, HtmlFromAnotherPageIsRefusedWithTheMessage)
 {
-    open(kNotes);
+    open(kSampleNotes);
     shownPage = html("260310_142233.htm");
     view()->setDropTarget(index("Vide"));
     // A drag from outside KEO names no page.
@@ -457,7 +457,7 @@ TEST_F(DropTreeTest, HtmlFromAnotherPageIsRefusedWithTheMessage)
 
 TEST_F(DropTreeTest, HtmlInsertedByTheHostLandsRightAfterTheFragment)
 {
-    open(kNotes);
+    open(kSampleNotes);
     writeHtml("260310_142233.htm", "<HTML>page</HTML>");
     originalUrl = QStringLiteral("http://exemple.fr/etna.htm");
     const QString page = html("260310_142233.htm");
@@ -475,7 +475,7 @@ TEST_F(DropTreeTest, HtmlInsertedByTheHostLandsRightAfterTheFragment)
 
 TEST_F(DropTreeTest, FragmentPaneButtons)
 {
-    open(kNotes);
+    open(kSampleNotes);
     writeHtml("00000001.frg", "<P>après</P>");
     view()->expand(index("Les volcans"));
     clickOn(view(), index("L'Etna"));
@@ -523,7 +523,7 @@ TEST_F(DropTreeTest, FragmentPaneButtons)
 
 TEST_F(DropTreeTest, TheInfoButtonShowsOrHidesThePane)
 {
-    open(kNotes);
+    open(kSampleNotes);
     tree->button("InfoTab")->trigger();
     EXPECT_FALSE(tree->MTSplitter1()->RightOrBottomVisible());
     EXPECT_FALSE(tree->DocProp1()->isVisible());
@@ -541,7 +541,7 @@ TEST_F(DropTreeTest, TheInfoButtonShowsOrHidesThePane)
 
 TEST_F(DropTreeTest, DocumentPaneArchives)
 {
-    open(kNotes);
+    open(kSampleNotes);
     writeHtml("00000001.frg", "<P>Etna</P>");
     writeHtml("00000002.frg", "<P>note</P>");
     writeHtml("260310_142233.htm", "page");
@@ -603,7 +603,7 @@ TEST_F(DropTreeTest, HostOperations)
     tree->Init();
     EXPECT_EQ(tree->DocProp1()->archiveNames(), QStringList{"Ancien"});
 
-    open(kNotes);
+    open(kSampleNotes);
     EXPECT_EQ(tree->ActiveRootDocIndex(), 0);
     tree->SetActiveDoc(1);
     EXPECT_EQ(currentText(), QStringLiteral("Vide"));
@@ -612,7 +612,7 @@ TEST_F(DropTreeTest, HostOperations)
     EXPECT_EQ(events.size(), 1);
     tree->RefreshDigestViewAfterTemplateChange();
     EXPECT_EQ(events.size(), 2);
-    EXPECT_EQ(tree->SerializeFragsTree(), decodeWindows1252(crlf(kNotes)));
+    EXPECT_EQ(tree->SerializeFragsTree(), decodeWindows1252(crlf(kSampleNotes)));
 }
 
 TEST_F(DropTreeTest, ALargeTreeScrollsAndSelects)

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(DropTreeWebTest, ThePreEditCopyOpensInOneLocalWindow)
 {
-    open(kNotes);
+    open(kSampleNotes);
     writeHtml("00000001.frg", "<HTML><BODY><P>Texte modifi\xE9</P></BODY></HTML>");
     writeHtml("00000001.frg.org",
               "<HTML><HEAD><LINK rel=stylesheet href=\"s.css\"></HEAD><BODY><P "
@@ -99,7 +99,7 @@ TEST_F(DropTreeWebTest, ThePreEditCopyOpensInOneLocalWindow)
 
 TEST_F(DropTreeWebTest, HtmlDraggedFromTheShownPageBecomesAFragment)
 {
-    open(kNotes);
+    open(kSampleNotes);
     writeHtml("260310_142233.htm", "<HTML><BODY><B>Etna</B></BODY></HTML>");
     writeHtml("260310_150000.htm", "<HTML><BODY>Autre</BODY></HTML>");
     originalUrl = QStringLiteral("http://exemple.fr/etna.htm");
