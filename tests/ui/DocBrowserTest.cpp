@@ -143,7 +143,11 @@ TEST_F(DocBrowserTest, PrintingNeedsADocumentAndWritesThePdfChosen)
     browser->printOn(pdfPrinter(folder.file("Volcans.pdf")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !done.isEmpty(); }, kHangGuardMs));
     EXPECT_TRUE(done.last().value(0).toBool());
-    EXPECT_TRUE(folder.read("Volcans.pdf").startsWith("%PDF"));
+    const QByteArray pdf = folder.read("Volcans.pdf");
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    // Text stays text, not a picture of the page.
+    EXPECT_TRUE(pdf.contains("/FontFile"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     const QString nowhere = folder.file("absent/Volcans.pdf");
     browser->printOn(pdfPrinter(nowhere));

@@ -12,6 +12,7 @@
 #include "ui/shell/RebarBand.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -112,6 +113,8 @@ docBrowser::docBrowser(AppState& app, QWidget* parent)
     connect(m_page, &NotesPage::navigationAccepted, this, &docBrowser::beforeNavigate);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this] { Q_EMIT DownloadComplete(); });
     connect(m_view, &QWebEngineView::printFinished, this, &docBrowser::printFinished);
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
+            [this](const QString&, bool ok) { printFinished(ok); });
     HtmlClipboard::markCopiesOf(m_view, [this] { return m_page->url().toString(); });
 
     Navigate2(QStringLiteral("about:blank"));
@@ -119,6 +122,10 @@ docBrowser::docBrowser(AppState& app, QWidget* parent)
 
 docBrowser::~docBrowser()
 {
+    // A print still running ends with the window: nobody is left to hear of it.
+    m_page->disconnect(this);
+    if (m_printer)
+        QApplication::restoreOverrideCursor();
     delete m_view;
 }
 
@@ -201,12 +208,23 @@ void docBrowser::printOn(std::shared_ptr<QPrinter> printer)
         }
     }
     m_printer = std::move(printer);
-    m_view->print(m_printer.get());
+    // A long document takes a while: the pupil sees that KEO is at work.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A file is written by the engine itself, as text and pictures that stay sharp and small;
+    // a printer gets the pages drawn.
+    if (m_printer->outputFormat() == QPrinter::PdfFormat)
+        m_page->printToPdf(m_printer->outputFileName(), m_printer->pageLayout(),
+                           m_printer->pageRanges());
+    else
+        m_view->print(m_printer.get());
 }
 
 void docBrowser::printFinished(bool ok)
 {
+    if (!m_printer)
+        return;
     const std::shared_ptr<QPrinter> printer = std::move(m_printer);
+    QApplication::restoreOverrideCursor();
     if (!ok)
         m_app.dialogs().message(
             {QString(),
