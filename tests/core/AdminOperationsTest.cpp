@@ -638,6 +638,9 @@ TEST_F(AdminOperationsTest, UpdatesListTheUsersWhoseFilesWereRewritten)
                                   QStringLiteral("Mise(s) à jour effectuée(s) pour :\r\nanne")));
     EXPECT_EQ(read(QStringLiteral("anne/anne_Histo.csv_Old")),
               before.value(QStringLiteral("anne/anne_Histo.csv")));
+    // The teacher saw whose turn it was, and the progress went before the result.
+    EXPECT_EQ(dialogs.work(), (QStringList{titre + QStringLiteral(" | Mise à jour de : anne | 0/1"),
+                                           QStringLiteral("fin")}));
 }
 
 // ---- End of a session ----

@@ -40,6 +40,7 @@ void ScriptedDialogs::clear()
     m_folders.clear();
     m_files.clear();
     m_beeps = 0;
+    m_work.clear();
 }
 
 DialogAnswer ScriptedDialogs::showMessage(const MessageBox& box)

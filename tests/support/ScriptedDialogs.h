@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 
 namespace keo::test {
 
@@ -36,6 +37,8 @@ public:
     // The choosers shown, of one kind.
     QList<Shown> choices(Shown::Kind kind) const;
     int beeps() const { return m_beeps; }
+    // The progress shown, a line per step ("title | step | done/total"), "fin" when it ended.
+    const QStringList& work() const { return m_work; }
     void clear();
 
     void beep() override { ++m_beeps; }
@@ -45,8 +48,14 @@ protected:
     QString askInput(const InputBox& box) override;
     QString askFolder(const QString& title, const QString& start) override;
     QString askOpenFile(const QString& title, const QString& filter) override;
+    void showWork(const QString& title, const QString& step, int done, int total) override
+    {
+        m_work << QStringLiteral("%1 | %2 | %3/%4").arg(title, step).arg(done).arg(total);
+    }
+    void endWork() override { m_work << QStringLiteral("fin"); }
 
 private:
+    QStringList m_work;
     QList<Shown> m_shown;
     QQueue<DialogAnswer> m_answers;
     QQueue<QString> m_inputs;

@@ -3,10 +3,12 @@
 #include "UiTestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <string>
@@ -201,4 +203,34 @@ TEST(QtDialogs, AnAccessCodeIsTypedUnseen)
         dialogs.input(box);
         EXPECT_EQ(seen, secret ? QLineEdit::Password : QLineEdit::Normal);
     }
+}
+
+// Long work shows one window that follows its steps, with no way to stop it half way, and
+// goes when the work ends.
+TEST(QtDialogs, LongWorkShowsItsStepsUntilItEnds)
+{
+    QtDialogs dialogs;
+    const auto shown = [] {
+        QList<QProgressDialog*> windows;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(window);
+                progress && progress->isVisible())
+                windows << progress;
+        return windows;
+    };
+    {
+        WorkShown work(dialogs, QStringLiteral("Mises à jour"));
+        work.step(QStringLiteral("Mise à jour de : <b>anne</b>"), 0, 2);
+        work.step(QStringLiteral("Mise à jour de : bruno"), 1, 2);
+        const QList<QProgressDialog*> windows = shown();
+        ASSERT_EQ(windows.size(), 1);
+        QProgressDialog* window = windows.first();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Mises à jour"));
+        EXPECT_EQ(window->labelText(), QStringLiteral("Mise à jour de : bruno"));
+        EXPECT_EQ(window->value(), 1);
+        EXPECT_EQ(window->maximum(), 2);
+        EXPECT_EQ(window->findChild<QPushButton*>(), nullptr);
+        EXPECT_EQ(window->findChild<QLabel*>()->textFormat(), Qt::PlainText);
+    }
+    EXPECT_TRUE(shown().isEmpty());
 }

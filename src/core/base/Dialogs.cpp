@@ -52,6 +52,20 @@ QString Dialogs::chooseOpenFile(const QString& title, const QString& filter)
     return askOpenFile(title.isEmpty() ? kApplicationTitle : title, filter);
 }
 
+void Dialogs::working(const QString& title, const QString& step, int done, int total)
+{
+    showWork(title.isEmpty() ? kApplicationTitle : title, step, done, total);
+}
+
+void Dialogs::workDone()
+{
+    endWork();
+}
+
+void Dialogs::showWork(const QString&, const QString&, int, int) {}
+
+void Dialogs::endWork() {}
+
 QString Dialogs::askFolder(const QString&, const QString&)
 {
     return QString();

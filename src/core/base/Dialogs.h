@@ -60,6 +60,11 @@ public:
     QString chooseFolder(const QString& title, const QString& start);
     QString chooseOpenFile(const QString& title, const QString& filter);
 
+    // Long work under way: the person sees its step and how far it has gone until the work
+    // ends (`WorkShown` ends it). Boxes asked meanwhile come in front.
+    void working(const QString& title, const QString& step, int done, int total);
+    void workDone();
+
     virtual void beep() = 0;
 
 protected:
@@ -68,6 +73,28 @@ protected:
     // A voice without choosers cancels.
     virtual QString askFolder(const QString& title, const QString& start);
     virtual QString askOpenFile(const QString& title, const QString& filter);
+    // A voice that cannot show progress stays silent.
+    virtual void showWork(const QString& title, const QString& step, int done, int total);
+    virtual void endWork();
+};
+
+// Long work shown for as long as this lives.
+class WorkShown
+{
+public:
+    WorkShown(Dialogs& dialogs, const QString& title) : m_dialogs(dialogs), m_title(title) {}
+    ~WorkShown() { m_dialogs.workDone(); }
+    WorkShown(const WorkShown&) = delete;
+    WorkShown& operator=(const WorkShown&) = delete;
+
+    void step(const QString& text, int done, int total)
+    {
+        m_dialogs.working(m_title, text, done, total);
+    }
+
+private:
+    Dialogs& m_dialogs;
+    QString m_title;
 };
 
 } // namespace keo

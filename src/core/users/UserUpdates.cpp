@@ -37,31 +37,38 @@ ResultatOperation MettreAJourUtilisateurs(AppState& app, ModeMiseAJour mode,
     result.confirmee = true;
 
     const QString titre = QStringLiteral("Mises(s) à jour d'utilisateur(s)");
-    for (const QString& name : names) {
-        // The update moves files about in the user folder: never outside the users folder.
-        if (!adminops::dossierDansLesUtilisateurs(app, name)) {
-            adminops::refuserNom(app, name, titre);
-            continue;
-        }
-        CreerUtilisateurCourant(app, name);
-        User& user = *app.CurrentUser;
-        if (user.estdansunGroupe &&
-            !msgConfirmeSuppression(app, QStringLiteral("cette mise à jour"), name,
-                                    user.strGroupeName))
-            continue;
-        // A name is listed only when its files were rewritten.
-        if (mode == ModeMiseAJour::FichiersTracesEtHistorique) {
-            if (MajTraces(app, user)) {
-                result.traites << name;
-                MiseAJourFichierHisto(app, user);
+    // A year of traces takes a few seconds to rebuild: the teacher sees whose turn it is.
+    {
+        WorkShown work(app.dialogs(), titre);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString& name = names.at(i);
+            work.step(QStringLiteral("Mise à jour de : ") + name, static_cast<int>(i),
+                      static_cast<int>(names.size()));
+            // The update moves files about in the user folder: never outside the users folder.
+            if (!adminops::dossierDansLesUtilisateurs(app, name)) {
+                adminops::refuserNom(app, name, titre);
+                continue;
             }
-            continue;
+            CreerUtilisateurCourant(app, name);
+            User& user = *app.CurrentUser;
+            if (user.estdansunGroupe &&
+                !msgConfirmeSuppression(app, QStringLiteral("cette mise à jour"), name,
+                                        user.strGroupeName))
+                continue;
+            // A name is listed only when its files were rewritten.
+            if (mode == ModeMiseAJour::FichiersTracesEtHistorique) {
+                if (MajTraces(app, user)) {
+                    result.traites << name;
+                    MiseAJourFichierHisto(app, user);
+                }
+                continue;
+            }
+            // Both are checked so that each shows its own message.
+            const bool histoOk = user.HistoCompatible();
+            const bool traceOk = user.TraceCompatible();
+            if (histoOk && traceOk && reconstruit(MiseAJourFichierHisto(app, user)))
+                result.traites << name;
         }
-        // Both are checked so that each shows its own message.
-        const bool histoOk = user.HistoCompatible();
-        const bool traceOk = user.TraceCompatible();
-        if (histoOk && traceOk && reconstruit(MiseAJourFichierHisto(app, user)))
-            result.traites << name;
     }
 
     QString text = QStringLiteral("Aucune mise à jour effectuée.");

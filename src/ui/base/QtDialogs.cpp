@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <vector>
 
 namespace keo {
@@ -157,6 +158,36 @@ QString QtDialogs::askOpenFile(const QString& title, const QString& filter)
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
+}
+
+void QtDialogs::showWork(const QString& title, const QString& step, int done, int total)
+{
+    if (!m_work) {
+        m_work = new QProgressDialog(QApplication::activeWindow());
+        // The work cannot be stopped half way: no button.
+        m_work->setCancelButton(nullptr);
+        m_work->setWindowModality(Qt::ApplicationModal);
+        m_work->setMinimumDuration(0);
+        m_work->setAutoReset(false);
+        m_work->setAutoClose(false);
+        m_work->setMinimumWidth(360);
+        // Names come from files: never read as markup.
+        auto* label = new QLabel(m_work);
+        label->setTextFormat(Qt::PlainText);
+        m_work->setLabel(label);
+    }
+    m_work->setWindowTitle(title);
+    m_work->setLabelText(forDisplay(step));
+    m_work->setRange(0, total);
+    m_work->setValue(done);
+    m_work->show();
+    // Drawn now: the work that follows keeps the window's thread busy.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtDialogs::endWork()
+{
+    delete m_work;
 }
 
 } // namespace keo
