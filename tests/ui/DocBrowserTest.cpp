@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QWebEngineView>
@@ -148,6 +149,10 @@ TEST_F(DocBrowserTest, PrintingNeedsADocumentAndWritesThePdfChosen)
     // Text stays text, not a picture of the page.
     EXPECT_TRUE(pdf.contains("/FontFile"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Readable as any file the pupil makes, not by its owner alone.
+    folder.write("autre.txt", "x");
+    EXPECT_EQ(QFile::permissions(folder.file("Volcans.pdf")),
+              QFile::permissions(folder.file("autre.txt")));
 
     const QString nowhere = folder.file("absent/Volcans.pdf");
     browser->printOn(pdfPrinter(nowhere));

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +27,37 @@
 
 namespace keo {
 namespace {
+
+// The engine writes its PDF files for their owner alone; a file the pupil prints gets the
+// rights of any file he creates (0666 under his umask), so that a teacher can collect it.
+void giveUsualRights(const QString& path)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    uint umask = 022;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint read = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    umask = read;
+            }
+        }
+    }
+    const uint mode = 0666 & ~umask;
+    QFile::Permissions rights;
+    const std::pair<uint, QFile::Permissions> kBits[] = {
+        {0400, QFile::ReadOwner | QFile::ReadUser},
+        {0200, QFile::WriteOwner | QFile::WriteUser},
+        {0040, QFile::ReadGroup},
+        {0020, QFile::WriteGroup},
+        {0004, QFile::ReadOther},
+        {0002, QFile::WriteOther}};
+    for (const auto& [bit, permission] : kBits)
+        if (mode & bit)
+            rights |= permission;
+    QFile::setPermissions(path, rights);
+}
 
 QUrl addressOf(const QString& url)
 {
@@ -114,7 +146,11 @@ docBrowser::docBrowser(AppState& app, QWidget* parent)
     connect(m_page, &QWebEnginePage::loadFinished, this, [this] { Q_EMIT DownloadComplete(); });
     connect(m_view, &QWebEngineView::printFinished, this, &docBrowser::printFinished);
     connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
-            [this](const QString&, bool ok) { printFinished(ok); });
+            [this](const QString& path, bool ok) {
+                if (ok)
+                    giveUsualRights(path);
+                printFinished(ok);
+            });
     HtmlClipboard::markCopiesOf(m_view, [this] { return m_page->url().toString(); });
 
     Navigate2(QStringLiteral("about:blank"));
