@@ -45,25 +45,26 @@ void ScriptedDialogs::clear()
 
 DialogAnswer ScriptedDialogs::showMessage(const MessageBox& box)
 {
-    m_shown.append({Shown::Message, box, {}, {}, {}});
+    m_shown.append({Shown::Message, box, {}, {}, {}, {}});
     return m_answers.isEmpty() ? box.defaultAnswer : m_answers.dequeue();
 }
 
 QString ScriptedDialogs::askInput(const InputBox& box)
 {
-    m_shown.append({Shown::Input, {}, box, {}, {}});
+    m_shown.append({Shown::Input, {}, box, {}, {}, {}});
     return m_inputs.isEmpty() ? QString() : m_inputs.dequeue();
 }
 
 QString ScriptedDialogs::askFolder(const QString& title, const QString& start)
 {
-    m_shown.append({Shown::FolderChoice, {}, {}, title, start});
+    m_shown.append({Shown::FolderChoice, {}, {}, title, start, {}});
     return m_folders.isEmpty() ? QString() : m_folders.dequeue();
 }
 
-QString ScriptedDialogs::askOpenFile(const QString& title, const QString& filter)
+QString ScriptedDialogs::askOpenFile(const QString& title, const QString& filter,
+                                     const QString& start)
 {
-    m_shown.append({Shown::FileChoice, {}, {}, title, filter});
+    m_shown.append({Shown::FileChoice, {}, {}, title, filter, start});
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 

@@ -23,6 +23,8 @@ public:
         // A chooser's title, and its start folder or its filter.
         QString choiceTitle;
         QString choiceDetail;
+        // The start folder of a file chooser.
+        QString choiceStart;
     };
 
     void queueAnswer(DialogAnswer answer) { m_answers.enqueue(answer); }
@@ -47,7 +49,7 @@ protected:
     DialogAnswer showMessage(const MessageBox& box) override;
     QString askInput(const InputBox& box) override;
     QString askFolder(const QString& title, const QString& start) override;
-    QString askOpenFile(const QString& title, const QString& filter) override;
+    QString askOpenFile(const QString& title, const QString& filter, const QString& start) override;
     void showWork(const QString& title, const QString& step, int done, int total) override
     {
         m_work << QStringLiteral("%1 | %2 | %3/%4").arg(title, step).arg(done).arg(total);

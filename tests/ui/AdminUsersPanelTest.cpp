@@ -484,6 +484,7 @@ TEST_F(AdminUsersPanelTest, RegeneratingAnUnregisteredNameRegistersHim)
     ASSERT_EQ(choices.size(), 1);
     EXPECT_EQ(choices.first().choiceTitle, QStringLiteral("Régénération d'un utilisateur"));
     EXPECT_EQ(choices.first().choiceDetail, QStringLiteral("Fichiers zip (*.zip)"));
+    EXPECT_EQ(choices.first().choiceStart, app.settings.UsersFolder);
     EXPECT_EQ(boxes(), QStringList{QStringLiteral("[Régénération d'un utilisateur] marc a été "
                                                   "inscrit\r\ndans la liste des utilisateurs.")});
     EXPECT_EQ(read(QStringLiteral("Users.txt")), QByteArray("anne\r\nmarc\r\n"));

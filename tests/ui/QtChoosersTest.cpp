@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 #include "ui/base/QtDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -34,15 +35,18 @@ TEST(QtChoosers, FolderAndFileChoosersInFrenchAnswerTheChoiceOrNothing)
     }
 
     QStringList filters;
+    QString startFolder;
     const keo::test::ModalWatch watch([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         filters = dialog->nameFilters();
+        startFolder = dialog->directory().absolutePath();
         EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Ouvrir"));
         dialog->reject();
     });
     EXPECT_EQ(dialogs.chooseOpenFile(QStringLiteral("Regénération"),
-                                     QStringLiteral("Fichiers zip (*.zip)")),
+                                     QStringLiteral("Fichiers zip (*.zip)"), dir.path()),
               QString());
     EXPECT_EQ(filters, QStringList{QStringLiteral("Fichiers zip (*.zip)")});
+    EXPECT_EQ(startFolder, QDir(dir.path()).absolutePath());
 }

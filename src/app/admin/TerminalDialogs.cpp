@@ -58,7 +58,7 @@ QString TerminalDialogs::askFolder(const QString& title, const QString& start)
     return QString();
 }
 
-QString TerminalDialogs::askOpenFile(const QString& title, const QString& filter)
+QString TerminalDialogs::askOpenFile(const QString& title, const QString& filter, const QString&)
 {
     print(title, filter);
     return QString();

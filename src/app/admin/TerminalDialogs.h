@@ -25,7 +25,7 @@ protected:
     QString askInput(const InputBox& box) override;
     // A terminal has no chooser: the box is told and cancelled.
     QString askFolder(const QString& title, const QString& start) override;
-    QString askOpenFile(const QString& title, const QString& filter) override;
+    QString askOpenFile(const QString& title, const QString& filter, const QString& start) override;
 
 private:
     void print(const QString& title, const QString& text) const;

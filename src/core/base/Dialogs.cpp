@@ -47,9 +47,9 @@ QString Dialogs::chooseFolder(const QString& title, const QString& start)
     return askFolder(title.isEmpty() ? kApplicationTitle : title, start);
 }
 
-QString Dialogs::chooseOpenFile(const QString& title, const QString& filter)
+QString Dialogs::chooseOpenFile(const QString& title, const QString& filter, const QString& start)
 {
-    return askOpenFile(title.isEmpty() ? kApplicationTitle : title, filter);
+    return askOpenFile(title.isEmpty() ? kApplicationTitle : title, filter, start);
 }
 
 void Dialogs::working(const QString& title, const QString& step, int done, int total)
@@ -71,7 +71,7 @@ QString Dialogs::askFolder(const QString&, const QString&)
     return QString();
 }
 
-QString Dialogs::askOpenFile(const QString&, const QString&)
+QString Dialogs::askOpenFile(const QString&, const QString&, const QString&)
 {
     return QString();
 }

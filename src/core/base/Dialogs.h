@@ -56,9 +56,9 @@ public:
     QString input(InputBox box);
 
     // The desktop's folder and file choosers: the chosen path, or an empty text when the
-    // person cancels. `filter` reads like "Fichiers zip (*.zip)".
+    // person cancels. `filter` reads like "Fichiers zip (*.zip)"; each opens in `start`.
     QString chooseFolder(const QString& title, const QString& start);
-    QString chooseOpenFile(const QString& title, const QString& filter);
+    QString chooseOpenFile(const QString& title, const QString& filter, const QString& start);
 
     // Long work under way: the person sees its step and how far it has gone until the work
     // ends (`WorkShown` ends it). Boxes asked meanwhile come in front.
@@ -72,7 +72,7 @@ protected:
     virtual QString askInput(const InputBox& box) = 0;
     // A voice without choosers cancels.
     virtual QString askFolder(const QString& title, const QString& start);
-    virtual QString askOpenFile(const QString& title, const QString& filter);
+    virtual QString askOpenFile(const QString& title, const QString& filter, const QString& start);
     // A voice that cannot show progress stays silent.
     virtual void showWork(const QString& title, const QString& step, int done, int total);
     virtual void endWork();

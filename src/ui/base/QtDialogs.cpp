@@ -149,9 +149,9 @@ QString QtDialogs::askFolder(const QString& title, const QString& start)
     return dialog.selectedFiles().value(0);
 }
 
-QString QtDialogs::askOpenFile(const QString& title, const QString& filter)
+QString QtDialogs::askOpenFile(const QString& title, const QString& filter, const QString& start)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, QString(), filter);
+    QFileDialog dialog(QApplication::activeWindow(), title, start, filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     inFrench(dialog, QStringLiteral("Fichier :"), QStringLiteral("Ouvrir"));

@@ -19,7 +19,7 @@ protected:
     DialogAnswer showMessage(const MessageBox& box) override;
     QString askInput(const InputBox& box) override;
     QString askFolder(const QString& title, const QString& start) override;
-    QString askOpenFile(const QString& title, const QString& filter) override;
+    QString askOpenFile(const QString& title, const QString& filter, const QString& start) override;
     void showWork(const QString& title, const QString& step, int done, int total) override;
     void endWork() override;
 

@@ -137,7 +137,8 @@ void PageUtilisateurs::CommandZip_Click()
 QString PageUtilisateurs::FileSelected()
 {
     return m_app.dialogs().chooseOpenFile(QStringLiteral("Régénération d'un utilisateur"),
-                                          QStringLiteral("Fichiers zip (*.zip)"));
+                                          QStringLiteral("Fichiers zip (*.zip)"),
+                                          m_app.settings.UsersFolder);
 }
 
 void PageUtilisateurs::CommandFichierZip_Click()
