@@ -1,11 +1,10 @@
 #include "HelpWindows.h"
 
 #include "FormAide.h"
+#include "ui/base/CentreOnScreen.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 namespace keo {
@@ -37,8 +36,7 @@ HelpDisplay::Result HelpWindows::showTopic(const QString& file, int topic)
     if (!m_window) {
         m_window = new FormAide(m_dialogs);
         // Centred, so that it covers neither the bar at the top nor a window's corner only.
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            m_window->move(screen->availableGeometry().center() - m_window->rect().center());
+        centrerSurEcran(*m_window);
     }
     if (m_window->file() != path && !m_window->openFile(path)) {
         if (m_window->file().isEmpty())

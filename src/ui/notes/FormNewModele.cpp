@@ -2,11 +2,10 @@
 
 #include "ModelsViewCtl.h"
 #include "core/shell/AppState.h"
+#include "ui/base/CentreOnScreen.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace keo {
@@ -42,8 +41,7 @@ FormNewModele::FormNewModele(AppState& app, QWidget* parent)
     Procedure proc(m_app.errors(), "FormNewModele", "Form_Load");
     m_choice.Open();
     m_ctl->Afficher();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centrerSurEcran(*this);
 }
 
 bool FormNewModele::Choisir(AppState& app, QWidget* parent)

@@ -9,6 +9,7 @@
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 #include "platform/web/BrowserWindow.h"
+#include "ui/base/CentreOnScreen.h"
 #include "ui/base/ElidedLabel.h"
 #include "ui/base/KeyCodes.h"
 #include "ui/base/KeyPreview.h"
@@ -23,11 +24,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -77,8 +76,7 @@ void FormUsers::Form_Load()
     m_panel->clear();
     m_panel->hide();
     setFixedSize(kWidth, kHeight);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centrerSurEcran(*this);
     m_farewell = true;
 
     m_mode->setText(m_app.AdminMode ? QStringLiteral("Administrateur")

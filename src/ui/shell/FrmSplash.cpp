@@ -1,6 +1,7 @@
 #include "FrmSplash.h"
 
 #include "core/base/Dialogs.h"
+#include "ui/base/CentreOnScreen.h"
 #include "ui/resources/ImageStrip.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QVersionNumber>
@@ -211,10 +211,7 @@ void FrmSplash::display(bool modal)
     const int versionWidth = m_version->sizeHint().width();
     m_version->setGeometry(width() - kMargin - versionWidth, kMargin / 2, versionWidth, c);
 
-    if (QScreen* where = screen()) {
-        QRect area = where->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    centrerSurEcran(*this);
 
     if (modal) {
         // exec() deletes the window when it returns, once "Fermer" has unloaded it.

@@ -1,13 +1,13 @@
 #include "ArchiveProgressWindow.h"
 
 #include "core/users/UserArchive.h"
+#include "ui/base/CentreOnScreen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMetaObject>
-#include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 #include <exception>
@@ -81,8 +81,7 @@ void ArchiveProgressWindow::debut(const QString& name)
     m_labelFichier->setText(m_waiting);
     m_labelFichier->show();
     adjustSize();
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    centrerSurEcran(*this);
     show();
     raise();
 }

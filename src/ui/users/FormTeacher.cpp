@@ -3,14 +3,13 @@
 #include "TeacherCtl.h"
 #include "core/shell/AppState.h"
 #include "core/shell/SaveConfig.h"
+#include "ui/base/CentreOnScreen.h"
 #include "ui/base/KeyCodes.h"
 #include "ui/base/KeyPreview.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace keo {
@@ -72,8 +71,7 @@ void FormTeacher::Form_Load()
     prendreInstantane();
     // Fixed, and large enough for what the tabs hold.
     setFixedSize(sizeHint().expandedTo(QSize(760, 480)));
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centrerSurEcran(*this);
 }
 
 void FormTeacher::prendreInstantane()

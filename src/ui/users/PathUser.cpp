@@ -3,13 +3,12 @@
 #include "GetOneFolder.h"
 #include "core/base/Dialogs.h"
 #include "core/shell/AppState.h"
+#include "ui/base/CentreOnScreen.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace keo {
 namespace {
@@ -66,8 +65,7 @@ PathUser::PathUser(AppState& app, QWidget* parent)
     afficher();
     adjustSize();
     setFixedSize(sizeHint());
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centrerSurEcran(*this);
 }
 
 void PathUser::afficher()
