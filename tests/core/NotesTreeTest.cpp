@@ -426,54 +426,16 @@ TEST_F(NotesTreeTest, DropTreeFormatCarriesTheKeyInTenBytes)
 
 TEST_F(NotesTreeTest, DroppingANode)
 {
-    struct Case
-    {
-        const char* name;
-        const char* dragged;
-        const char* target;
-        bool accepted;
-        QStringList volcans, auvergne, vide;
-    };
-    const QString etna = QStringLiteral("L'Etna");
-    const QString note = QStringLiteral("Ma note");
     const QString auvergne = QStringLiteral("En Auvergne");
-    const Case cases[] = {
-        {"on an empty document: its only child",
-         "L'Etna",
-         "Vide",
-         true,
-         {auvergne},
-         {note},
-         {etna}},
-        {"on a document with children: last",
-         "L'Etna",
-         "En Auvergne",
-         true,
-         {auvergne},
-         {note, etna},
-         {}},
-        {"on a fragment: right after it", "L'Etna", "Ma note", true, {auvergne}, {note, etna}, {}},
-        {"a document with its subtree", "En Auvergne", "Vide", true, {etna}, {note}, {auvergne}},
-        {"on its own fragment", "En Auvergne", "Ma note", false, {etna, auvergne}, {note}, {}},
-        {"on itself", "En Auvergne", "En Auvergne", false, {etna, auvergne}, {note}, {}},
-        {"a root document", "Les volcans", "Vide", false, {etna, auvergne}, {note}, {}},
-        {"after its own previous sibling",
-         "En Auvergne",
-         "L'Etna",
-         true,
-         {etna, auvergne},
-         {note},
-         {}},
-    };
-    for (const Case& c : cases) {
+    for (const NodeDropCase& c : nodeDropCases()) {
         SCOPED_TRACE(c.name);
         rebuild(kSampleNotes);
         const QString dragged = key(QString::fromUtf8(c.dragged));
-        EXPECT_EQ(tree.DropNode(dragged, key(QString::fromUtf8(c.target))), c.accepted);
+        EXPECT_EQ(tree.DropNode(dragged, key(QString::fromUtf8(c.target))), c.moved);
         EXPECT_EQ(childTexts(QStringLiteral("Les volcans")), c.volcans);
         EXPECT_EQ(childTexts(auvergne), c.auvergne);
         EXPECT_EQ(childTexts(QStringLiteral("Vide")), c.vide);
-        if (c.accepted) {
+        if (c.moved) {
             EXPECT_EQ(tree.selectedKey(), dragged);
             EXPECT_EQ(clicks.size(), 1);
         } else {

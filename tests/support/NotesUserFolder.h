@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QStringList>
+#include <vector>
 
 namespace keo::test {
 
@@ -102,5 +103,51 @@ inline const QByteArray kSampleNotes = "<Document>\n"
                                        "<Document>\n"
                                        "Vide\n"
                                        "</Document>\n";
+
+// Where a node of the sample notes lands when it is dropped on another, and what the three
+// documents then hold: the rules the model applies and the tree control shows.
+struct NodeDropCase
+{
+    const char* name;
+    const char* dragged;
+    const char* target;
+    bool moved;
+    QStringList volcans, auvergne, vide;
+};
+
+inline std::vector<NodeDropCase> nodeDropCases()
+{
+    const QString etna = QStringLiteral("L'Etna");
+    const QString note = QStringLiteral("Ma note");
+    const QString auvergne = QStringLiteral("En Auvergne");
+    return {
+        {"on an empty document: its only child",
+         "L'Etna",
+         "Vide",
+         true,
+         {auvergne},
+         {note},
+         {etna}},
+        {"on a document with children: last",
+         "L'Etna",
+         "En Auvergne",
+         true,
+         {auvergne},
+         {note, etna},
+         {}},
+        {"on a fragment: right after it", "L'Etna", "Ma note", true, {auvergne}, {note, etna}, {}},
+        {"a document with its subtree", "En Auvergne", "Vide", true, {etna}, {note}, {auvergne}},
+        {"on its own fragment", "En Auvergne", "Ma note", false, {etna, auvergne}, {note}, {}},
+        {"on itself", "En Auvergne", "En Auvergne", false, {etna, auvergne}, {note}, {}},
+        {"a root document", "Les volcans", "Vide", false, {etna, auvergne}, {note}, {}},
+        {"after its own previous sibling",
+         "En Auvergne",
+         "L'Etna",
+         true,
+         {etna, auvergne},
+         {note},
+         {}},
+    };
+}
 
 } // namespace keo::test

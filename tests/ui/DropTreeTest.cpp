@@ -302,49 +302,8 @@ TEST_F(DropTreeTest, DuplicatingAFragmentLeavesItsCommentAndPreEditCopy)
 
 TEST_F(DropTreeTest, DroppingANodeOfTheTree)
 {
-    struct Case
-    {
-        const char* name;
-        const char* dragged;
-        const char* target;
-        bool moved;
-        QStringList volcans, auvergne, vide;
-    };
-    const QString etna = QStringLiteral("L'Etna");
-    const QString note = QStringLiteral("Ma note");
     const QString auvergne = QStringLiteral("En Auvergne");
-    const Case cases[] = {
-        {"on an empty document: its only child",
-         "L'Etna",
-         "Vide",
-         true,
-         {auvergne},
-         {note},
-         {etna}},
-        {"on a document with children: last",
-         "L'Etna",
-         "En Auvergne",
-         true,
-         {auvergne},
-         {note, etna},
-         {}},
-        {"on a fragment: right after it", "L'Etna", "Ma note", true, {auvergne}, {note, etna}, {}},
-        {"a document onto its own fragment",
-         "En Auvergne",
-         "Ma note",
-         false,
-         {etna, auvergne},
-         {note},
-         {}},
-        {"a document onto itself",
-         "En Auvergne",
-         "En Auvergne",
-         false,
-         {etna, auvergne},
-         {note},
-         {}},
-    };
-    for (const Case& c : cases) {
+    for (const NodeDropCase& c : nodeDropCases()) {
         SCOPED_TRACE(c.name);
         open(kSampleNotes);
         const QString dragged = QString::fromUtf8(c.dragged);
@@ -377,7 +336,7 @@ TEST_F(DropTreeTest, DroppingANodeOfTheTree)
 
     // Node data that does not come from this tree is no node.
     open(kSampleNotes);
-    tree->dropOnNode(nodeData(key(etna)).get(), nullptr, index("Vide"));
+    tree->dropOnNode(nodeData(key(QStringLiteral("L'Etna"))).get(), nullptr, index("Vide"));
     EXPECT_TRUE(childTexts(QStringLiteral("Vide")).isEmpty());
     // Roots are not dragged.
     EXPECT_TRUE(model().DragData(key(QStringLiteral("Les volcans"))).isEmpty());
