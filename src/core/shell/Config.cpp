@@ -1,5 +1,6 @@
 #include "Config.h"
 
+#include "ConfigSections.h"
 #include "core/base/Dialogs.h"
 #include "core/base/ItemReader.h"
 #include "core/base/KeoError.h"
@@ -19,27 +20,19 @@
 namespace keo {
 namespace {
 
-const QStringList kHeaders{
-    QStringLiteral("[SAVE_PATH_USERS]"), QStringLiteral("[STARTING_URL]"),
-    QStringLiteral("[MODELE]"),          QStringLiteral("[ARCHIVAGE_SEANCE]"),
-    QStringLiteral("[PASSWORD]"),        QStringLiteral("[ACCES_GESTION]"),
-    QStringLiteral("[PUB_PATH]"),        QStringLiteral("[TRACE_MODE]"),
-    QStringLiteral("[SAVEPAGE]"),        QStringLiteral("[RELOADPAGE]")};
+using inisections::kFolderKey;
 
 const QStringList kWholeItems{QStringLiteral("VALUE=TRUE"), QStringLiteral("VALUE=FALSE"),
-                              QStringLiteral("MODE=ABSOLUTE"), QStringLiteral("MODE=RELATIVE")};
+                              inisections::kModeAbsolute, inisections::kModeRelative};
 
-const QStringList kKeys{QStringLiteral("CODE="), QStringLiteral("REPERTOIRE="),
-                        QStringLiteral("URL="), QStringLiteral("MODE="), QStringLiteral("NOM=")};
+const QStringList kKeys{QStringLiteral("CODE="), kFolderKey, QStringLiteral("URL="),
+                        QStringLiteral("MODE="), QStringLiteral("NOM=")};
 
-const QString kAbsolute = QStringLiteral("MODE=ABSOLUTE");
-const QString kRelative = QStringLiteral("MODE=RELATIVE");
-const QString kFolderKey = QStringLiteral("REPERTOIRE=");
 const QString kUsersBoxTitle = QStringLiteral("Dossier des utilisateurs");
 
 bool isHeader(const QString& line)
 {
-    return kHeaders.contains(line);
+    return inisections::kHeaders.contains(line);
 }
 
 // The item up to and including its first "=", or empty.
@@ -103,11 +96,10 @@ QStringList missingSections(const QStringList& lines)
 {
     const QString text = textfile::joinLines(lines);
     QStringList appended;
-    if (!text.contains(QLatin1String("[MODELE]"), Qt::CaseInsensitive))
-        appended << QString() << QStringLiteral("[MODELE]")
-                 << QStringLiteral("NOM=modele_defaut.txt");
-    if (!text.contains(QLatin1String("[ARCHIVAGE_SEANCE]"), Qt::CaseInsensitive))
-        appended << QString() << QStringLiteral("[ARCHIVAGE_SEANCE]") << QStringLiteral("MODE=NON");
+    if (!text.contains(inisections::kModele, Qt::CaseInsensitive))
+        appended << QString() << inisections::kModele << QStringLiteral("NOM=modele_defaut.txt");
+    if (!text.contains(inisections::kArchivageSeance, Qt::CaseInsensitive))
+        appended << QString() << inisections::kArchivageSeance << QStringLiteral("MODE=NON");
     return appended;
 }
 
@@ -142,35 +134,35 @@ bool Config::GetPrivateIniString()
     qsizetype pos = 0;
     while (pos < lines.size()) {
         const QString line = lines.at(pos++);
-        if (line == QLatin1String("[SAVE_PATH_USERS]")) {
+        if (line == inisections::kSavePathUsers) {
             const QString folder = Read_Path(lines, pos);
             if (!m_usersFolderGiven.isEmpty())
                 continue;
             if (!folder.isEmpty())
                 s.UsersFolder = folder;
             AssurePresenceDuDossier(s.UsersFolder);
-        } else if (line == QLatin1String("[PUB_PATH]")) {
+        } else if (line == inisections::kPubPath) {
             const QString folder = Read_Path(lines, pos);
             if (!folder.isEmpty())
                 s.PubFolder = folder;
-        } else if (line == QLatin1String("[STARTING_URL]")) {
+        } else if (line == inisections::kStartingUrl) {
             Read_Starting_URL(lines, pos);
-        } else if (line == QLatin1String("[MODELE]")) {
+        } else if (line == inisections::kModele) {
             Read_Modele(lines, pos);
-        } else if (line == QLatin1String("[ARCHIVAGE_SEANCE]")) {
+        } else if (line == inisections::kArchivageSeance) {
             Read_ArchivageAuto(lines, pos);
-        } else if (line == QLatin1String("[PASSWORD]")) {
+        } else if (line == inisections::kPassword) {
             passwordMet = true;
             // Nothing more is read, created or asked once the person has been refused.
             if (!Read_Password(lines, pos))
                 return false;
-        } else if (line == QLatin1String("[ACCES_GESTION]")) {
+        } else if (line == inisections::kAccesGestion) {
             Read_AccesGestion(lines, pos);
-        } else if (line == QLatin1String("[TRACE_MODE]")) {
+        } else if (line == inisections::kTraceMode) {
             Read_List_Mode(lines, pos);
-        } else if (line == QLatin1String("[SAVEPAGE]")) {
+        } else if (line == inisections::kSavePage) {
             s.SavePage = Read_Save_page(lines, pos);
-        } else if (line == QLatin1String("[RELOADPAGE]")) {
+        } else if (line == inisections::kReloadPage) {
             s.ReloadPage = Read_Reload_page(lines, pos);
         }
     }
@@ -247,29 +239,29 @@ QStringList Config::defaultFileLines() const
     const AppSettings& s = m_app.settings;
     return {QStringLiteral("'KEO - fichier de configuration par défaut"),
             QString(),
-            QStringLiteral("[SAVE_PATH_USERS]"),
-            QStringLiteral("MODE=ABSOLUTE"),
-            QStringLiteral("REPERTOIRE=") + s.UsersFolder,
+            inisections::kSavePathUsers,
+            inisections::kModeAbsolute,
+            kFolderKey + s.UsersFolder,
             QString(),
-            QStringLiteral("[STARTING_URL]"),
+            inisections::kStartingUrl,
             QStringLiteral("URL=") + s.StartingURL,
             QString(),
-            QStringLiteral("[MODELE]"),
+            inisections::kModele,
             QStringLiteral("NOM=modele_defaut.txt"),
             QString(),
-            QStringLiteral("[ARCHIVAGE_SEANCE]"),
+            inisections::kArchivageSeance,
             QStringLiteral("MODE=NON"),
             QString(),
-            QStringLiteral("[PASSWORD]"),
+            inisections::kPassword,
             QStringLiteral("' CODE="),
             QString(),
-            QStringLiteral("[ACCES_GESTION]"),
+            inisections::kAccesGestion,
             QStringLiteral("CODE="),
             QString(),
-            QStringLiteral("[PUB_PATH]"),
-            QStringLiteral("REPERTOIRE=") + s.PubFolder,
+            inisections::kPubPath,
+            kFolderKey + s.PubFolder,
             QString(),
-            QStringLiteral("[TRACE_MODE]"),
+            inisections::kTraceMode,
             QStringLiteral("MODE=") + s.TraceModeDefault,
             QStringLiteral("' MODE=Complet"),
             QStringLiteral("' MODE=Intermédiaire"),
@@ -398,7 +390,7 @@ QString Config::Read_Path(const QStringList& lines, qsizetype& pos)
 {
     Procedure proc(m_app.errors(), "Config", "Read_Path");
     const QString mode = lineAt(lines, pos);
-    if (mode != kAbsolute && mode != kRelative)
+    if (mode != inisections::kModeAbsolute && mode != inisections::kModeRelative)
         return QString();
     ++pos;
     const QString line = lineAt(lines, pos);
@@ -430,7 +422,7 @@ QString Config::Nom_de_Dossier(const QString& folderAsWritten, const QString& mo
     if (folder.endsWith(u'/'))
         return QString();
 
-    if (modeLine == kAbsolute) {
+    if (modeLine == inisections::kModeAbsolute) {
         if (folder.indexOf(u':', 2) >= 0 || folder.contains(QLatin1String("..")))
             return QString();
         if (folder.startsWith(QLatin1String("//"))) {
@@ -441,7 +433,7 @@ QString Config::Nom_de_Dossier(const QString& folderAsWritten, const QString& mo
         return folder.startsWith(u'/') ? folder : QString();
     }
 
-    if (modeLine != kRelative)
+    if (modeLine != inisections::kModeRelative)
         return QString();
     if (folder.contains(u':') || folder.contains(QLatin1String("//")))
         return QString();

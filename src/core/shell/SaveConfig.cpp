@@ -1,5 +1,6 @@
 #include "SaveConfig.h"
 
+#include "ConfigSections.h"
 #include "core/base/KeoError.h"
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
@@ -15,18 +16,12 @@
 namespace keo {
 namespace {
 
-const QString kSavePath = QStringLiteral("[SAVE_PATH_USERS]");
-const QString kStartingUrl = QStringLiteral("[STARTING_URL]");
-const QString kModele = QStringLiteral("[MODELE]");
-const QString kArchivage = QStringLiteral("[ARCHIVAGE_SEANCE]");
-const QString kAccesGestion = QStringLiteral("[ACCES_GESTION]");
-const QString kTraceMode = QStringLiteral("[TRACE_MODE]");
-const QString kAbsolute = QStringLiteral("MODE=ABSOLUTE");
+using namespace inisections;
 
 // Every header start-up knows, searched ignoring case: a line found in it ends a section.
-const QString kKnownHeaders = QStringLiteral(
-    "[STARTING_URL][SAVE_PATH_USERS][PUB_PATH][TRACE_MODE][ACCES_GESTION][PASSWORD][MODELE]"
-    "[ARCHIVAGE_SEANCE][SAVEPAGE][RELOADPAGE]");
+const QString kKnownHeaders = kStartingUrl + kSavePathUsers + kPubPath + kTraceMode +
+                              kAccesGestion + kPassword + kModele + kArchivageSeance + kSavePage +
+                              kReloadPage;
 
 // A line that starts another section: one of the known headers (or a part of one), or any
 // other bracketed header, whose section must not be commented out either.
@@ -95,8 +90,8 @@ public:
 private:
     static bool isPanelSection(const QString& line)
     {
-        return line == kSavePath || line == kStartingUrl || line == kTraceMode ||
-               line == kAccesGestion || line == kArchivage || line == kModele;
+        return line == kSavePathUsers || line == kStartingUrl || line == kTraceMode ||
+               line == kAccesGestion || line == kArchivageSeance || line == kModele;
     }
 
     std::optional<QString> nextRaw()
@@ -110,19 +105,19 @@ private:
     // taken next by the main loop; nothing at the end of the file.
     std::optional<QString> rewriteSection(const QString& header)
     {
-        const QString folderLine = QStringLiteral("REPERTOIRE=") + oneLine(m_values.usersFolder);
-        if (header == kSavePath) {
+        const QString folderLine = kFolderKey + oneLine(m_values.usersFolder);
+        if (header == kSavePathUsers) {
             const std::optional<QString> raw = nextRaw();
             const QString first = raw ? raw->trimmed() : QString();
             if (!raw || isSectionLine(first)) {
-                m_out << kAbsolute << folderLine;
+                m_out << kModeAbsolute << folderLine;
                 return raw ? std::optional<QString>(first) : std::nullopt;
             }
-            if (first == kAbsolute) {
+            if (first == kModeAbsolute) {
                 m_out << first << folderLine;
             } else {
                 // A blank first line leaves a bare apostrophe, as a second save copies it.
-                m_out << kAbsolute << folderLine
+                m_out << kModeAbsolute << folderLine
                       << (first.isEmpty() ? QStringLiteral("'") : QStringLiteral("' ") + first);
             }
             return CoterJusquauFlagSuivant(folderLine, false);
@@ -137,7 +132,7 @@ private:
             newValue = QStringLiteral("MODE=") + oneLine(m_values.traceMode);
         else if (header == kAccesGestion)
             newValue = QStringLiteral("CODE=") + oneLine(m_values.adminCodeHash);
-        else if (header == kArchivage)
+        else if (header == kArchivageSeance)
             newValue = QStringLiteral("MODE=") +
                        (m_values.autoArchive ? QStringLiteral("OUI") : QStringLiteral("NON"));
         else
@@ -201,8 +196,8 @@ private:
 
     void appendMissingSections()
     {
-        const QStringList order{kSavePath,  kStartingUrl,  kModele,
-                                kArchivage, kAccesGestion, kTraceMode};
+        const QStringList order{kSavePathUsers,   kStartingUrl,  kModele,
+                                kArchivageSeance, kAccesGestion, kTraceMode};
         for (const QString& header : order) {
             if (m_met.contains(header))
                 continue;

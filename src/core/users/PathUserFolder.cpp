@@ -3,6 +3,7 @@
 #include "core/base/Dialogs.h"
 #include "core/base/TextFile.h"
 #include "core/shell/Config.h"
+#include "core/shell/ConfigSections.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +113,7 @@ bool DossierConfigurable(const QString& folder)
     if (!folder.startsWith(u'/') || folder.contains(u',') || folder.contains(u'\r') ||
         folder.contains(u'\n') || folder.contains(u'\\'))
         return false;
-    return !Config::Nom_de_Dossier(folder, QStringLiteral("MODE=ABSOLUTE"), QString()).isEmpty();
+    return !Config::Nom_de_Dossier(folder, inisections::kModeAbsolute, QString()).isEmpty();
 }
 
 PathUserFolder::PathUserFolder(Dialogs& dialogs, const QString& usersFolder)
