@@ -13,7 +13,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -50,18 +49,6 @@ double seconds(const std::function<void()>& run)
     timer.start();
     run();
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
-void command(const QString& program, const QStringList& arguments, const QString& folder)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        throw std::runtime_error(program.toStdString() + " failed");
-    }
 }
 
 void removeFolder(const QString& folder)
@@ -140,12 +127,12 @@ int measure(int argc, char** argv)
                                   if (ArchiverUtilisateur(app, name) != ZipResult::Done)
                                       throw std::runtime_error("archiving failed");
                               }));
-        zipArchive = std::min(
-            zipArchive, seconds([&] {
-                command(QStringLiteral("zip"),
-                        {QStringLiteral("-r"), QStringLiteral("-q"), toolZip, QStringLiteral(".")},
-                        userFolder);
-            }));
+        zipArchive = std::min(zipArchive, seconds([&] {
+                                  bench::runTool(QStringLiteral("zip"),
+                                                 {QStringLiteral("-r"), QStringLiteral("-q"),
+                                                  toolZip, QStringLiteral(".")},
+                                                 userFolder);
+                              }));
         QFile::remove(toolZip);
     }
     report("archive", "keo", keoArchive, "zip", zipArchive);
@@ -167,10 +154,10 @@ int measure(int argc, char** argv)
             return 1;
         }
         unzipRestore = std::min(unzipRestore, seconds([&] {
-                                    command(QStringLiteral("unzip"),
-                                            {QStringLiteral("-q"), QStringLiteral("-o"), keoZip,
-                                             QStringLiteral("-d"), toolTarget},
-                                            work.path());
+                                    bench::runTool(QStringLiteral("unzip"),
+                                                   {QStringLiteral("-q"), QStringLiteral("-o"),
+                                                    keoZip, QStringLiteral("-d"), toolTarget},
+                                                   work.path());
                                 }));
         removeFolder(toolTarget);
     }

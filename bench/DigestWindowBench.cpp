@@ -5,14 +5,12 @@
 
 #include "HistoryBenchData.h"
 #include "HistoryBenchSupport.h"
-#include "HistoryTraceGenerator.h"
 #include "WindowBenchSupport.h"
 #include "core/base/TextFile.h"
 #include "core/history/Histo.h"
 #include "core/notes/FragmentsFile.h"
 #include "core/notes/NotesTree.h"
 #include "core/shell/TemplateConfig.h"
-#include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 #include "platform/web/OfflineState.h"
 #include "ui/notes/DropTree.h"
@@ -93,13 +91,7 @@ int run()
 {
     BenchProgram program;
     AppState& app = program.app();
-    User& made = program.makeCurrentUser(QStringLiteral("lea"));
-    writeUserHistory(program, made, kLines);
-    writeFile(made.FileTraceName(), traceFileText(app, made.Name, generateTrace(1000, 7)));
-    writeNotes(made);
-    app.CurrentUser.reset();
-    if (!OuvrirUtilisateur(app, QStringLiteral("lea")))
-        throw std::runtime_error("the user cannot be opened");
+    openUserWithHistory(program, QStringLiteral("lea"), kLines, 1000, writeNotes);
     // The default template, from the files delivered beside the program.
     for (const char* name :
          {"digest.htm", "extrait.htm", "fragment.htm", "modele.txt", "modele.gif"})

@@ -3,9 +3,12 @@
 #include "HistoryBenchSupport.h"
 #include "HistoryTraceGenerator.h"
 #include "core/history/Histo.h"
+#include "core/shell/AppState.h"
+#include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 
 #include <QFile>
+#include <stdexcept>
 
 namespace keo::bench {
 
@@ -45,6 +48,20 @@ int writeUserHistory(BenchProgram& program, User& user, int lines)
     writeFile(user.FileListMarksName(), marks + "\"\r\n");
     writeFile(user.FileListDelName(), deletions + "\"\r\n");
     return copies;
+}
+
+void openUserWithHistory(BenchProgram& program, const QString& name, int lines, int traceEvents,
+                         const std::function<void(User&)>& more)
+{
+    AppState& app = program.app();
+    User& made = program.makeCurrentUser(name);
+    writeUserHistory(program, made, lines);
+    writeFile(made.FileTraceName(), traceFileText(app, made.Name, generateTrace(traceEvents, 7)));
+    if (more)
+        more(made);
+    app.CurrentUser.reset();
+    if (!OuvrirUtilisateur(app, name))
+        throw std::runtime_error("the user cannot be opened");
 }
 
 } // namespace keo::bench

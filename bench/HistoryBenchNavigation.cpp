@@ -29,14 +29,7 @@ int run()
 {
     BenchProgram program;
     AppState& app = program.app();
-    User& made = program.makeCurrentUser(QStringLiteral("lea"));
-    writeUserHistory(program, made, kHistoryLines);
-    writeFile(made.FileTraceName(),
-              traceFileText(app, made.Name, generateTrace(kHistoryLines * 3, 7)));
-    app.CurrentUser.reset();
-
-    if (!OuvrirUtilisateur(app, QStringLiteral("lea")))
-        throw std::runtime_error("the user cannot be opened");
+    openUserWithHistory(program, QStringLiteral("lea"), kHistoryLines, kHistoryLines * 3);
     app.CurrentHisto()->AnalyseHistoComplet();
 
     // Another month of navigation, event by event as the browser gives them; a new session

@@ -44,12 +44,7 @@ int run()
 {
     BenchProgram program;
     AppState& app = program.app();
-    User& made = program.makeCurrentUser(QStringLiteral("lea"));
-    writeUserHistory(program, made, kLines);
-    writeFile(made.FileTraceName(), traceFileText(app, made.Name, generateTrace(1000, 7)));
-    app.CurrentUser.reset();
-    if (!OuvrirUtilisateur(app, QStringLiteral("lea")))
-        throw std::runtime_error("the user cannot be opened");
+    openUserWithHistory(program, QStringLiteral("lea"), kLines, 1000);
     // The administrator's display: the selector to show each view, and the longest texts.
     app.ModeProf = true;
 

@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QListWidgetItem>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -55,18 +54,6 @@ protected:
     }
     QString askInput(const InputBox&) override { return QString(); }
 };
-
-void zipCommand(const QString& zipPath, const QString& folder)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(QStringLiteral("zip"),
-                  {QStringLiteral("-r"), QStringLiteral("-q"), zipPath, QStringLiteral(".")});
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        throw std::runtime_error("zip failed");
-}
 
 // The longest time between two moments the window's thread handled its messages, from the
 // click to the end of the run.
@@ -151,7 +138,9 @@ int measure(int argc, char** argv)
 
         QElapsedTimer timer;
         timer.start();
-        zipCommand(toolZip, userFolder);
+        bench::runTool(QStringLiteral("zip"),
+                       {QStringLiteral("-r"), QStringLiteral("-q"), toolZip, QStringLiteral(".")},
+                       userFolder);
         zipSeconds = std::min(zipSeconds, static_cast<double>(timer.nsecsElapsed()) / 1e9);
         QFile::remove(toolZip);
     }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <array>
 #include <cstring>
 #include <random>
@@ -130,6 +131,17 @@ GeneratedFolder generateUserFolder(const QString& folder, const QString& name, i
     write(folder + u'/' + name + QStringLiteral(".csv"), trace);
     write(folder + u'/' + name + QStringLiteral("_Histo.csv"), histo);
     return made;
+}
+
+void runTool(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        throw std::runtime_error(program.toStdString() + " failed");
 }
 
 } // namespace keo::bench

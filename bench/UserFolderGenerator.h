@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace keo::bench {
 
@@ -15,5 +16,8 @@ struct GeneratedFolder
 // (about 50 KB of bytes that do not compress). The same seed gives the same folder.
 GeneratedFolder generateUserFolder(const QString& folder, const QString& name, int pages,
                                    unsigned seed = 1);
+
+// Runs a command-line tool (zip, unzip) in `folder`, its output shown; throws when it fails.
+void runTool(const QString& program, const QStringList& arguments, const QString& folder);
 
 } // namespace keo::bench
