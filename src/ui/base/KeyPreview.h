@@ -26,4 +26,16 @@ private:
     Handler m_handler;
 };
 
+// The window's key handler, written as KEO's windows write it (`Form_KeyDown(keyCode, shift,
+// handled)`), sees every key first.
+template <class Window>
+void previewKeys(Window* window, void (Window::*keyDown)(int, int, bool&))
+{
+    new KeyPreview(window, [window, keyDown](int keyCode, int shift) {
+        bool handled = false;
+        (window->*keyDown)(keyCode, shift, handled);
+        return handled;
+    });
+}
+
 } // namespace keo

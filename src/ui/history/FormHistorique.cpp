@@ -27,11 +27,7 @@ FormHistorique::FormHistorique(AppState& app, QWidget* parent)
     connect(m_ctl, &HistoryCtl2::ReplayURL, this, &FormHistorique::HistoryCtl2_ReplayURL);
     connect(m_ctl, &HistoryCtl2::NavURLdistant, this, &FormHistorique::HistoryCtl2_NavURLdistant);
     connect(m_ctl, &HistoryCtl2::ErrorURL, this, &FormHistorique::HistoryCtl2_ErrorURL);
-    new KeyPreview(this, [this](int keyCode, int shift) {
-        bool handled = false;
-        Form_KeyDown(keyCode, shift, handled);
-        return handled;
-    });
+    previewKeys(this, &FormHistorique::Form_KeyDown);
     Form_Load();
 }
 

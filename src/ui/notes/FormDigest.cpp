@@ -54,11 +54,7 @@ FormDigest::FormDigest(AppState& app, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kCaption);
     setWindowIcon(programIcon());
-    new KeyPreview(this, [this](int keyCode, int shift) {
-        bool handled = false;
-        Form_KeyDown(keyCode, shift, handled);
-        return handled;
-    });
+    previewKeys(this, &FormDigest::Form_KeyDown);
     m_limiteSauvegarde.setSingleShot(true);
     m_limiteSauvegarde.setInterval(kLimiteSauvegardeMs);
     // The editor never answered: what waited for it goes on.

@@ -55,11 +55,7 @@ FormUsers::FormUsers(AppState& app, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("KEO - Keoscope"));
     setWindowIcon(programIcon());
-    new KeyPreview(this, [this](int keyCode, int shift) {
-        bool handled = false;
-        Form_KeyDown(keyCode, shift, handled);
-        return handled;
-    });
+    previewKeys(this, &FormUsers::Form_KeyDown);
     Form_Load();
 }
 

@@ -32,11 +32,7 @@ FormTeacher::FormTeacher(AppState& app, QWidget* parent)
     setObjectName(QStringLiteral("FormTeacher"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" KEO - Gestion des utilisateurs"));
-    new KeyPreview(this, [this](int keyCode, int shift) {
-        bool handled = false;
-        Form_KeyDown(keyCode, shift, handled);
-        return handled;
-    });
+    previewKeys(this, &FormTeacher::Form_KeyDown);
 
     m_ctl = new TeacherCtl(app, this);
     m_ctl->setObjectName(QStringLiteral("TeacherCtl1"));
