@@ -6,7 +6,6 @@
 #include "FragProp.h"
 #include "MTSplitter.h"
 #include "OrgExtractWindow.h"
-#include "core/notes/HtmlClipboard.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/NotesTreeHost.h"
 #include "core/shell/AppState.h"
@@ -14,13 +13,11 @@
 #include "ui/shell/RebarBand.h"
 
 #include <QAction>
-#include <QDrag>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace keo {
 
@@ -85,25 +82,6 @@ constexpr ToolButton kButtons[] = {
     {"Down", 7, "Déplacer vers le bas"},
     {"InfoTab", 8, "Afficher les infos et les boutons"},
 };
-
-// While the model moves the view, the view's own signals are not the person's clicks.
-class Following
-{
-public:
-    explicit Following(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~Following() { m_flag = m_before; }
-    Following(const Following&) = delete;
-    Following& operator=(const Following&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_before;
-};
-
-QString pageAddress(const QUrl& url)
-{
-    return url.isLocalFile() ? url.toLocalFile() : url.toString();
-}
 
 } // namespace
 
@@ -201,7 +179,7 @@ void DropTree::connectModel()
 
     connect(m_fragProp, &FragProp::OrgFragmentBrowse, this, &DropTree::OrgFragmentBrowse);
     connect(m_fragProp, &FragProp::OrgFragmentReload, this, [this] {
-        Following following(m_following);
+        const QScopedValueRollback following(m_following, true);
         m_tree->OrgFragmentReload();
     });
     connect(m_fragProp, &FragProp::ViewFragmentPage, this, [this] { m_tree->ViewFragmentPage(); });
@@ -209,7 +187,7 @@ void DropTree::connectModel()
     connect(m_docProp, &DocProp::ArchiveBrowse, this,
             [this](const QString& name) { m_tree->ArchiveBrowse(name); });
     connect(m_docProp, &DocProp::DeleteArchive, this, [this](const QString& name) {
-        Following following(m_following);
+        const QScopedValueRollback following(m_following, true);
         m_tree->DeleteArchive(name);
     });
 }
@@ -231,7 +209,7 @@ void DropTree::connectView()
             m_tree->setExpanded(key, true);
             return;
         }
-        Following following(m_following);
+        const QScopedValueRollback following(m_following, true);
         m_tree->NodeExpand(key);
     });
     connect(m_view, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
@@ -240,7 +218,7 @@ void DropTree::connectView()
             m_tree->setExpanded(key, false);
             return;
         }
-        Following following(m_following);
+        const QScopedValueRollback following(m_following, true);
         m_tree->NodeCollapse(key);
     });
     connect(m_view, &DropTreeView::dragRequested, this, &DropTree::startDrag);
@@ -251,13 +229,13 @@ void DropTree::connectView()
 
 void DropTree::RefreshDigestViewAfterTemplateChange()
 {
-    Following following(m_following);
+    const QScopedValueRollback following(m_following, true);
     m_tree->RefreshDigestViewAfterTemplateChange();
 }
 
 QString DropTree::InsertNewFragment(const QByteArray& htmlFormat, const QString& dropKey)
 {
-    Following following(m_following);
+    const QScopedValueRollback following(m_following, true);
     return m_tree->InsertNewFragment(htmlFormat, dropKey);
 }
 
@@ -273,7 +251,7 @@ int DropTree::ActiveRootDocIndex() const
 
 void DropTree::SetActiveDoc(int index)
 {
-    Following following(m_following);
+    const QScopedValueRollback following(m_following, true);
     m_tree->SetActiveDoc(index);
 }
 
@@ -289,7 +267,7 @@ void DropTree::SetFragmentComment(const QString& text)
 
 void DropTree::Init()
 {
-    Following following(m_following);
+    const QScopedValueRollback following(m_following, true);
     m_tree->Init();
 }
 
@@ -300,7 +278,7 @@ QString DropTree::SerializeFragsTree() const
 
 void DropTree::RebuildFragsTree(const QString& text)
 {
-    Following following(m_following);
+    const QScopedValueRollback following(m_following, true);
     m_tree->RebuildFragsTree(text);
 }
 
@@ -308,7 +286,7 @@ void DropTree::RebuildFragsTree(const QString& text)
 
 void DropTree::tbrButtons_ButtonClick(const QString& key)
 {
-    Following following(m_following);
+    const QScopedValueRollback following(m_following, true);
     if (key == QStringLiteral("NewDocument")) {
         m_tree->NewDocument();
     } else if (key == QStringLiteral("NewFragment")) {
@@ -344,7 +322,7 @@ void DropTree::showPane(QWidget* pane)
 
 void DropTree::showSelection(const QModelIndex& index)
 {
-    Following following(m_following);
+    const QScopedValueRollback following(m_following, true);
     if (!index.isValid()) {
         m_view->clearSelection();
         return;
@@ -352,65 +330,6 @@ void DropTree::showSelection(const QModelIndex& index)
     // Showing the node opens the documents above it.
     m_view->scrollTo(index);
     m_view->setCurrentIndex(index);
-}
-
-// --- Drag and drop ---
-
-void DropTree::startDrag(const QModelIndex& index)
-{
-    const QByteArray data = m_tree->DragData(m_tree->keyOf(index));
-    // A root document gives nothing: roots are not dragged.
-    if (data.isEmpty())
-        return;
-    auto* mime = new QMimeData;
-    mime->setData(kDropTreeMimeType, data);
-    auto* drag = new QDrag(m_view);
-    drag->setMimeData(mime);
-    drag->exec(Qt::MoveAction);
-}
-
-QString DropTree::addressOfDragSource(QObject* source)
-{
-    for (QObject* o = source; o; o = o->parent()) {
-        if (const auto* view = qobject_cast<QWebEngineView*>(o))
-            return pageAddress(view->url());
-        if (const auto* page = qobject_cast<QWebEnginePage*>(o))
-            return pageAddress(page->url());
-    }
-    // The engine may name the window that holds the view.
-    if (const auto* widget = qobject_cast<QWidget*>(source)) {
-        const QList<QWebEngineView*> views = widget->findChildren<QWebEngineView*>();
-        if (views.size() == 1)
-            return pageAddress(views.front()->url());
-    }
-    return QString();
-}
-
-void DropTree::dropOnNode(const QMimeData* data, QObject* source, const QModelIndex& target)
-{
-    if (!data || !target.isValid())
-        return;
-    const QString targetKey = m_tree->keyOf(target);
-    if (data->hasHtml()) {
-        const QByteArray htmlFormat = BuildHtmlFormat(data->html(), addressOfDragSource(source));
-        {
-            Following following(m_following);
-            m_tree->DropHtml(htmlFormat, targetKey);
-        }
-        m_view->setDropTarget(QModelIndex());
-        m_view->setFocus();
-        return;
-    }
-    // Nodes travel within this tree only; text and files from elsewhere are no notes.
-    if (data->hasFormat(kDropTreeMimeType) && source == m_view) {
-        const QString key = NotesTree::KeyFromDropTreeData(data->data(kDropTreeMimeType));
-        {
-            Following following(m_following);
-            m_tree->DropNode(key, targetKey);
-        }
-        m_view->setDropTarget(QModelIndex());
-        m_view->setFocus();
-    }
 }
 
 // --- The fragment pane ---
