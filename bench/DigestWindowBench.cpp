@@ -10,7 +10,7 @@
 #include "core/history/Histo.h"
 #include "core/notes/FragmentsFile.h"
 #include "core/notes/NotesTree.h"
-#include "core/shell/TemplateConfig.h"
+#include "core/notes/TemplateConfig.h"
 #include "core/users/User.h"
 #include "platform/web/OfflineState.h"
 #include "ui/notes/DropTree.h"

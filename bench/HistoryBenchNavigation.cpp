@@ -6,8 +6,8 @@
 #include "HistoryBenchSupport.h"
 #include "HistoryTraceGenerator.h"
 #include "core/base/KeoError.h"
-#include "core/capture/ProcessTrace.h"
 #include "core/capture/TraceEvents.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/history/Histo.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
@@ -39,12 +39,12 @@ int run()
         program.clock().set(QDateTime(QDate::fromString(event.Jour, QStringLiteral("dd/MM/yyyy")),
                                       QTime::fromString(event.Heure, QStringLiteral("HH:mm:ss"))));
         if (event.CodeAction != TraceCode::DNav) {
-            ProcessTrace(app, event);
+            app.Recorder().ProcessTrace(event);
             continue;
         }
         QElapsedTimer timer;
         timer.start();
-        ProcessTrace(app, event);
+        app.Recorder().ProcessTrace(event);
         times.push_back(timer.nsecsElapsed());
         if (static_cast<int>(times.size()) == kNavigations)
             break;

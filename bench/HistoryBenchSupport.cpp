@@ -34,8 +34,8 @@ BenchProgram::BenchProgram()
                                        [] { throw std::runtime_error("KEO ended"); });
     m_app->settings.UsersFolder = usersFolder();
     m_app->settings.PubFolder = m_dir.path();
-    m_app->Pub().Read_Pub(*m_app);
-    m_app->Moteurs().ReadMoteurs(*m_app);
+    m_app->Pub().Read_Pub(m_app->errors(), m_app->dialogs(), m_app->settings.PubFolder);
+    m_app->Moteurs().ReadMoteurs(m_app->errors(), m_app->inAppFolder(QStringLiteral("Moteurs")));
 }
 
 User& BenchProgram::makeCurrentUser(const QString& name)

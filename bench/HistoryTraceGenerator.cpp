@@ -251,7 +251,7 @@ void historyOf(AppState& app, FixedClock& clock, const std::vector<TraceEvent>& 
         else if (event.CodeAction != TraceCode::DNav && event.CodeAction != TraceCode::PostTrace)
             continue;
         clock.set(QDateTime(frenchdate::parseDay(event.Jour), frenchdate::parseTime(event.Heure)));
-        ProcessEvtForHisto(app, event, histo, false);
+        ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(), event, histo, false);
     }
 }
 

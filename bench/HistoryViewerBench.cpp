@@ -8,7 +8,7 @@
 #include "HistoryTraceGenerator.h"
 #include "WindowBenchSupport.h"
 #include "core/base/FrenchDate.h"
-#include "core/capture/ProcessTrace.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/history/Histo.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
@@ -79,7 +79,7 @@ int run()
             const int before = app.CurrentHisto()->Count();
             QElapsedTimer timer;
             timer.start();
-            ProcessTrace(app, event);
+            app.Recorder().ProcessTrace(event);
             QApplication::processEvents();
             if (app.CurrentHisto()->Count() != before)
                 times.push_back(timer.nsecsElapsed());

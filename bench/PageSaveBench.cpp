@@ -10,6 +10,7 @@
 #include "ReservedPort.h"
 #include "core/base/KeoError.h"
 #include "core/capture/LocalCopy.h"
+#include "core/history/HistoryAnalyser.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 #include "platform/web/BrowserProfile.h"
@@ -214,7 +215,7 @@ public:
         QString copy;
         const bool written = waitFor([&] {
             if (copy.isEmpty()) {
-                const QString name = URLLocalHisto(app, address);
+                const QString name = app.Analyser().URLLocalHisto(address);
                 if (!name.isEmpty())
                     copy = CheminCopie(app.CurrentUser->SavePathHtml(), name);
             }

@@ -6,6 +6,7 @@
 #include "core/history/EngineDefinitions.h"
 #include "core/history/Histo.h"
 #include "core/history/QueryText.h"
+#include "core/shell/AppState.h"
 
 #include <QFile>
 #include <cstdio>
@@ -37,7 +38,9 @@ bool engineDefinitions(BenchProgram& program)
                 "\t/search\t\tq=\tstart=\r\n";
     AppState& app = program.app();
     writeFile(app.inAppFolder(QStringLiteral("Moteurs/Moteur_grand.txt")), text);
-    const double elapsed = seconds([&] { app.Moteurs().ReadMoteurs(app); });
+    const double elapsed = seconds([&] {
+        app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+    });
     QFile::remove(app.inAppFolder(QStringLiteral("Moteurs/Moteur_grand.txt")));
     const bool read = app.Moteurs().definitions().RechercheSimple.size() >= kLines;
     reportLinesRead(QStringLiteral("engine definitions read"), read, elapsed);

@@ -5,8 +5,8 @@
 #include "ZipTools.h"
 #include "core/base/Clock.h"
 #include "core/base/KeoError.h"
-#include "core/capture/ProcessTrace.h"
 #include "core/capture/TraceEvent.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
@@ -713,9 +713,9 @@ TEST_F(AdminOperationsTest, ASessionOpenElsewhereIsOfferedForConsultationOnly)
     EXPECT_TRUE(OuvrirSession(app));
     ASSERT_TRUE(app.CurrentUser);
     EXPECT_TRUE(app.CurrentUser->ConsultationSeule);
-    TraceEvent navigation =
-        CreateEventTrace(app, TraceCode::DNav, 1, QStringLiteral("http://exemple.fr/"));
-    EXPECT_FALSE(ProcessTrace(app, navigation));
+    TraceEvent navigation = CreateEventTrace(app.errors(), app.clock(), TraceCode::DNav, 1,
+                                             QStringLiteral("http://exemple.fr/"));
+    EXPECT_FALSE(app.Recorder().ProcessTrace(navigation));
     FermerUtilisateur(app);
     // Nothing was appended: one session only writes his trace.
     EXPECT_EQ(read(QStringLiteral("anne/anne.csv")), trace);

@@ -42,7 +42,7 @@ protected:
     void readBytes(const QByteArray& bytes)
     {
         folder.write(QStringLiteral("pub/pub.txt"), bytes);
-        pub.Read_Pub(app);
+        pub.Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
     }
 
     void readFixture(const char* name)
@@ -130,7 +130,7 @@ TEST_F(AdvertisingFilterTest, AMissingFileIsReportedOnceAndLeavesNoFilter)
 {
     readBytes("[TYPE 2]\r\ndoubleclick.net\r\n");
     QFile::remove(folder.file(QStringLiteral("pub/pub.txt")));
-    pub.Read_Pub(app);
+    pub.Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
 
     ASSERT_EQ(dialogs.messages().size(), 1);
     const MessageBox box = dialogs.messages().at(0);

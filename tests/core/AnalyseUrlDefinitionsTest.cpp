@@ -43,7 +43,7 @@ protected:
     void readFixture(const char* name)
     {
         folder.write(QStringLiteral("Moteurs/Moteur_") + QLatin1String(name), fixture(name));
-        moteurs.ReadMoteurs(app);
+        moteurs.ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
     }
 };
 
@@ -127,7 +127,7 @@ TEST_F(AnalyseUrlDefinitions, OnlyEngineFilesInNameOrder)
     // A pipe would block whoever opens it: it is no definition file.
     ASSERT_EQ(::mkfifo(folder.file("Moteurs/Moteur_tube").toLocal8Bit().constData(), 0600), 0);
 
-    moteurs.ReadMoteurs(app);
+    moteurs.ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
     QStringList names;
     for (const CarMotUrlIndic& entry : defs().UrlValide)
         names << entry.Nom;
@@ -137,7 +137,7 @@ TEST_F(AnalyseUrlDefinitions, OnlyEngineFilesInNameOrder)
     EXPECT_EQ(nom, "A");
 
     // Read again, the lists start afresh.
-    moteurs.ReadMoteurs(app);
+    moteurs.ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
     EXPECT_EQ(defs().count(), 3);
 }
 
@@ -150,7 +150,7 @@ TEST_F(AnalyseUrlDefinitions, AHundredThousandLines)
     folder.write("Moteurs/Moteur_grand.txt", text);
     QElapsedTimer timer;
     timer.start();
-    moteurs.ReadMoteurs(app);
+    moteurs.ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
     EXPECT_EQ(defs().RechercheSimple.size(), 100000);
     EXPECT_LT(timer.elapsed(), keo::test::kHangGuardMs);
     EXPECT_EQ(defs().RechercheSimple.last().Nom, "M99999");
@@ -170,7 +170,7 @@ TEST_F(AnalyseUrlDefinitions, AMissingFolderIsReportedAndLeavesNoDefinitions)
 {
     moteurs.definitions().AjouterTexte("[URL VALIDE]\tAncien\th\t");
     dialogs.queueAnswer(DialogAnswer::Ignore);
-    moteurs.ReadMoteurs(app);
+    moteurs.ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
 
     EXPECT_EQ(defs().count(), 0);
     ASSERT_EQ(dialogs.messages().size(), 1);

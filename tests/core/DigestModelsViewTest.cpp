@@ -1,7 +1,7 @@
 #include "NotesFixture.h"
 #include "core/notes/Digest.h"
 #include "core/notes/ModelsView.h"
-#include "core/shell/TemplateConfig.h"
+#include "core/notes/TemplateConfig.h"
 
 using namespace keo;
 using namespace keo::test;

@@ -1,4 +1,4 @@
-#include "core/shell/ErrorHandler.h"
+#include "core/base/ErrorHandler.h"
 
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"

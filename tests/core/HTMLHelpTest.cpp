@@ -3,8 +3,8 @@
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
 #include "core/base/Clock.h"
+#include "core/base/ErrorHandler.h"
 #include "core/help/HelpDisplay.h"
-#include "core/shell/ErrorHandler.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

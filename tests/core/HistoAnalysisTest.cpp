@@ -1,9 +1,9 @@
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
 #include "core/base/Clock.h"
-#include "core/capture/ProcessTrace.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/history/Analyse_URL.h"
 #include "core/history/Histo.h"
 #include "core/history/PageInutile.h"
@@ -347,7 +347,7 @@ TEST_F(HistoAnalysisTest, TheTreeIsAnnouncedAsItGrows)
 
 TEST_F(HistoAnalysisTest, TheFirstStageMakesTheLinesOfTheEvents)
 {
-    app.Moteurs().ReadMoteurs(app);
+    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
     Histo& h = histo();
     const QSignalBlocker noFile(h);
     const QString html = app.CurrentUser->SavePathHtml();
@@ -362,19 +362,24 @@ TEST_F(HistoAnalysisTest, TheFirstStageMakesTheLinesOfTheEvents)
 
     TraceEvent opening = event(QStringLiteral("OSess"));
     opening.CodeAction = TraceCode::OSess;
-    ProcessEvtForHisto(app, opening, h, false);
-    ProcessEvtForHisto(app, event(";vers cadre : - ;https://www.google.fr/search?q=chat+noir"), h,
+    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(), opening, h, false);
+    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(),
+                       event(";vers cadre : - ;https://www.google.fr/search?q=chat+noir"), h,
                        false);
     // A page of the pupil's saved pages, an advertising redirection: nothing, and no stamp.
-    ProcessEvtForHisto(app, event(";vers cadre : - ;file://" + html + "/260305_090703.htm"), h,
+    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(),
+                       event(";vers cadre : - ;file://" + html + "/260305_090703.htm"), h, false);
+    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(),
+                       event("origine : lien;vers cadre : - ;http://www.exemple.fr/a/b.htm#s"), h,
                        false);
-    ProcessEvtForHisto(app, event("origine : lien;vers cadre : - ;http://www.exemple.fr/a/b.htm#s"),
-                       h, false);
-    ProcessEvtForHisto(app, event("origine : lien;vers cadre : menu;http://www.exemple.fr/m.htm"),
-                       h, false);
-    ProcessEvtForHisto(app, event(";vers cadre : - ;https://www.google.fr/url?q=http://x.fr/"), h,
+    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(),
+                       event("origine : lien;vers cadre : menu;http://www.exemple.fr/m.htm"), h,
                        false);
-    ProcessEvtForHisto(app, event(";vers cadre : - ;http://www.exemple.fr/c.htm"), h, true);
+    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(),
+                       event(";vers cadre : - ;https://www.google.fr/url?q=http://x.fr/"), h,
+                       false);
+    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(),
+                       event(";vers cadre : - ;http://www.exemple.fr/c.htm"), h, true);
 
     ASSERT_EQ(h.Count(), 5);
     EXPECT_EQ(h.idxLastSession, 1);
@@ -415,17 +420,18 @@ TEST_F(HistoAnalysisTest, TheFirstStageMakesTheLinesOfTheEvents)
 
 TEST_F(HistoAnalysisTest, ALiveNavigationIsTracedSavedAndPlacedInTheTree)
 {
-    app.Moteurs().ReadMoteurs(app);
+    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
     app.CurrentUser->CreateFilesTraceAndHisto(QStringLiteral("anne"));
-    app.CurrentTrace = std::make_unique<TraceEvents>();
+    app.Recorder().newTrace();
     Histo& h = histo();
     h.AnalyseHistoComplet();
 
-    TraceEvent opening = CreateEventTrace(app, TraceCode::OSess, 0, QString());
-    ASSERT_TRUE(ProcessTrace(app, opening));
-    TraceEvent nav = CreateEventTrace(app, TraceCode::DNav, 1,
+    TraceEvent opening =
+        CreateEventTrace(app.errors(), app.clock(), TraceCode::OSess, 0, QString());
+    ASSERT_TRUE(app.Recorder().ProcessTrace(opening));
+    TraceEvent nav = CreateEventTrace(app.errors(), app.clock(), TraceCode::DNav, 1,
                                       QStringLiteral(";vers cadre : - ;http://www.exemple.fr/"));
-    ASSERT_TRUE(ProcessTrace(app, nav));
+    ASSERT_TRUE(app.Recorder().ProcessTrace(nav));
 
     EXPECT_EQ(folder.read("Users/anne/anne_Histo.csv"),
               QByteArray("version 4.3\r\nanne\r\n"

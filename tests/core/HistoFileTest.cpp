@@ -72,7 +72,7 @@ protected:
     ScriptedDialogs dialogs;
     FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
     AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
-    Histo histo{app};
+    Histo histo{app.errors(), app.dialogs(), app.appFolder()};
     int newHisto = 0;
 };
 
@@ -155,7 +155,7 @@ TEST_F(HistoFileTest, AWrittenLineHasEveryFieldQuotedAndNoDoubleQuoteInside)
 
     // It reads back with the apostrophes, in step with the lines after it.
     folder.write("r.csv", "version 4.3\r\nanne\r\n" + bytesOf(path) + bytesOf(path));
-    Histo back(app);
+    Histo back(app.errors(), app.dialogs(), app.appFolder());
     back.ReadFromFile(folder.file("r.csv"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     ASSERT_EQ(back.Count(), 4);
@@ -200,7 +200,7 @@ TEST_F(HistoFileTest, BadHistoryFilesKeepTheLinesReadSoFar)
         SCOPED_TRACE(c.file);
         dialogs.clear();
         newHisto = 0;
-        Histo fresh(app);
+        Histo fresh(app.errors(), app.dialogs(), app.appFolder());
         QObject::connect(&fresh, &Histo::NewHistoFromFile, [this] { ++newHisto; });
         const QString path = fixture(QString::fromLatin1(c.file));
         fresh.ReadFromFile(path);
@@ -240,7 +240,7 @@ TEST_F(HistoFileTest, LongLinesNeverHang)
     EXPECT_EQ(std::get<RequeteSite>(histo.Item(2)).URL.size(), longUrl.size());
 
     // A megabyte of garbage is one field: the next ones fall out of step.
-    Histo other(app);
+    Histo other(app.errors(), app.dialogs(), app.appFolder());
     folder.write("garbage.csv", "version 4.3\r\nanne\r\n" + good + longUrl + "\r\n" + good);
     other.ReadFromFile(folder.file("garbage.csv"));
     EXPECT_EQ(other.Count(), 1);
@@ -278,7 +278,7 @@ TEST_F(HistoFileTest, PreviousLayoutHasNoThemeAndNoIdent)
               QStringLiteral("https://fr.wikipedia.org/wiki/Volcan"));
     EXPECT_TRUE(histo.RequetesSessionsColl.empty());
 
-    Histo other(app);
+    Histo other(app.errors(), app.dialogs(), app.appFolder());
     other.ReadOldVersionFromFile(fixture("previous_layout_bad_kind.csv"));
     EXPECT_EQ(other.Count(), 2);
     EXPECT_EQ(texts(dialogs),

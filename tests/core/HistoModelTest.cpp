@@ -78,7 +78,7 @@ protected:
     ScriptedDialogs dialogs;
     FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
     AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
-    Histo histo{app};
+    Histo histo{app.errors(), app.dialogs(), app.appFolder()};
     QStringList log;
 };
 
@@ -490,12 +490,10 @@ TEST(HistoTree, LocalCopiesOfPagesAndSearches)
     EXPECT_EQ(site2->ItemPage(1)->NombreCopiesLocales, 1);
 }
 
-TEST_F(HistoModelTest, CopiesAreLookedUpInTheCurrentUsersPages)
+TEST_F(HistoModelTest, CopiesAreLookedUpInTheOwnersPages)
 {
-    app.settings.UsersFolder = folder.file("Users");
-    app.CurrentUser = std::make_unique<User>(app);
-    app.CurrentUser->Name = "anne";
-    app.CurrentUser->setSavePath(folder.file("Users/anne"));
+    // The history of anne, whoever is open.
+    histo.setCopiesFolder(folder.file("Users/anne/html"));
     folder.write("Users/anne/html/260305_090725.htm", "<html></html>");
 
     auto* session = histo.SessionsColl.Add(std::make_unique<Session>(1), "sess1");

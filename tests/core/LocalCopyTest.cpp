@@ -5,6 +5,7 @@
 #include "core/base/Clock.h"
 #include "core/history/Analyse_URL.h"
 #include "core/history/Histo.h"
+#include "core/history/HistoryAnalyser.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
 
@@ -79,7 +80,7 @@ protected:
         user->setSavePath(folder.file("Users/anne"));
         app.CurrentUser = std::move(user);
         app.CurrentUserName = QStringLiteral("anne");
-        app.Moteurs().ReadMoteurs(app);
+        app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
     }
 
     Histo& histo() { return app.CurrentUser->Historique(); }
@@ -264,7 +265,8 @@ TEST_F(LocalCopyTest, CopyNameFromTheLastSession)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(URLLocalHisto(app, QString::fromUtf8(c.address)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(app.Analyser().URLLocalHisto(QString::fromUtf8(c.address)),
+                  QString::fromUtf8(c.expected));
     }
 }
 
@@ -277,8 +279,9 @@ TEST_F(LocalCopyTest, LookUpLeavesTheRememberedQueryAlone)
                                  QStringLiteral("/search?q=volcan"));
     ASSERT_EQ(moteurs.DerniereEquation(), "volcan");
 
-    EXPECT_EQ(URLLocalHisto(app, QStringLiteral("https://www.google.fr/search?q=chat&hl=fr")),
-              "c2.htm");
+    EXPECT_EQ(
+        app.Analyser().URLLocalHisto(QStringLiteral("https://www.google.fr/search?q=chat&hl=fr")),
+        "c2.htm");
     EXPECT_EQ(moteurs.DerniereEquation(), "volcan");
     EXPECT_EQ(moteurs.DernierMoteur(), "Google");
 }
@@ -287,7 +290,7 @@ TEST_F(LocalCopyTest, NoUserNoName)
 {
     fill({O(), S("http://a.fr/p.htm", "c2.htm")}, 1);
     app.CurrentUser.reset();
-    EXPECT_EQ(URLLocalHisto(app, QStringLiteral("http://a.fr/p.htm")), "");
+    EXPECT_EQ(app.Analyser().URLLocalHisto(QStringLiteral("http://a.fr/p.htm")), "");
 }
 
 TEST_F(LocalCopyTest, FramesetLoadsTheFramesCopies)
@@ -306,7 +309,7 @@ TEST_F(LocalCopyTest, FramesetLoadsTheFramesCopies)
         {QStringLiteral("http://f.fr/gauche.htm"), QString()},
         {QString(), QStringLiteral("absent.htm")},
     };
-    EXPECT_EQ(RenameLinkFrames(app, text, frames),
+    EXPECT_EQ(RenameLinkFrames(app.errors(), app.Analyser().copyNames(), text, frames),
               "<FRAMESET><FRAME src=\"260305_090703.1.htm\" name=g><FRAME "
               "SRC=\"260305_090703.2.htm\"><FRAME src=\"absent.htm\"></FRAMESET><A "
               "href=\"260305_090703.1.htm\">");
@@ -322,7 +325,7 @@ TEST_F(LocalCopyTest, CopyTextOfAPageAndOfAFrameset)
     page.OuterHtml =
         QStringLiteral("<HTML><HEAD></HEAD><BODY><IMG src=\"") + prefix +
         QStringLiteral("260305_090703.img/c_a.gif\"><SCRIPT>x()</SCRIPT></BODY></HTML>");
-    EXPECT_EQ(TexteCopie(app, page, html()),
+    EXPECT_EQ(TexteCopie(app.errors(), app.Analyser().copyNames(), page, html()),
               withScript("<!URL=http://a.fr/p.htm>\r\n<HTML><HEAD>",
                          "\r\n</HEAD><BODY><IMG src=\"260305_090703.img/c_a.gif\">"
                          "<SCRIPT>x()</SCRIPT></BODY></HTML>"));
@@ -333,7 +336,7 @@ TEST_F(LocalCopyTest, CopyTextOfAPageAndOfAFrameset)
     frameset.OuterHtml = QStringLiteral("<HTML><HEAD><SCRIPT>top()</SCRIPT></HEAD><FRAMESET>"
                                         "<FRAME src=\"gauche.htm\"></FRAMESET></HTML>");
     frameset.Cadres = {{QStringLiteral("http://f.fr/gauche.htm"), QStringLiteral("gauche.htm")}};
-    EXPECT_EQ(TexteCopie(app, frameset, html()),
+    EXPECT_EQ(TexteCopie(app.errors(), app.Analyser().copyNames(), frameset, html()),
               "<!URL=http://f.fr/cadres.htm>\r\n<HTML><HEAD></HEAD><FRAMESET>"
               "<FRAME src=\"260305_090703.1.htm\"></FRAMESET></HTML>");
 }
@@ -345,7 +348,7 @@ TEST_F(LocalCopyTest, TheDocumentTypeFollowsTheAddressLine)
     page.Adresse = QStringLiteral("http://a.fr/p.htm");
     page.Doctype = QStringLiteral("<!DOCTYPE html>");
     page.OuterHtml = QStringLiteral("<HTML><HEAD></HEAD><BODY></BODY></HTML>");
-    EXPECT_EQ(TexteCopie(app, page, html()),
+    EXPECT_EQ(TexteCopie(app.errors(), app.Analyser().copyNames(), page, html()),
               withScript("<!URL=http://a.fr/p.htm>\r\n<!DOCTYPE html>\r\n<HTML><HEAD>",
                          "\r\n</HEAD><BODY></BODY></HTML>"));
 
@@ -353,20 +356,21 @@ TEST_F(LocalCopyTest, TheDocumentTypeFollowsTheAddressLine)
     // come before any element.
     page.Doctype = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">");
     page.OuterHtml = QStringLiteral("<HTML><BODY></BODY></HTML>");
-    const QString text = TexteCopie(app, page, html());
+    const QString text = TexteCopie(app.errors(), app.Analyser().copyNames(), page, html());
     EXPECT_TRUE(text.startsWith("<!URL=http://a.fr/p.htm>\r\n<!DOCTYPE HTML PUBLIC "
                                 "\"-//W3C//DTD HTML 4.01//EN\">\r\n<HEAD>\r\n<SCRIPT"))
         << qPrintable(text);
 
     page.Doctype.clear();
-    EXPECT_TRUE(TexteCopie(app, page, html()).startsWith("<!URL=http://a.fr/p.htm>\r\n<HEAD>"));
+    EXPECT_TRUE(TexteCopie(app.errors(), app.Analyser().copyNames(), page, html())
+                    .startsWith("<!URL=http://a.fr/p.htm>\r\n<HEAD>"));
 }
 
 TEST_F(LocalCopyTest, ACopyIsWrittenOnceInWindows1252)
 {
     const QString path = CheminCopie(html(), QStringLiteral("260305_090703.htm"));
-    EXPECT_TRUE(EcrireCopie(app, path, QStringLiteral("<!URL=http://a.fr/é>\r\n<HTML>")));
-    EXPECT_FALSE(EcrireCopie(app, path, QStringLiteral("autre")));
+    EXPECT_TRUE(EcrireCopie(app.errors(), path, QStringLiteral("<!URL=http://a.fr/é>\r\n<HTML>")));
+    EXPECT_FALSE(EcrireCopie(app.errors(), path, QStringLiteral("autre")));
     EXPECT_EQ(folder.read("Users/anne/html/260305_090703.htm"),
               QByteArray("<!URL=http://a.fr/\xe9>\r\n<HTML>\r\n"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -376,7 +380,7 @@ TEST_F(LocalCopyTest, AFailedWriteGoesToTheHandler)
 {
     dialogs.queueAnswer(DialogAnswer::Ignore);
     const QString path = CheminCopie(html() + QStringLiteral("/absent"), QStringLiteral("a.htm"));
-    EXPECT_FALSE(EcrireCopie(app, path, QStringLiteral("x")));
+    EXPECT_FALSE(EcrireCopie(app.errors(), path, QStringLiteral("x")));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().first().title, "Download5.WriteDocToFile(" + path + ")");
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -392,7 +396,7 @@ TEST_F(LocalCopyTest, ACopyCutShortByAFullDiskLeavesNoFile)
         const rlimit limit{1000, 1000};
         setrlimit(RLIMIT_FSIZE, &limit);
         dialogs.queueAnswer(DialogAnswer::Ignore);
-        const bool written = EcrireCopie(app, path, QString(5000, u'x'));
+        const bool written = EcrireCopie(app.errors(), path, QString(5000, u'x'));
         _exit(!written && dialogs.messages().size() == 1 ? 0 : 1);
     }
     int status = -1;

@@ -2,6 +2,7 @@
 #include "core/base/KeoError.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/notes/FragmentSave.h"
 #include "core/notes/FragmentsFile.h"
 #include "core/notes/HtmlClipboard.h"
@@ -160,14 +161,14 @@ protected:
         app.CurrentUser = std::make_unique<User>(app);
         app.CurrentUser->Name = user.Name;
         app.CurrentUser->setSavePath(user.SavePath());
-        app.CurrentTrace = std::make_unique<TraceEvents>();
+        app.Recorder().newTrace();
     }
 
-    QList<int> tracedCodes() const
+    QList<int> tracedCodes()
     {
         QList<int> codes;
-        for (int i = 1; i <= app.CurrentTrace->Count(); ++i)
-            codes << app.CurrentTrace->Item(i).CodeAction;
+        for (int i = 1; i <= app.Recorder().trace()->Count(); ++i)
+            codes << app.Recorder().trace()->Item(i).CodeAction;
         return codes;
     }
 };

@@ -1,4 +1,4 @@
-#include "core/users/PathUserFolder.h"
+#include "core/shell/PathUserFolder.h"
 
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"

@@ -1,4 +1,4 @@
-#include "core/shell/TemplateConfig.h"
+#include "core/notes/TemplateConfig.h"
 
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"

@@ -172,14 +172,15 @@ TEST_F(TraceEventTest, ANavigationWithoutItsSeparatorsGoesToTheHandlerAndGivesNo
 TEST_F(TraceEventTest, CreateEventTraceDatesTheEventNow)
 {
     clock.set(QDateTime(QDate(2026, 12, 1), QTime(8, 5, 9)));
-    const TraceEvent e = CreateEventTrace(app, 13, 4, QStringLiteral("https://ex.fr/"));
+    const TraceEvent e =
+        CreateEventTrace(app.errors(), app.clock(), 13, 4, QStringLiteral("https://ex.fr/"));
     EXPECT_EQ(e.Jour, QStringLiteral("01/12/2026"));
     EXPECT_EQ(e.Heure, QStringLiteral("08:05:09"));
     EXPECT_EQ(e.CodeAction, 13);
     EXPECT_EQ(e.NumFen, 4);
     EXPECT_EQ(e.Contenu, QStringLiteral("https://ex.fr/"));
 
-    const TraceEvent open = CreateEventTrace(app, 1, 0, QString());
+    const TraceEvent open = CreateEventTrace(app.errors(), app.clock(), 1, 0, QString());
     EXPECT_EQ(open.NumFen, 0);
     EXPECT_TRUE(open.Contenu.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
 #include "core/base/Clock.h"
+#include "core/history/Histo.h"
 #include "core/shell/AppState.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
@@ -299,6 +300,22 @@ TEST_F(UsersTest, ALocalCopyIsFoundOnlyWhenItExists)
                             QStringLiteral("..\\..\\paul\\html\\p1.htm")))
                   .canonicalFilePath(),
               QFileInfo(users("paul/html/p1.htm")).canonicalFilePath());
+}
+
+TEST_F(UsersTest, AUsersHistoryFindsHisOwnCopiesWhoeverIsOpen)
+{
+    writeUsers("anne/html/a.htm", "<html></html>");
+    writeUsers("paul/html/p.htm", "<html></html>");
+    app.CurrentUser = openUser(QStringLiteral("paul"));
+    const auto anne = openUser(QStringLiteral("anne"));
+
+    EXPECT_EQ(anne->NomFichierCompletHTMLlocal(QStringLiteral("a.htm")), users("anne/html/a.htm"));
+    EXPECT_EQ(anne->NomFichierCompletHTMLlocal(QStringLiteral("p.htm")), QString());
+    EXPECT_EQ(anne->Historique().CopiesLocales()(QStringLiteral("a.htm")),
+              users("anne/html/a.htm"));
+    EXPECT_EQ(anne->Historique().CopiesLocales()(QStringLiteral("p.htm")), QString());
+    EXPECT_EQ(app.CurrentUser->Historique().CopiesLocales()(QStringLiteral("p.htm")),
+              users("paul/html/p.htm"));
 }
 
 TEST_F(UsersTest, GroupMembershipFollowsExactNames)

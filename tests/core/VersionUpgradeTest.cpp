@@ -210,8 +210,8 @@ TEST_F(VersionUpgradeTest, AnUpdateRefusedOrFailedLeavesTheFilesAsTheyWere)
 TEST_F(VersionUpgradeTest, ARebuildWithoutHistoryUsesTheTraceOnly)
 {
     folder.write("pub.txt", "[TYPE 1]\r\npopunder\r\n[TYPE 2]\r\n/pubs/\r\n");
-    app.Pub().Read_Pub(app);
-    app.Moteurs().ReadMoteurs(app);
+    app.Pub().Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
+    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
     write("anne.csv", kHeader + osess("09:00:00") + nav("09:00:05", "http://www.a.fr/") +
                           ev("09:00:06", 13, "FNav", "\"\",\"\",\"http://www.a.fr/\"") +
                           nav("09:00:07", "http://www.a.fr/pubs/bandeau.htm") +
@@ -234,7 +234,7 @@ TEST_F(VersionUpgradeTest, ARebuildWithoutHistoryUsesTheTraceOnly)
 
 TEST_F(VersionUpgradeTest, ARebuildTakesTheLocalCopyNamesBackFromThePreviousHistory)
 {
-    app.Moteurs().ReadMoteurs(app);
+    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
     write("anne.csv",
           kHeader + osess("09:00:00") + nav("09:00:05", "https://www.google.fr/search?q=chat") +
               nav("09:00:10", "http://www.a.fr/") + nav("09:00:20", "http://www.b.fr/nouveau.htm") +
@@ -277,7 +277,7 @@ TEST_F(VersionUpgradeTest, ARebuildTakesTheLocalCopyNamesBackFromThePreviousHist
 
 TEST_F(VersionUpgradeTest, ARebuildOverAnExistingBackupAsksFirst)
 {
-    app.Moteurs().ReadMoteurs(app);
+    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
     const QByteArray trace = kHeader + osess("09:00:00") + nav("09:00:05", "http://www.a.fr/");
     const QByteArray histo = kHeader + "\"1\",\"O\",\"OSess\",\"05/03/2026\",\"09:00:00\"\r\n";
     write("anne.csv", trace);
@@ -309,7 +309,7 @@ TEST_F(VersionUpgradeTest, ARebuildOverAnExistingBackupAsksFirst)
 
 TEST_F(VersionUpgradeTest, MatchingOnlyMovesForward)
 {
-    Histo ancien(app);
+    Histo ancien(app.errors(), app.dialogs(), app.appFolder());
     const QSignalBlocker quiet(ancien);
     auto site = [](const char* heure, const char* url, const char* copie) {
         RequeteSite s;

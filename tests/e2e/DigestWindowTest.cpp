@@ -4,7 +4,7 @@
 #include "core/capture/TraceEvent.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/ShownPage.h"
-#include "core/shell/TemplateConfig.h"
+#include "core/notes/TemplateConfig.h"
 #include "core/users/User.h"
 #include "platform/web/HistPage.h"
 #include "platform/web/OfflineState.h"

@@ -5,6 +5,8 @@
 #include "core/capture/LocalCopy.h"
 #include "core/capture/TraceEvents.h"
 #include "core/history/Analyse_URL.h"
+#include "core/history/HistoryAnalyser.h"
+#include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 #include "platform/web/BrowserPage.h"
@@ -78,8 +80,8 @@ void NavigationFixture::SetUp()
     app.settings.UsersFolder = usersFolder.path();
     app.settings.PubFolder = folder.path();
     app.settings.StartingURL.clear();
-    app.Moteurs().ReadMoteurs(app);
-    app.Pub().Read_Pub(app);
+    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+    app.Pub().Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
     BrowserWindow::setHomePage(QUrl::fromLocalFile(folder.file(QStringLiteral("accueil.htm"))));
     Downloads::instance().setFolder(downloadFolder.path());
 
@@ -134,7 +136,7 @@ BrowserWindow* NavigationFixture::ouvreFenetre(const QString& address)
 std::vector<LigneTrace> NavigationFixture::trace() const
 {
     TraceEvents events;
-    events.LoadTrace(const_cast<AppState&>(app));
+    events.LoadTrace(const_cast<AppState&>(app).errors(), app.CurrentUser->FileTraceName());
     std::vector<LigneTrace> lines;
     for (const TraceEvent& event : events)
         lines.push_back({event.CodeAction, event.NumFen, event.Contenu});
@@ -168,7 +170,7 @@ QString NavigationFixture::htmlFolder() const
 
 QString NavigationFixture::copie(const QString& address) const
 {
-    return URLLocalHisto(const_cast<AppState&>(app), address);
+    return const_cast<AppState&>(app).Analyser().URLLocalHisto(address);
 }
 
 QString NavigationFixture::attendCopie(const QString& address, int timeoutMs) const

@@ -1,7 +1,7 @@
 #include "ui/notes/DigestRoutes.h"
 
 #include "FormUsersFixture.h"
-#include "core/shell/TemplateConfig.h"
+#include "core/notes/TemplateConfig.h"
 #include "platform/web/OfflineState.h"
 #include "ui/notes/FormDigest.h"
 

@@ -6,6 +6,7 @@
 #include "core/base/Clock.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/notes/NotesTree.h"
 #include "core/shell/AppState.h"
 #include "core/shell/Config.h"
@@ -174,7 +175,7 @@ TEST_F(FormDigestTest, TheWindowItsToolbarAndItsPanes)
     EXPECT_FALSE(window->MTSplitter4help()->RightOrBottomVisible()) << "help hidden at start";
 
     // The notes were loaded: the opening line is traced.
-    const TraceEvents& trace = *app.CurrentTrace;
+    const TraceEvents& trace = *app.Recorder().trace();
     ASSERT_GE(trace.Count(), 1);
     EXPECT_EQ(trace.Item(trace.Count()).CodeAction, TraceCode::ONotes);
 }
@@ -269,7 +270,7 @@ TEST_F(FormDigestTest, ClosingSavesTheNotesTracesAndGoesBackOnline)
     EXPECT_FALSE(IsWorkingOffLine());
     EXPECT_TRUE(window.isNull()) << "the window is gone";
     EXPECT_TRUE(QFile::exists(html(QStringLiteral("fragments.txt"))));
-    const TraceEvents& trace = *app.CurrentTrace;
+    const TraceEvents& trace = *app.Recorder().trace();
     EXPECT_EQ(trace.Item(trace.Count()).CodeAction, TraceCode::FNotes);
 }
 

@@ -3,8 +3,8 @@
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
 #include "core/base/Clock.h"
-#include "core/capture/ProcessTrace.h"
 #include "core/capture/TraceEvent.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/history/Histo.h"
 #include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
@@ -52,9 +52,9 @@ protected:
     void navigue(const QTime& heure, const QString& adresse)
     {
         clock.set(QDateTime(QDate(2026, 3, 5), heure));
-        TraceEvent event = CreateEventTrace(app, TraceCode::DNav, 1,
+        TraceEvent event = CreateEventTrace(app.errors(), app.clock(), TraceCode::DNav, 1,
                                             QStringLiteral(";vers cadre : - ;") + adresse);
-        ASSERT_TRUE(ProcessTrace(app, event));
+        ASSERT_TRUE(app.Recorder().ProcessTrace(event));
     }
 
     FormHistorique& open()

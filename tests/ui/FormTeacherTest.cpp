@@ -3,7 +3,7 @@
 #include "FormUsersFixture.h"
 #include "core/shell/AccessCode.h"
 #include "core/shell/Config.h"
-#include "core/shell/TemplateConfig.h"
+#include "core/notes/TemplateConfig.h"
 #include "ui/notes/FormNewModele.h"
 #include "ui/notes/ModelsViewCtl.h"
 #include "ui/users/PathUser.h"

@@ -3,9 +3,9 @@
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
 #include "core/base/Clock.h"
-#include "core/capture/ProcessTrace.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
@@ -41,8 +41,8 @@ protected:
 
     void trace(int code, qint16 fen, const QString& contenu)
     {
-        TraceEvent event = CreateEventTrace(app, code, fen, contenu);
-        ProcessTrace(app, event);
+        TraceEvent event = CreateEventTrace(app.errors(), app.clock(), code, fen, contenu);
+        app.Recorder().ProcessTrace(event);
     }
 
     FormTrac& open()
@@ -126,7 +126,7 @@ TEST_F(FormTracTest, OpeningShowsTheTraceFileWithTheLastEventSelected)
     // The administrator inspects her recorded trace.
     app.AdminMode = true;
     ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
-    ASSERT_EQ(app.CurrentTrace->Count(), 5);
+    ASSERT_EQ(app.Recorder().trace()->Count(), 5);
 
     open();
     EXPECT_EQ(rows(), QStringList({
@@ -172,18 +172,18 @@ TEST_F(FormTracTest, FollowsTheTraceAddedLoadedAndCleared)
     EXPECT_FALSE(enVue(liste->topLevelItem(0)));
 
     // Reloaded from the file: the same rows, rebuilt.
-    app.CurrentTrace->LoadTrace(app);
+    app.Recorder().LoadTrace();
     EXPECT_EQ(rows().size(), 63);
     EXPECT_EQ(rows().at(1), "DNav|" + kNav + "|05/03/2026|09:07:03|2");
     expectLastSelected();
 
-    Q_EMIT app.CurrentTrace->TraceCleared();
+    Q_EMIT app.Recorder().trace()->TraceCleared();
     EXPECT_TRUE(rows().isEmpty());
 }
 
 TEST_F(FormTracTest, WithoutATraceTheListIsEmpty)
 {
-    app.CurrentTrace.reset();
+    app.Recorder().dropTrace();
     open();
     EXPECT_EQ(form->ListView()->topLevelItemCount(), 0);
 }

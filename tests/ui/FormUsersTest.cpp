@@ -1,6 +1,8 @@
 #include "FormUsersFixture.h"
 #include "core/capture/TraceEvents.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/shell/AccessCode.h"
+#include "core/shell/AppState.h"
 #include "ui/shell/FrmSplash.h"
 #include "ui/shell/UsersCtl.h"
 
@@ -366,7 +368,7 @@ TEST_F(FormUsersTest, OpeningAThenBClosesASessionAndOpensBs)
     ASSERT_TRUE(app.CurrentUser);
     EXPECT_EQ(app.CurrentUser->Name, QStringLiteral("david"));
     EXPECT_TRUE(app.CurrentUser->SessionOpen);
-    EXPECT_EQ(app.CurrentTrace->Count(), 1);
+    EXPECT_EQ(app.Recorder().trace()->Count(), 1);
 
     // Quitter closes the last one.
     click(Quitter);

@@ -3,8 +3,8 @@
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
 #include "core/base/Clock.h"
+#include "core/base/ErrorHandler.h"
 #include "core/shell/AppState.h"
-#include "core/shell/ErrorHandler.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #include "AdminSession.h"
 #include "Commands.h"
+#include "core/notes/TemplateConfig.h"
 #include "core/shell/AccessCode.h"
+#include "core/shell/PathUserFolder.h"
 #include "core/shell/SaveConfig.h"
-#include "core/shell/TemplateConfig.h"
-#include "core/users/PathUserFolder.h"
 
 #include <QDir>
 #include <QTextStream>

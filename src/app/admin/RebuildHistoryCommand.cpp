@@ -16,8 +16,8 @@ int runRebuildHistory(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     AppState& app = session.app();
-    app.Pub().Read_Pub(app);
-    app.Moteurs().ReadMoteurs(app);
+    app.Pub().Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
+    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
 
     User* user = session.designeUtilisateur(session.line().arguments.at(0));
     if (!user)

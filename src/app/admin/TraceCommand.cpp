@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/shell/UserOpening.h"
 
 namespace keo::admin {
@@ -16,7 +17,7 @@ int runTrace(AdminSession& session)
     const std::optional<QString> name = session.nomInscrit(session.line().arguments.at(0));
     if (!name || !OuvrirUtilisateur(app, *name, true))
         return session.finish(false);
-    for (const TraceEvent& event : *app.CurrentTrace) {
+    for (const TraceEvent& event : *app.Recorder().trace()) {
         session.out() << event.Jour << '|' << event.Heure << '|' << event.CodeAction << '|'
                       << TraceEvent::evtString(event.CodeAction) << '|' << event.NumFen << '|'
                       << event.Contenu << '\n';

@@ -19,7 +19,7 @@ int runUrl(AdminSession& session)
 {
     AppState& app = session.app();
     AnalyseURL moteurs;
-    moteurs.ReadMoteurs(app);
+    moteurs.ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
 
     QTextStream& out = session.out();
     bool first = true;

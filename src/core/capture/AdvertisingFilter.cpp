@@ -1,9 +1,9 @@
 #include "AdvertisingFilter.h"
 
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/ItemReader.h"
 #include "core/base/TextFile.h"
-#include "core/shell/AppState.h"
 
 #include <optional>
 
@@ -39,16 +39,15 @@ QString AdvertisingFilter::missingFileText()
         .join(kCrLf);
 }
 
-void AdvertisingFilter::Read_Pub(AppState& app)
+void AdvertisingFilter::Read_Pub(ErrorHandler& errors, Dialogs& dialogs, const QString& pubFolder)
 {
-    Procedure proc(app.errors(), "Filtres_Divers", "Read_Pub");
+    Procedure proc(errors, "Filtres_Divers", "Read_Pub");
     m_newWindow.clear();
     m_currentWindow.clear();
 
-    const std::optional<QString> text =
-        textfile::tryRead(app.settings.PubFolder + QStringLiteral("/pub.txt"));
+    const std::optional<QString> text = textfile::tryRead(pubFolder + QStringLiteral("/pub.txt"));
     if (!text) {
-        app.dialogs().warning(missingFileText());
+        dialogs.warning(missingFileText());
         return;
     }
 

@@ -5,7 +5,8 @@
 
 namespace keo {
 
-class AppState;
+class Dialogs;
+class ErrorHandler;
 
 // The advertising patterns of pub.txt, read once at start-up (module Filtres_Divers): an
 // event or a page whose content holds one of them is left out.
@@ -16,7 +17,7 @@ public:
 
     // Empties both tables and reads pub.txt from the advertising folder; a file that cannot
     // be opened is reported and leaves KEO without filter.
-    void Read_Pub(AppState& app);
+    void Read_Pub(ErrorHandler& errors, Dialogs& dialogs, const QString& pubFolder);
 
     // Advertising in a new window: a type 1 pattern, case-sensitive.
     bool New_Fen_Publicite(const QString& content) const;

@@ -1,12 +1,10 @@
 #include "LocalCopy.h"
 
+#include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
-#include "core/history/Analyse_URL.h"
-#include "core/history/Histo.h"
-#include "core/shell/AppState.h"
+#include "core/base/UrlParts.h"
 
 #include <QFileInfo>
-#include <variant>
 
 namespace keo {
 
@@ -15,32 +13,6 @@ namespace {
 bool estLecteur(const QString& host)
 {
     return host.size() == 2 && host.at(1) == u':' && host.at(0).isLetter();
-}
-
-// The lines of the last session, newest first, session lines left out, until `found` says so.
-template <class Found> void parcourtDerniereSession(const Histo& histo, Found&& found)
-{
-    const int first = histo.idxLastSession > 0 ? histo.idxLastSession : 1;
-    for (int position = histo.Count(); position >= first; --position) {
-        if (std::holds_alternative<RequeteSession>(histo.Item(position)))
-            continue;
-        if (found(histo.Item(position)))
-            return;
-    }
-}
-
-const QString& adresseDe(const HistoLine& line)
-{
-    if (const auto* moteur = std::get_if<RequeteMoteur>(&line))
-        return moteur->URL;
-    return std::get<RequeteSite>(line).URL;
-}
-
-const QString& copieDe(const HistoLine& line)
-{
-    if (const auto* moteur = std::get_if<RequeteMoteur>(&line))
-        return moteur->FichierHTMLLocal;
-    return std::get<RequeteSite>(line).FichierHTMLLocal;
 }
 
 } // namespace
@@ -55,49 +27,6 @@ QString URLNormalisee(const QString& address)
     if (parts.Separateur.size() > 2 && !estLecteur(parts.Serveur))
         return parts.Separateur.left(1) + path;
     return path;
-}
-
-QString URLLocalHisto(AppState& app, const QString& address)
-{
-    Procedure proc(app.errors(), "Download5", "URLLocalHisto", {address});
-    const Histo* histo = app.CurrentHisto();
-    if (!histo || address.isEmpty())
-        return QString();
-    const QString sought = URLNormalisee(address);
-
-    QString result;
-    bool found = false;
-    parcourtDerniereSession(*histo, [&](const HistoLine& line) {
-        if (URLNormalisee(adresseDe(line)) != sought)
-            return false;
-        result = copieDe(line);
-        found = true;
-        return true;
-    });
-    if (found)
-        return result;
-
-    const PartiesURL parts = parseURL(sought);
-    if (parts.Serveur.isEmpty())
-        return QString();
-    const QString rest = parts.Reste();
-    QString nom;
-    if (!app.Moteurs().Valide(nom, parts.Serveur, rest))
-        return QString();
-    // The analysis remembers the last query it recognised; a look-up must not change what the
-    // next recorded search will take, so it works on a copy (the definitions are shared).
-    AnalyseURL analyse = app.Moteurs();
-    const RequeteMoteur requete = analyse.AnalyseRequeteMoteur(nom, parts.Serveur, rest);
-    parcourtDerniereSession(*histo, [&](const HistoLine& line) {
-        const auto* moteur = std::get_if<RequeteMoteur>(&line);
-        if (!moteur || moteur->NomMoteur != requete.NomMoteur ||
-            moteur->TypeRech != requete.TypeRech || moteur->EqRech != requete.EqRech ||
-            moteur->Paquet != requete.Paquet || moteur->Theme != requete.Theme)
-            return false;
-        result = moteur->FichierHTMLLocal;
-        return true;
-    });
-    return result;
 }
 
 QString CheminCopie(const QString& htmlFolder, const QString& name)
@@ -175,12 +104,13 @@ QString StripScripts(const QString& text)
     return result;
 }
 
-QString RenameLinkFrames(AppState& app, const QString& text, const std::vector<CadreCopie>& frames)
+QString RenameLinkFrames(ErrorHandler& errors, const CopyNameLookup& copyName, const QString& text,
+                         const std::vector<CadreCopie>& frames)
 {
-    Procedure proc(app.errors(), "Download5", "RenameLinkFrames");
+    Procedure proc(errors, "Download5", "RenameLinkFrames");
     QString result = text;
     for (const CadreCopie& frame : frames) {
-        const QString copie = URLLocalHisto(app, frame.Adresse);
+        const QString copie = copyName(frame.Adresse);
         // An empty src would put the name between every two characters.
         if (copie.isEmpty() || frame.Src.isEmpty())
             continue;
@@ -189,13 +119,14 @@ QString RenameLinkFrames(AppState& app, const QString& text, const std::vector<C
     return result;
 }
 
-QString TexteCopie(AppState& app, const DocumentCopie& document, const QString& htmlFolder)
+QString TexteCopie(ErrorHandler& errors, const CopyNameLookup& copyName,
+                   const DocumentCopie& document, const QString& htmlFolder)
 {
-    Procedure proc(app.errors(), "Download5", "WriteDocToFile", {document.Adresse});
+    Procedure proc(errors, "Download5", "WriteDocToFile", {document.Adresse});
     QString text = QStringLiteral("<!URL=") + document.Adresse + u'>' + kCrLf + document.OuterHtml;
     text = makeRelocatable(text, htmlFolder);
     if (document.Frameset)
-        text = StripScripts(RenameLinkFrames(app, text, document.Cadres));
+        text = StripScripts(RenameLinkFrames(errors, copyName, text, document.Cadres));
     else
         text = InsereScriptErreurs(text);
     if (document.Doctype.isEmpty())
@@ -207,9 +138,9 @@ QString TexteCopie(AppState& app, const DocumentCopie& document, const QString& 
            text.mid(rest);
 }
 
-bool EcrireCopie(AppState& app, const QString& path, const QString& text)
+bool EcrireCopie(ErrorHandler& errors, const QString& path, const QString& text)
 {
-    Procedure proc(app.errors(), "Download5", "WriteDocToFile", {path});
+    Procedure proc(errors, "Download5", "WriteDocToFile", {path});
     if (QFileInfo::exists(path))
         return false;
     // Written whole or not at all: a copy cut short would never be written again.

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+
+// The name of a page's copy, as the history records it for an address; empty when none.
+using CopyNameLookup = std::function<QString(const QString& address)>;
 
 // The text side of a page's local copy (module Download5): naming the copy from the history,
 // rewriting the serialised page and writing the file. The browser side reads the live
@@ -16,12 +20,6 @@ class AppState;
 // absolute path (a drive such as "C:" needs none). Parts as parseURL splits them, so a "#"
 // inside a last segment without a dot stays.
 QString URLNormalisee(const QString& address);
-
-// The copy's file name recorded in the open user's last session for this address (normalised
-// here too), or an empty string: the newest page or search line with the same address, else
-// the newest search line describing the same request of a known engine. Leaves the engine
-// analysis state (the remembered query) as it was.
-QString URLLocalHisto(AppState& app, const QString& address);
 
 // The copy's file path in the html folder, and its base (the path without its extension) that
 // names the image folder, base + ".img".
@@ -49,7 +47,8 @@ struct CadreCopie
 
 // The frameset loads the frames' own copies: each frame's src is replaced, wherever it
 // appears and whatever its case, by the name of that frame's copy, when it has one.
-QString RenameLinkFrames(AppState& app, const QString& text, const std::vector<CadreCopie>& frames);
+QString RenameLinkFrames(ErrorHandler& errors, const CopyNameLookup& copyName, const QString& text,
+                         const std::vector<CadreCopie>& frames);
 
 // What the browser side reads from a fully loaded document.
 struct DocumentCopie
@@ -64,11 +63,12 @@ struct DocumentCopie
 // The text of the copy: the address line, the page's document type declaration on the next
 // line when it has one (without it the copy would show in quirks mode), the HTML, relocated;
 // a frameset loads its frames' copies and loses its scripts, any other page gets the
-// error-silencing script.
-QString TexteCopie(AppState& app, const DocumentCopie& document, const QString& htmlFolder);
+// error-silencing script. `copyName` names the frames' copies.
+QString TexteCopie(ErrorHandler& errors, const CopyNameLookup& copyName,
+                   const DocumentCopie& document, const QString& htmlFolder);
 
 // Writes the copy file (Windows-1252, the text and CR LF) unless it already exists: a copy
 // is never rewritten. True when written; a failed write goes to the uniform handler.
-bool EcrireCopie(AppState& app, const QString& path, const QString& text);
+bool EcrireCopie(ErrorHandler& errors, const QString& path, const QString& text);
 
 } // namespace keo

@@ -1,6 +1,6 @@
 #include "SavedPageText.h"
 
-#include "HtmlTags.h"
+#include "core/base/HtmlTags.h"
 #include "core/base/Windows1252.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "StyleResources.h"
 
-#include "HtmlTags.h"
 #include "StyleSheetText.h"
+#include "core/base/HtmlTags.h"
 
 namespace keo {
 

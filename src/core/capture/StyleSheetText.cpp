@@ -1,6 +1,6 @@
 #include "StyleSheetText.h"
 
-#include "HtmlTags.h"
+#include "core/base/HtmlTags.h"
 
 #include <cctype>
 

@@ -1,11 +1,10 @@
 #include "TraceEvent.h"
 
 #include "core/base/Clock.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/FrenchDate.h"
 #include "core/base/ItemReader.h"
 #include "core/base/KeoError.h"
-#include "core/shell/AppState.h"
-#include "core/shell/ErrorHandler.h"
 
 #include <QStringList>
 
@@ -176,11 +175,12 @@ bool operator==(const TraceEvent& a, const TraceEvent& b)
            a.NumFen == b.NumFen && a.Contenu == b.Contenu;
 }
 
-TraceEvent CreateEventTrace(AppState& app, int code, qint16 window, const QString& content)
+TraceEvent CreateEventTrace(ErrorHandler& errors, const Clock& clock, int code, qint16 window,
+                            const QString& content)
 {
-    Procedure proc(app.errors(), "TraceEvent", "CreateEventTrace",
+    Procedure proc(errors, "TraceEvent", "CreateEventTrace",
                    {QString::number(code), QString::number(window), content});
-    const QDateTime now = app.clock().now();
+    const QDateTime now = clock.now();
     TraceEvent event;
     event.CodeAction = code;
     event.Jour = frenchdate::day(now.date());

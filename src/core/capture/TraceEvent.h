@@ -6,7 +6,8 @@
 
 namespace keo {
 
-class AppState;
+class Clock;
+class ErrorHandler;
 class ErrorHandler;
 class ItemReader;
 
@@ -79,6 +80,7 @@ inline bool operator!=(const TraceEvent& a, const TraceEvent& b)
 }
 
 // A new event dated now, as every producer creates it.
-TraceEvent CreateEventTrace(AppState& app, int code, qint16 window, const QString& content);
+TraceEvent CreateEventTrace(ErrorHandler& errors, const Clock& clock, int code, qint16 window,
+                            const QString& content);
 
 } // namespace keo

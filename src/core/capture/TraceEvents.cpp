@@ -1,10 +1,9 @@
 #include "TraceEvents.h"
 
+#include "core/base/ErrorHandler.h"
 #include "core/base/ItemReader.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
-#include "core/shell/AppState.h"
-#include "core/users/User.h"
 
 namespace keo {
 namespace {
@@ -84,14 +83,14 @@ void TraceEvents::clear()
     m_keys.clear();
 }
 
-void TraceEvents::LoadTrace(AppState& app)
+void TraceEvents::LoadTrace(ErrorHandler& errors, const QString& traceFile)
 {
-    Procedure proc(app.errors(), "TraceEvents", "LoadTrace");
+    Procedure proc(errors, "TraceEvents", "LoadTrace");
     clear();
-    if (app.CurrentUserName.isEmpty() || !app.CurrentUser)
+    if (traceFile.isEmpty())
         return;
     // A missing or unreadable trace file is an empty trace, without a word.
-    const std::optional<QString> text = textfile::tryRead(app.CurrentUser->FileTraceName());
+    const std::optional<QString> text = textfile::tryRead(traceFile);
     if (!text)
         return;
 

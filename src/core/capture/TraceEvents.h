@@ -8,7 +8,7 @@
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
 
 // The events of the open user, kept in memory as the current trace. Ordered, 1-based,
 // optionally keyed by text (keys compare without regard to case).
@@ -33,9 +33,9 @@ public:
     std::vector<TraceEvent>::const_iterator begin() const { return m_events.cbegin(); }
     std::vector<TraceEvent>::const_iterator end() const { return m_events.cend(); }
 
-    // Reloads the collection from the open user's trace file; a missing file leaves it empty
-    // and raises nothing.
-    void LoadTrace(AppState& app);
+    // Reloads the collection from a user's trace file; no file named, or a missing one, leaves
+    // it empty, and only a file read raises TraceLoaded.
+    void LoadTrace(ErrorHandler& errors, const QString& traceFile);
 
 Q_SIGNALS:
     // Declared for the trace viewer; nothing raises it.

@@ -2,7 +2,7 @@
 
 #include "HelpDisplay.h"
 #include "core/base/Dialogs.h"
-#include "core/shell/ErrorHandler.h"
+#include "core/base/ErrorHandler.h"
 
 #include <QDir>
 #include <QFileInfo>

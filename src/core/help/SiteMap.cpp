@@ -2,7 +2,7 @@
 
 #include "HelpAddress.h"
 #include "HelpText.h"
-#include "core/capture/HtmlTags.h"
+#include "core/base/HtmlTags.h"
 
 namespace keo {
 

@@ -1,9 +1,9 @@
 #include "Analyse_URL.h"
 
 #include "core/base/Clock.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
-#include "core/shell/AppState.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -29,11 +29,11 @@ qsizetype position(const QString& text, const QString& sought)
 
 } // namespace
 
-void AnalyseURL::ReadMoteurs(AppState& app)
+void AnalyseURL::ReadMoteurs(ErrorHandler& errors, const QString& enginesFolder)
 {
-    Procedure proc(app.errors(), "Analyse_URL", "ReadMoteurs");
+    Procedure proc(errors, "Analyse_URL", "ReadMoteurs");
     m_defs.clear();
-    const QString folder = app.inAppFolder(QStringLiteral("Moteurs"));
+    const QString& folder = enginesFolder;
     QStringList files;
     proc.step(10, [&] {
         if (!QFileInfo(folder).isDir())
@@ -42,7 +42,7 @@ void AnalyseURL::ReadMoteurs(AppState& app)
         files = DefinitionsMoteurs::FichiersMoteurs(folder);
     });
     for (const QString& file : files)
-        ReadUnMoteur(app.errors(), file);
+        ReadUnMoteur(errors, file);
 }
 
 void AnalyseURL::ReadUnMoteur(ErrorHandler& errors, const QString& path)

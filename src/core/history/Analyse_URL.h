@@ -3,13 +3,12 @@
 #include "EngineDefinitions.h"
 #include "HistoLines.h"
 #include "QueryText.h"
-#include "UrlParts.h"
+#include "core/base/UrlParts.h"
 
 #include <QString>
 
 namespace keo {
 
-class AppState;
 class Clock;
 class ErrorHandler;
 
@@ -20,10 +19,10 @@ class ErrorHandler;
 class AnalyseURL
 {
 public:
-    // Reads every "Moteur_" file of the Moteurs folder beside the program, in name order,
-    // into fresh lists. A missing folder goes to the uniform handler and leaves the lists
-    // empty.
-    void ReadMoteurs(AppState& app);
+    // Reads every "Moteur_" file of the Moteurs folder delivered beside the program, in name
+    // order, into fresh lists. A missing folder goes to the uniform handler and leaves the
+    // lists empty.
+    void ReadMoteurs(ErrorHandler& errors, const QString& enginesFolder);
     // Appends the definitions of one file; a file that cannot be read adds nothing, silently.
     void ReadUnMoteur(ErrorHandler& errors, const QString& path);
 

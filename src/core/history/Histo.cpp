@@ -1,9 +1,11 @@
 #include "Histo.h"
 
+#include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
-#include "core/shell/AppState.h"
-#include "core/users/User.h"
 #include "listes.h"
+
+#include <QFileInfo>
+#include <utility>
 
 namespace keo {
 namespace {
@@ -40,11 +42,20 @@ QString frameName(const QString& cadre)
 
 } // namespace
 
-Histo::Histo(AppState& app, QObject* parent) : QObject(parent), m_app(app)
+Histo::Histo(ErrorHandler& errors, Dialogs& dialogs, QString programFolder, QObject* parent)
+    : QObject(parent), m_errors(errors), m_dialogs(dialogs),
+      m_programFolder(std::move(programFolder))
 {
     m_copiesLocales = [this](const QString& name) {
-        return m_app.CurrentUser ? m_app.CurrentUser->NomFichierCompletHTMLlocal(name) : QString();
+        return m_copiesFolder.isEmpty() ? QString() : copyPath(m_copiesFolder, name);
     };
+}
+
+QString Histo::copyPath(const QString& htmlFolder, const QString& fileName)
+{
+    // Histories written on the other platform, and merged group histories, hold "\".
+    const QString candidate = htmlFolder + u'/' + QString(fileName).replace(u'\\', u'/');
+    return QFileInfo(candidate).isFile() ? candidate : QString();
 }
 
 Histo::~Histo() = default;
@@ -75,7 +86,7 @@ void Histo::append(std::shared_ptr<HistoLine> line, const QString& key)
 
 HistoLine& Histo::AddRequete(HistoLine line, const QString& key)
 {
-    Procedure proc(m_app.errors(), "Histo", "AddRequete");
+    Procedure proc(m_errors, "Histo", "AddRequete");
     const QString ident = QString::number(Count() + 1);
     std::visit([&](auto& l) { l.Ident = ident; }, line);
     append(std::make_shared<HistoLine>(std::move(line)), key);
@@ -123,7 +134,7 @@ void Histo::Remove(int position)
 
 void Histo::Clear()
 {
-    Procedure proc(m_app.errors(), "Histo", "Clear");
+    Procedure proc(m_errors, "Histo", "Clear");
     m_lines.clear();
     m_keys.clear();
     Q_EMIT HistoCleared();
@@ -142,7 +153,7 @@ QString Histo::ListeIndexSessionsVides() const
 
 void Histo::VerifieCopiesLocalesDerniereSession()
 {
-    Procedure proc(m_app.errors(), "Histo", "VerifieCopiesLocalesDerniereSession");
+    Procedure proc(m_errors, "Histo", "VerifieCopiesLocalesDerniereSession");
     Session* session = SessionsColl.Last();
     if (!session)
         return;
@@ -154,7 +165,7 @@ void Histo::VerifieCopiesLocalesDerniereSession()
 
 void Histo::BasculeMarquePage(Session* session, Recherche* recherche, Site* site, PageVue* page)
 {
-    Procedure proc(m_app.errors(), "Histo", "BasculeMarquePage");
+    Procedure proc(m_errors, "Histo", "BasculeMarquePage");
     if (!page)
         return;
     QString idents;

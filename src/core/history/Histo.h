@@ -15,7 +15,8 @@
 
 namespace keo {
 
-class AppState;
+class Dialogs;
+class ErrorHandler;
 
 // Where the second stage of the analysis stands between two lines.
 struct EtatAnalyseHisto
@@ -41,7 +42,8 @@ class Histo : public QObject
     Q_OBJECT
 
 public:
-    explicit Histo(AppState& app, QObject* parent = nullptr);
+    // `programFolder` holds the delivered lists the analysis reads.
+    Histo(ErrorHandler& errors, Dialogs& dialogs, QString programFolder, QObject* parent = nullptr);
     ~Histo() override;
 
     // --- The lines, from 1.
@@ -79,7 +81,13 @@ public:
     bool UrlInutile(const RequeteSite& line) const;
     bool SiteLocal(const RequeteSite& line) const;
 
-    // The current user's copies of pages, as the tree looks them up.
+    // The folder of the owner's copies of pages, where the tree looks them up; none until
+    // the owner names it.
+    void setCopiesFolder(const QString& htmlFolder) { m_copiesFolder = htmlFolder; }
+    const QString& copiesFolder() const { return m_copiesFolder; }
+    // The full path of a copy in `htmlFolder`, or an empty string when it is not there.
+    static QString copyPath(const QString& htmlFolder, const QString& fileName);
+    // The owner's copies of pages, as the tree looks them up.
     const LocalCopyLookup& CopiesLocales() const { return m_copiesLocales; }
 
     // The Numero of every session without a search, the last session excepted.
@@ -151,7 +159,10 @@ private:
     void append(std::shared_ptr<HistoLine> line, const QString& key);
     int positionOf(const QString& key) const;
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    QString m_programFolder;
+    QString m_copiesFolder;
     LocalCopyLookup m_copiesLocales;
     // Shared with the tree, which keeps its lines even when the history is cleared.
     std::vector<std::shared_ptr<HistoLine>> m_lines;

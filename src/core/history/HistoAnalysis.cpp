@@ -1,9 +1,8 @@
 #include "Histo.h"
 #include "PageInutile.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
-#include "core/shell/AppState.h"
-#include "core/users/User.h"
 #include "listes.h"
 
 #include <QDirIterator>
@@ -116,7 +115,7 @@ LocalCopyLookup listedCopies(const QString& folder, const LocalCopyLookup& looku
 
 void Histo::AnalyseHistoComplet()
 {
-    Procedure proc(m_app.errors(), "Histo", "AnalyseHistoComplet");
+    Procedure proc(m_errors, "Histo", "AnalyseHistoComplet");
     // The state points into the sessions: it goes with them.
     EtatAnalyse = EtatAnalyseHisto();
     SessionsColl.Clear();
@@ -124,8 +123,8 @@ void Histo::AnalyseHistoComplet()
     // Every line's copy is looked up: one listing of the folder of saved pages instead of a
     // look at the disk per line, which would cost most of the analysis of a long history.
     const LocalCopyLookup lookup = m_copiesLocales;
-    if (m_app.CurrentUser)
-        m_copiesLocales = listedCopies(m_app.CurrentUser->SavePathHtml(), lookup);
+    if (!m_copiesFolder.isEmpty())
+        m_copiesLocales = listedCopies(m_copiesFolder, lookup);
     const auto restore = qScopeGuard([&] { m_copiesLocales = lookup; });
 
     const int count = Count();
@@ -136,7 +135,7 @@ void Histo::AnalyseHistoComplet()
 
 void Histo::AnalyseUneLigneHisto(int position)
 {
-    Procedure proc(m_app.errors(), "Histo", "AnalyseUneLigneHisto");
+    Procedure proc(m_errors, "Histo", "AnalyseUneLigneHisto");
     EtatAnalyseHisto& etat = EtatAnalyse;
     if (position == 1)
         etat = EtatAnalyseHisto();
@@ -243,13 +242,12 @@ void Histo::AnalyseUneLigneHisto(int position)
         return;
     }
 
-    m_app.dialogs().okBox(
-        QStringLiteral("L'objet de l'historique à analyser n'a pas le bon type !!!"));
+    m_dialogs.okBox(QStringLiteral("L'objet de l'historique à analyser n'a pas le bon type !!!"));
 }
 
 bool Histo::UrlInutile(const RequeteSite& line) const
 {
-    return PageInutile(line.URL, m_app.appFolder());
+    return PageInutile(line.URL, m_programFolder);
 }
 
 bool Histo::SiteLocal(const RequeteSite& line) const

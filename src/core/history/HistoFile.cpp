@@ -2,11 +2,11 @@
 
 #include "Histo.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/ItemReader.h"
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
-#include "core/shell/AppState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -189,13 +189,13 @@ private:
 
 void Histo::ReadFromFile(const QString& path)
 {
-    Procedure proc(m_app.errors(), "Histo", "ReadFromFile", {path});
+    Procedure proc(m_errors, "Histo", "ReadFromFile", {path});
     readLines(path, Layout::Current);
 }
 
 void Histo::ReadOldVersionFromFile(const QString& path)
 {
-    Procedure proc(m_app.errors(), "Histo", "ReadOldVersionFromFile", {path});
+    Procedure proc(m_errors, "Histo", "ReadOldVersionFromFile", {path});
     readLines(path, Layout::Previous);
 }
 
@@ -206,7 +206,7 @@ void Histo::readLines(const QString& path, Layout layout)
 
     // Reading past the end, or not at all, starts a new history; what was read stays.
     const auto cannotRead = [&] {
-        m_app.dialogs().okBox(QStringLiteral("Création de l'historique : ") + path);
+        m_dialogs.okBox(QStringLiteral("Création de l'historique : ") + path);
         Q_EMIT NewHistoFromFile();
     };
 
@@ -250,7 +250,7 @@ void Histo::readLines(const QString& path, Layout layout)
         else if (kind == "O")
             count = 3;
         if (count == 0) {
-            m_app.dialogs().okBox(
+            m_dialogs.okBox(
                 current ? QStringLiteral("Le fichier HISTORIQUE correspond à\r\nune version "
                                          "précédente.\r\n\r\nCe fichier doit être recréé à "
                                          "partir des TRACES.")
@@ -309,9 +309,9 @@ void Histo::readLines(const QString& path, Layout layout)
 
 void Histo::WriteLineToFile(const QString& path, int position)
 {
-    Procedure proc(m_app.errors(), "Histo", "WriteLineToFile", {path, QString::number(position)});
+    Procedure proc(m_errors, "Histo", "WriteLineToFile", {path, QString::number(position)});
     if (position < 1 || position > Count()) {
-        m_app.dialogs().okBox(
+        m_dialogs.okBox(
             QStringLiteral("L'objet de l'historique à écrire n'a pas le bon type (Ligne ") +
             QString::number(position) + QStringLiteral(" !!!"));
         return;
@@ -319,14 +319,13 @@ void Histo::WriteLineToFile(const QString& path, int position)
     try {
         textfile::appendLine(path, histofile::record(Item(position)));
     } catch (const KeoError&) {
-        m_app.dialogs().failure(QStringLiteral("Impossible d'écrire dans le fichier historique ") +
-                                path);
+        m_dialogs.failure(QStringLiteral("Impossible d'écrire dans le fichier historique ") + path);
     }
 }
 
 void Histo::ReadStringFromFile(const QString& path, QString& liste, const QString& what)
 {
-    Procedure proc(m_app.errors(), "Histo", "ReadStringFromFile", {path, what});
+    Procedure proc(m_errors, "Histo", "ReadStringFromFile", {path, what});
     liste.clear();
     if (!QFileInfo::exists(path))
         return;
@@ -340,8 +339,8 @@ void Histo::ReadStringFromFile(const QString& path, QString& liste, const QStrin
     }
     FieldReader reader(bytes);
     if (!ok || reader.atEnd()) {
-        m_app.dialogs().okBox(QStringLiteral("Impossible de lire le fichier de ") + what +
-                              QStringLiteral(" de l'historique ") + path);
+        m_dialogs.okBox(QStringLiteral("Impossible de lire le fichier de ") + what +
+                        QStringLiteral(" de l'historique ") + path);
         return;
     }
     liste = decode(reader.next());
@@ -349,15 +348,15 @@ void Histo::ReadStringFromFile(const QString& path, QString& liste, const QStrin
 
 void Histo::WriteStringToFile(const QString& path, const QString& liste, const QString& what)
 {
-    Procedure proc(m_app.errors(), "Histo", "WriteStringToFile", {path, what});
+    Procedure proc(m_errors, "Histo", "WriteStringToFile", {path, what});
     QString field = liste;
     field.replace(u'"', u'\'');
     try {
         const SharedFileLock lock(path);
         textfile::writeWhole(path, u'"' + field + u'"' + kCrLf);
     } catch (const KeoError&) {
-        m_app.dialogs().failure(QStringLiteral("Impossible d'écrire le fichier de ") + what +
-                                QStringLiteral(" de l'historique ") + path);
+        m_dialogs.failure(QStringLiteral("Impossible d'écrire le fichier de ") + what +
+                          QStringLiteral(" de l'historique ") + path);
     }
 }
 

@@ -2,22 +2,15 @@
 
 #include "Analyse_URL.h"
 #include "Histo.h"
+#include "core/base/ErrorHandler.h"
 #include "core/capture/TraceEvent.h"
-#include "core/shell/AppState.h"
-#include "core/users/User.h"
 
 namespace keo {
 
-void ProcessForHisto(AppState& app, const TraceEvent& event)
+void ProcessEvtForHisto(ErrorHandler& errors, AnalyseURL& moteurs, const Clock& clock,
+                        const TraceEvent& event, Histo& histo, bool fromFile)
 {
-    Procedure proc(app.errors(), "Analyse_URL", "ProcessForHisto");
-    if (Histo* histo = app.CurrentHisto())
-        ProcessEvtForHisto(app, event, *histo, false);
-}
-
-void ProcessEvtForHisto(AppState& app, const TraceEvent& event, Histo& histo, bool fromFile)
-{
-    Procedure proc(app.errors(), "Analyse_URL", "ProcessEvtForHisto");
+    Procedure proc(errors, "Analyse_URL", "ProcessEvtForHisto");
     if (event.Contenu == QStringLiteral("OSess")) {
         RequeteSession session;
         session.Session = event.Contenu;
@@ -30,13 +23,10 @@ void ProcessEvtForHisto(AppState& app, const TraceEvent& event, Histo& histo, bo
 
     const QString address = URLDNav(event.Contenu);
     // The pupil replaying one of his own copies: nothing of his navigation.
-    const QString savePathHtml = app.CurrentUser ? app.CurrentUser->SavePathHtml() : QString();
-    if (AppelFichierTelech(address, savePathHtml))
+    if (AppelFichierTelech(address, histo.copiesFolder()))
         return;
 
-    AnalyseURL& moteurs = app.Moteurs();
-    const QString copie =
-        fromFile ? QString() : moteurs.CreeNomFichierLocal(event.Contenu, app.clock());
+    const QString copie = fromFile ? QString() : moteurs.CreeNomFichierLocal(event.Contenu, clock);
     const PartiesURL parts = parseURL(address);
     const QString rest = parts.Reste();
 

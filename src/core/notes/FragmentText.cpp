@@ -1,7 +1,7 @@
 #include "FragmentText.h"
 
+#include "core/base/HtmlTags.h"
 #include "core/base/Windows1252.h"
-#include "core/capture/HtmlTags.h"
 #include "core/capture/SavedPageText.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "NotesFiles.h"
 #include "core/base/KeoError.h"
 #include "core/base/Windows1252.h"
+#include "core/notes/TemplateConfig.h"
 #include "core/shell/AppState.h"
-#include "core/shell/TemplateConfig.h"
 
 #include <QDir>
 #include <QFile>

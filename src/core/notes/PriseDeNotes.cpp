@@ -1,8 +1,8 @@
 #include "PriseDeNotes.h"
 
 #include "FragmentsFile.h"
-#include "core/capture/ProcessTrace.h"
 #include "core/capture/TraceEvent.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
 
@@ -15,8 +15,8 @@ PriseDeNotes::PriseDeNotes(AppState& app, User& user)
 
 void PriseDeNotes::trace(int code)
 {
-    TraceEvent event = CreateEventTrace(m_app, code, 0, QString());
-    ProcessTrace(m_app, event);
+    TraceEvent event = CreateEventTrace(m_app.errors(), m_app.clock(), code, 0, QString());
+    m_app.Recorder().ProcessTrace(event);
 }
 
 void PriseDeNotes::Ouverture()

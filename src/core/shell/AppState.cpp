@@ -2,8 +2,9 @@
 
 #include "core/capture/AdvertisingFilter.h"
 #include "core/capture/SameActionTable.h"
-#include "core/capture/TraceEvents.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/history/Analyse_URL.h"
+#include "core/history/HistoryAnalyser.h"
 #include "core/users/User.h"
 
 #include <utility>
@@ -17,6 +18,15 @@ AppState::AppState(QString appFolder, Dialogs& dialogs, const Clock& clock,
       m_pub(std::make_unique<AdvertisingFilter>()),
       m_sameActions(std::make_unique<SameActionTable>()), m_moteurs(std::make_unique<AnalyseURL>())
 {
+    TraceRecorder::Target target{
+        [this] { return CurrentUser ? CurrentUser->FileTraceName() : QString(); },
+        [this] { return AdminMode || (CurrentUser && CurrentUser->ConsultationSeule); }};
+    m_recorder = std::make_unique<TraceRecorder>(m_errors, *m_pub, *m_sameActions,
+                                                 settings.TraceMode, std::move(target));
+    m_analyser = std::make_unique<HistoryAnalyser>(m_errors, *m_moteurs, m_clock,
+                                                   [this] { return CurrentHisto(); });
+    QObject::connect(m_recorder.get(), &TraceRecorder::historyEvent, m_analyser.get(),
+                     &HistoryAnalyser::ProcessForHisto);
 }
 
 AppState::~AppState() = default;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppSettings.h"
-#include "ErrorHandler.h"
+#include "core/base/ErrorHandler.h"
 #include "core/users/Groupes.h"
 
 #include <QString>
@@ -12,11 +12,12 @@ namespace keo {
 
 class AdvertisingFilter;
 class AnalyseURL;
+class HistoryAnalyser;
 class Histo;
 class Clock;
 class Dialogs;
 class SameActionTable;
-class TraceEvents;
+class TraceRecorder;
 class User;
 
 // Program-wide state, one instance owned by the shell and passed by reference, so that a
@@ -46,7 +47,9 @@ public:
     std::unique_ptr<User> CurrentUser;
     // Read from Groupes.txt with the list of users.
     Groupes Groups;
-    std::unique_ptr<TraceEvents> CurrentTrace;
+    // The open user's trace and its recording; the analyser listens to the recorder.
+    TraceRecorder& Recorder() { return *m_recorder; }
+    HistoryAnalyser& Analyser() { return *m_analyser; }
     // The open user's history, which the user owns; none when no user is open.
     Histo* CurrentHisto() const;
     QString HelpFile;
@@ -65,6 +68,8 @@ private:
     std::unique_ptr<AdvertisingFilter> m_pub;
     std::unique_ptr<SameActionTable> m_sameActions;
     std::unique_ptr<AnalyseURL> m_moteurs;
+    std::unique_ptr<TraceRecorder> m_recorder;
+    std::unique_ptr<HistoryAnalyser> m_analyser;
 };
 
 } // namespace keo

@@ -7,9 +7,9 @@
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/notes/ModelsView.h"
+#include "core/notes/TemplateConfig.h"
 #include "core/shell/AccessCode.h"
 #include "core/shell/AppState.h"
-#include "core/shell/TemplateConfig.h"
 
 #include <QFile>
 #include <QFileInfo>

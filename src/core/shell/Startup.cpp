@@ -37,8 +37,8 @@ bool prepare(AppState& app)
     Procedure proc(app.errors(), "General", "Main");
     if (!Config(app).GetPrivateIniString())
         return false;
-    app.Pub().Read_Pub(app);
-    app.Moteurs().ReadMoteurs(app);
+    app.Pub().Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
+    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
     app.ModeProf = false;
     app.HelpFile = app.inAppFolder(QStringLiteral("aide/KEO.chm"));
     return true;

@@ -3,9 +3,9 @@
 #include "core/base/Dialogs.h"
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
-#include "core/capture/ProcessTrace.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/shell/AppState.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
@@ -26,7 +26,7 @@ bool OuvrirUtilisateur(AppState& app, const QString& name, bool lectureSeule)
     user->Name = name;
     app.CurrentUserName = name;
     applyGroupMembership(*user, app.Groups);
-    app.CurrentTrace = std::make_unique<TraceEvents>();
+    app.Recorder().newTrace();
     user->setSavePath(app.settings.UsersFolder + u'/' + name);
     user->ConversionAutorisee = !lectureSeule;
 
@@ -38,7 +38,7 @@ bool OuvrirUtilisateur(AppState& app, const QString& name, bool lectureSeule)
         return false;
     }
     app.CurrentUser = std::move(user);
-    app.CurrentTrace->LoadTrace(app);
+    app.Recorder().LoadTrace();
     app.CurrentUser->ReadHistoFile();
     return true;
 }
@@ -82,8 +82,9 @@ bool OuvrirSession(AppState& app)
     // A folder where no lock can be made (read-only) cannot take a trace either: the failing
     // appends are reported as they come.
     user.SessionOpen = true;
-    TraceEvent opening = CreateEventTrace(app, TraceCode::OSess, 0, QString());
-    ProcessTrace(app, opening);
+    TraceEvent opening =
+        CreateEventTrace(app.errors(), app.clock(), TraceCode::OSess, 0, QString());
+    app.Recorder().ProcessTrace(opening);
     return true;
 }
 
@@ -91,8 +92,9 @@ void FermerUtilisateur(AppState& app, const ProgressionArchive* progression)
 {
     Procedure proc(app.errors(), "FormUsers", "FermerUtilisateur");
     if (app.CurrentUser && app.CurrentUser->SessionOpen) {
-        TraceEvent closing = CreateEventTrace(app, TraceCode::FSess, 0, QString());
-        ProcessTrace(app, closing);
+        TraceEvent closing =
+            CreateEventTrace(app.errors(), app.clock(), TraceCode::FSess, 0, QString());
+        app.Recorder().ProcessTrace(closing);
         app.CurrentUser->SessionOpen = false;
         // After the closing line, so that the archive holds the whole session.
         if (app.settings.AutoArchive)

@@ -59,8 +59,9 @@ void makeFolder(const QString& path)
 } // namespace
 
 User::User(AppState& app)
-    : m_app(app), m_historique(std::make_unique<Histo>(app)),
-      m_historiqueAncien(std::make_unique<Histo>(app))
+    : m_app(app),
+      m_historique(std::make_unique<Histo>(app.errors(), app.dialogs(), app.appFolder())),
+      m_historiqueAncien(std::make_unique<Histo>(app.errors(), app.dialogs(), app.appFolder()))
 {
     Histo* histo = m_historique.get();
     QObject::connect(histo, &Histo::ReqAdded, histo, [this, histo] {
@@ -99,10 +100,18 @@ void User::ReadOldVersionHistoFile()
     m_historiqueAncien->ReadOldVersionFromFile(m_fileHistoNameAncien);
 }
 
+void User::setSavePathHtml(const QString& htmlFolder)
+{
+    m_savePathHtml = htmlFolder;
+    // His histories look up his own copies.
+    m_historique->setCopiesFolder(htmlFolder);
+    m_historiqueAncien->setCopiesFolder(htmlFolder);
+}
+
 void User::setSavePath(const QString& folder)
 {
     m_savePath = folder;
-    m_savePathHtml = folder + QStringLiteral("/html");
+    setSavePathHtml(folder + QStringLiteral("/html"));
     m_fileExtraitHtmlName = m_savePathHtml + QStringLiteral("/extrait.htm");
     m_fileFragmentHtmlName = m_savePathHtml + QStringLiteral("/fragment.htm");
     m_fileDigestHtmlName = m_savePathHtml + QStringLiteral("/digest.htm");
@@ -121,7 +130,7 @@ void User::Create(const QString& name)
     m_savePath = m_app.settings.UsersFolder + u'/' + name;
     proc.step(2, [&] { makeFolder(m_savePath); });
     CreateFilesTraceAndHisto(name);
-    m_savePathHtml = m_savePath + QStringLiteral("/html");
+    setSavePathHtml(m_savePath + QStringLiteral("/html"));
     proc.step(4, [&] { makeFolder(m_savePathHtml); });
 }
 
@@ -193,13 +202,7 @@ bool User::EnVersionPrecedente(const QString& path) const
 
 QString User::NomFichierCompletHTMLlocal(const QString& fileName) const
 {
-    if (!m_app.CurrentUser)
-        return QString();
-    // Histories written on the other platform, and merged group histories, hold "\".
-    const QString candidate =
-        m_app.CurrentUser->SavePathHtml() + u'/' + QString(fileName).replace(u'\\', u'/');
-    const QFileInfo info(candidate);
-    return info.isFile() ? candidate : QString();
+    return Histo::copyPath(m_savePathHtml, fileName);
 }
 
 } // namespace keo

@@ -84,11 +84,12 @@ public:
     void ReadHistoFileAncien();
     void ReadOldVersionHistoFile();
 
-    // The full path of a local page copy of the application's current user, or empty when it
-    // cannot be read.
+    // The full path of one of his local page copies, or empty when it cannot be read.
     QString NomFichierCompletHTMLlocal(const QString& fileName) const;
 
 private:
+    void setSavePathHtml(const QString& htmlFolder);
+
     AppState& m_app;
     std::unique_ptr<Histo> m_historique;
     std::unique_ptr<Histo> m_historiqueAncien;

@@ -6,7 +6,7 @@
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
-#include "core/history/UrlParts.h"
+#include "core/base/UrlParts.h"
 #include "core/notes/NotesFiles.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"

@@ -1,6 +1,7 @@
 #include "DocSinkCtl.h"
 
 #include "HTMLDocSink.h"
+#include "core/shell/AppState.h"
 
 namespace keo {
 
@@ -18,8 +19,8 @@ DocSinkCtl::DocSinkCtl(AppState& app, BrowserPage* page, QObject* parent)
 
 void DocSinkCtl::trace(int code, const QString& tag, const QString& href)
 {
-    TraceEvent event =
-        CreateEventTrace(m_app, code, 0, QStringLiteral(" ") + tag + QStringLiteral(" ;") + href);
+    TraceEvent event = CreateEventTrace(m_app.errors(), m_app.clock(), code, 0,
+                                        QStringLiteral(" ") + tag + QStringLiteral(" ;") + href);
     Q_EMIT DocTraceInfo(event);
 }
 

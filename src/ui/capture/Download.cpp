@@ -3,9 +3,10 @@
 #include "DownloadStyle.h"
 #include "core/capture/AdvertisingFilter.h"
 #include "core/capture/LocalCopy.h"
-#include "core/capture/ProcessTrace.h"
 #include "core/capture/SavedPageText.h"
 #include "core/capture/TraceEvent.h"
+#include "core/capture/TraceRecorder.h"
+#include "core/history/HistoryAnalyser.h"
 #include "core/history/PageInutile.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
@@ -107,7 +108,9 @@ void ecrit(AppState& app, const CopieDemandee& demande, const PageSnapshot& snap
     for (std::size_t i = 0; i < demande.cadres.size(); ++i)
         copie.Cadres.push_back({demande.cadres[i].url, sources.value(qsizetype(i))});
     const QString folder = app.CurrentUser->SavePathHtml();
-    EcrireCopie(app, demande.chemin, EntitesHorsWindows1252(TexteCopie(app, copie, folder)));
+    EcrireCopie(app.errors(), demande.chemin,
+                EntitesHorsWindows1252(
+                    TexteCopie(app.errors(), app.Analyser().copyNames(), copie, folder)));
 }
 
 } // namespace
@@ -123,12 +126,12 @@ void WriteDocToFile(AppState& app, qint16 window, BrowserPage* page, const WebDo
         return;
     address = URLNormalisee(address);
 
-    QString name = URLLocalHisto(app, address);
+    QString name = app.Analyser().URLLocalHisto(address);
     if (name.isEmpty()) {
-        TraceEvent posted =
-            CreateEventTrace(app, TraceCode::PostTrace, window, QStringLiteral(";;") + address);
-        ProcessTrace(app, posted);
-        name = URLLocalHisto(app, address);
+        TraceEvent posted = CreateEventTrace(app.errors(), app.clock(), TraceCode::PostTrace,
+                                             window, QStringLiteral(";;") + address);
+        app.Recorder().ProcessTrace(posted);
+        name = app.Analyser().URLLocalHisto(address);
         if (name.isEmpty())
             return;
     }

@@ -6,8 +6,8 @@
 #include "WebSinkCtl.h"
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
-#include "core/capture/ProcessTrace.h"
 #include "core/capture/TraceEvent.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/shell/AppState.h"
 #include "platform/capture/AppBarCtl.h"
 #include "platform/web/BrowserWindow.h"
@@ -305,7 +305,7 @@ void FormBar::onTraceInfo(int window, TraceEvent& event)
 {
     if (event.CodeAction != TraceCode::MOver && event.CodeAction != TraceCode::MDown)
         event.NumFen = qint16(window);
-    ProcessTrace(m_app, event);
+    m_app.Recorder().ProcessTrace(event);
 }
 
 void FormBar::onFullDocumentLoaded(int window, const WebDocument& document)
@@ -318,8 +318,9 @@ void FormBar::onFullDocumentLoaded(int window, const WebDocument& document)
 
 void FormBar::traceFenetre(int code, int window)
 {
-    TraceEvent event = CreateEventTrace(m_app, code, qint16(window), QString());
-    ProcessTrace(m_app, event);
+    TraceEvent event =
+        CreateEventTrace(m_app.errors(), m_app.clock(), code, qint16(window), QString());
+    m_app.Recorder().ProcessTrace(event);
 }
 
 void FormBar::Fermer()

@@ -2,6 +2,7 @@
 
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
+#include "core/capture/TraceRecorder.h"
 #include "core/shell/AppState.h"
 
 #include <QFontMetrics>
@@ -39,7 +40,7 @@ FormTrac::~FormTrac() = default;
 void FormTrac::Form_Load()
 {
     Procedure proc(m_app.errors(), "FormTrac", "Form_Load");
-    m_trace = m_app.CurrentTrace.get();
+    m_trace = m_app.Recorder().trace();
     if (m_trace) {
         connect(m_trace, &TraceEvents::TraceEventAdded, this, &FormTrac::AjouteTraceListItem);
         connect(m_trace, &TraceEvents::TraceLoaded, this, &FormTrac::reconstruit);

@@ -1,5 +1,6 @@
 #include "IESink.h"
 
+#include "core/shell/AppState.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserWindow.h"
 
@@ -77,7 +78,7 @@ QString IESink::ContenuNavigation(BrowserPage::LinkOrigin origin, const QString&
 
 void IESink::trace(int code, const QString& content)
 {
-    TraceEvent event = CreateEventTrace(m_app, code, Number, content);
+    TraceEvent event = CreateEventTrace(m_app.errors(), m_app.clock(), code, Number, content);
     Q_EMIT IETraceInfo(event);
 }
 

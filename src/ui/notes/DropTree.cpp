@@ -6,10 +6,10 @@
 #include "FragProp.h"
 #include "MTSplitter.h"
 #include "OrgExtractWindow.h"
+#include "core/base/ErrorHandler.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/NotesTreeHost.h"
 #include "core/shell/AppState.h"
-#include "core/shell/ErrorHandler.h"
 #include "ui/shell/RebarBand.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "core/history/SessionRows.h"
 #include "core/shell/AccessCode.h"
 #include "core/shell/AppState.h"
-#include "core/shell/TemplateConfig.h"
+#include "core/notes/TemplateConfig.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 #include "platform/web/BrowserWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/users/PathUserFolder.h"
+#include "core/shell/PathUserFolder.h"
 
 #include <QDialog>
 
