@@ -15,7 +15,7 @@ namespace keo::bench {
 int writeUserHistory(BenchProgram& program, User& user, int lines)
 {
     AppState& app = program.app();
-    Histo histo(app);
+    Histo histo(app.errors(), app.dialogs(), app.appFolder());
     // About one history line for every three or four events.
     for (int events = lines * 4; histo.Count() < lines; events *= 2) {
         histo.Clear();

@@ -33,7 +33,7 @@ int run()
     User& user = program.makeCurrentUser(QStringLiteral("lea"));
 
     const std::vector<TraceEvent> events = generateTrace(kEvents);
-    Histo previous(app);
+    Histo previous(app.errors(), app.dialogs(), app.appFolder());
     historyOf(app, program.clock(), events, previous);
     const QByteArray previousFile = historyFileText(user.Name, previous);
     writeFile(user.FileTraceName(), traceFileText(app, user.Name, events));

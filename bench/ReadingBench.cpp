@@ -59,7 +59,7 @@ bool historyFile(BenchProgram& program)
     AppState& app = program.app();
     const QString path = app.inAppFolder(QStringLiteral("anne_Histo.csv"));
     writeFile(path, content);
-    Histo histo(app);
+    Histo histo(app.errors(), app.dialogs(), app.appFolder());
     const double elapsed = seconds([&] { histo.ReadFromFile(path); });
     const bool read = histo.Count() == kLines;
     reportLinesRead(QStringLiteral("history file read"), read, elapsed);
