@@ -97,6 +97,13 @@ QString part(const QString& path, int index)
     return path.section(u'/', index, index);
 }
 
+QStringList sorted(const QSet<QString>& set)
+{
+    QStringList list(set.cbegin(), set.cend());
+    list.sort();
+    return list;
+}
+
 std::string describe(const QStringList& lines)
 {
     return lines.join(u'\n').toStdString();
@@ -159,20 +166,11 @@ TEST(IncludeDirectionTest, LayersPointDown)
 
 TEST(IncludeDirectionTest, CoreSubsystemsPointOneWay)
 {
-    const QStringList backward = backwardCoreIncludes(includesUnder(QStringLiteral("core")));
-    QStringList added;
-    for (const QString& include : backward) {
-        if (!kNotYetTurned.contains(include))
-            added << include;
-    }
+    const QStringList found = backwardCoreIncludes(includesUnder(QStringLiteral("core")));
+    const QSet<QString> backward(found.cbegin(), found.cend());
+    const QStringList added = sorted(backward - kNotYetTurned);
     EXPECT_TRUE(added.isEmpty()) << "backward includes:\n" << describe(added);
-
-    QStringList gone;
-    for (const QString& include : kNotYetTurned) {
-        if (!backward.contains(include))
-            gone << include;
-    }
-    gone.sort();
+    const QStringList gone = sorted(kNotYetTurned - backward);
     EXPECT_TRUE(gone.isEmpty()) << "turned around, to be struck from the list:\n" << describe(gone);
 }
 
