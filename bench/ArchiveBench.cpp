@@ -7,6 +7,7 @@
 #include "core/base/KeoError.h"
 #include "core/shell/AppState.h"
 #include "core/users/UserArchive.h"
+#include "core/users/UsersFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,16 +118,17 @@ int measure(int argc, char** argv)
     // already on disk can cost more than the measures themselves.
     ::sync();
 
-    const QString keoZip = UserZipFile(app, name);
+    const QString keoZip = UserZipFile(app.usersFolder(), name);
     const QString toolZip = work.filePath(QStringLiteral("zip-command.zip"));
     double keoArchive = 1e9;
     double zipArchive = 1e9;
     for (int run = 0; run < kRuns; ++run) {
         QFile::remove(keoZip);
-        keoArchive = std::min(keoArchive, seconds([&] {
-                                  if (ArchiverUtilisateur(app, name) != ZipResult::Done)
-                                      throw std::runtime_error("archiving failed");
-                              }));
+        keoArchive =
+            std::min(keoArchive, seconds([&] {
+                         if (ArchiverUtilisateur(app.usersFolder(), name) != ZipResult::Done)
+                             throw std::runtime_error("archiving failed");
+                     }));
         zipArchive = std::min(zipArchive, seconds([&] {
                                   bench::runTool(QStringLiteral("zip"),
                                                  {QStringLiteral("-r"), QStringLiteral("-q"),
@@ -144,7 +146,8 @@ int measure(int argc, char** argv)
     double unzipRestore = 1e9;
     for (int run = 0; run < kRuns; ++run) {
         keoRestore = std::min(keoRestore, seconds([&] {
-                                  RegenererUtilisateur(app, keoZip, QStringLiteral("restaure"));
+                                  RegenererUtilisateur(app.usersFolder(), keoZip,
+                                                       QStringLiteral("restaure"));
                               }));
         const bench::GeneratedFolder restored = measureTree(keoTarget);
         removeFolder(keoTarget);

@@ -57,14 +57,14 @@ int run()
     big.append("</BODY>");
     writeFile(user.SavePathHtml() + QStringLiteral("/00000001.frg"), big);
 
-    UserNotesHost host(user);
-    NotesTree tree(app, host);
+    UserNotesHost host(user.files());
+    NotesTree tree(app.errors(), app.dialogs(), host);
     tree.Init();
     tree.RebuildFragsTree(decodeWindows1252(kNotes));
     const QString key = tree.findDocument(QStringLiteral("Les volcans"));
     if (key.isEmpty())
         throw std::runtime_error("no document");
-    Digest digest(app, user);
+    Digest digest(app.errors(), app.dialogs(), app.templates(), user.files());
     digest.relire_frag_extrait_templates();
 
     QString page;

@@ -100,7 +100,7 @@ int run()
     app.settings.TemplatesFolder = app.inAppFolder(QStringLiteral("modeles"));
     app.settings.TemplateExtraitFile = QStringLiteral("extrait_defaut.htm");
     app.settings.TemplateFragmentFile = QStringLiteral("fragment_defaut.htm");
-    TemplateConfig(app).ModeleDefault();
+    TemplateConfig(app.errors(), app.dialogs(), app.templates()).ModeleDefault();
 
     FormDigest* window = nullptr;
     bool shown = false;

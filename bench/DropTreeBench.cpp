@@ -109,16 +109,17 @@ int run()
 
     std::unique_ptr<DropTree> tree;
     int nodes = 0;
-    const double building = seconds([&] {
-                                tree = std::make_unique<DropTree>(app);
-                                answerAsTheWindow(*tree, user);
-                                tree->resize(300, 700);
-                                tree->show();
-                                tree->Init();
-                                tree->RebuildFragsTree(LoadFragmentsFile(app, user));
-                                QApplication::processEvents();
-                            }) *
-                            1000;
+    const double building =
+        seconds([&] {
+            tree = std::make_unique<DropTree>(app);
+            answerAsTheWindow(*tree, user);
+            tree->resize(300, 700);
+            tree->show();
+            tree->Init();
+            tree->RebuildFragsTree(LoadFragmentsFile(app.errors(), user.files()));
+            QApplication::processEvents();
+        }) *
+        1000;
     for (QStringList pending = tree->GetNodes().childKeys(); !pending.isEmpty(); ++nodes) {
         const QString key = pending.takeFirst();
         pending = tree->GetNodes().childKeys(key) + pending;

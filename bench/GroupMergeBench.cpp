@@ -6,6 +6,7 @@
 #include "core/base/KeoError.h"
 #include "core/shell/AppState.h"
 #include "core/users/Groupes.h"
+#include "core/users/UsersFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,7 +82,8 @@ double createGroup(int fragments)
     Groupes groups;
     QElapsedTimer timer;
     timer.start();
-    if (!groups.Add(app, QStringLiteral("equipe"), QStringLiteral("anne\r\npaul\r\n"), QString()))
+    if (!groups.Add(app.usersFolder(), QStringLiteral("equipe"), QStringLiteral("anne\r\npaul\r\n"),
+                    QString()))
         throw std::runtime_error("group creation refused");
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }

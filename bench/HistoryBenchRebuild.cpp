@@ -7,6 +7,7 @@
 #include "core/base/KeoError.h"
 #include "core/history/Histo.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 #include "core/users/VersionUpgrade.h"
 
 #include <QFile>
@@ -40,7 +41,8 @@ int run()
     writeFile(user.FileHistoName(), previousFile);
 
     ResultatMiseAJour result = ResultatMiseAJour::Echec;
-    const double elapsed = seconds([&] { result = MiseAJourFichierHisto(app, user); });
+    const double elapsed =
+        seconds([&] { result = MiseAJourFichierHisto(app.usersFolder(), user); });
     if (result != ResultatMiseAJour::Effectuee) {
         std::fprintf(stderr, "the rebuild failed\n");
         return 1;

@@ -4,6 +4,7 @@
 #include "core/capture/AdvertisingFilter.h"
 #include "core/history/Analyse_URL.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,7 +42,7 @@ BenchProgram::BenchProgram()
 User& BenchProgram::makeCurrentUser(const QString& name)
 {
     QDir().mkpath(usersFolder() + u'/' + name + QStringLiteral("/html"));
-    auto user = std::make_unique<User>(*m_app);
+    auto user = std::make_unique<User>(m_app->usersFolder());
     user->Name = name;
     user->setSavePath(usersFolder() + u'/' + name);
     m_app->CurrentUserName = name;

@@ -3,6 +3,7 @@
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
 #include "core/shell/AppState.h"
+#include "core/users/UsersFolder.h"
 
 #include <QTemporaryDir>
 #include <functional>

@@ -84,7 +84,8 @@ int run()
 
     // The engine starts once for the program: a small fragment first.
     const QString small = dir.filePath(QStringLiteral("00000001.frg"));
-    writeFragment(small, kMeta + "<HTML><BODY><P>d\xE9" "but</P></BODY></HTML>");
+    writeFragment(small, kMeta + "<HTML><BODY><P>d\xE9"
+                                 "but</P></BODY></HTML>");
     timeTo(editor, &HtmlEditor::DocumentComplete, [&] { editor.DocLoadURL(small); });
 
     const QString large = dir.filePath(QStringLiteral("00000002.frg"));

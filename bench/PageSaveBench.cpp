@@ -13,6 +13,7 @@
 #include "core/history/HistoryAnalyser.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 #include "platform/web/BrowserProfile.h"
 #include "platform/web/BrowserWindow.h"
 #include "platform/web/OfflineState.h"
@@ -160,7 +161,7 @@ public:
         if (!registry.open(QIODevice::WriteOnly) || registry.write("anne\r\n") != 6)
             throw std::runtime_error("cannot write the user registry");
         registry.close();
-        User(app).Create(QStringLiteral("anne"));
+        User(app.usersFolder()).Create(QStringLiteral("anne"));
         if (!OuvrirUtilisateur(app, QStringLiteral("anne")))
             throw std::runtime_error("the user cannot be opened");
         OuvrirSession(app);

@@ -118,7 +118,7 @@ int measure(int argc, char** argv)
     ticker.setInterval(2);
     QObject::connect(&ticker, &QTimer::timeout, [&] { stall.tick(); });
 
-    const QString keoZip = UserZipFile(app, name);
+    const QString keoZip = UserZipFile(app.usersFolder(), name);
     const QString toolZip = work.filePath(QStringLiteral("zip-command.zip"));
     double keoSeconds = 1e9;
     double zipSeconds = 1e9;

@@ -5,6 +5,7 @@
 #include "WindowBenchSupport.h"
 #include "core/base/TextFile.h"
 #include "core/users/Groupes.h"
+#include "core/users/UsersFolder.h"
 #include "ui/users/FormTeacher.h"
 #include "ui/users/TeacherCtl.h"
 #include "ui/users/UsersListCtl.h"

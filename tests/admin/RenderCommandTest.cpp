@@ -8,6 +8,7 @@
 #include "core/notes/NotesTreeHost.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,14 +56,14 @@ protected:
         app.settings.TemplatesFolder = folder.file("modeles");
         app.settings.TemplateExtraitFile = QStringLiteral("extrait_fiche.htm");
         app.settings.TemplateFragmentFile = QStringLiteral("fragment_fiche.htm");
-        User user(app);
+        User user(app.usersFolder());
         user.Name = QStringLiteral("anne");
         user.setSavePath(folder.file("Users/anne"));
-        UserNotesHost host(user);
-        NotesTree tree(app, host);
+        UserNotesHost host(user.files());
+        NotesTree tree(app.errors(), app.dialogs(), host);
         tree.Init();
         tree.RebuildFragsTree(QString::fromLatin1(kNotes));
-        Digest digest(app, user);
+        Digest digest(app.errors(), app.dialogs(), app.templates(), user.files());
         digest.relire_frag_extrait_templates();
         const QString key = tree.findDocument(title);
         return encodeWindows1252(digest.GenerateHTML(title, tree.AssembleFragments(key)));

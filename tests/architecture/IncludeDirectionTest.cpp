@@ -3,7 +3,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -26,43 +25,6 @@ const std::map<QString, int> kCoreRank = {
     {QStringLiteral("base"), 0},    {QStringLiteral("capture"), 1}, {QStringLiteral("help"), 1},
     {QStringLiteral("history"), 2}, {QStringLiteral("notes"), 3},   {QStringLiteral("users"), 4},
     {QStringLiteral("shell"), 5},
-};
-
-// Backward includes not yet turned around. The list may only shrink: a new backward include
-// fails, and so does a listed one that is gone, so that the list says what is left to do.
-const QSet<QString> kNotYetTurned = {
-    "core/notes/Digest.cpp -> core/shell/AppState.h",
-    "core/notes/Digest.cpp -> core/users/User.h",
-    "core/notes/FragmentSave.cpp -> core/shell/AppState.h",
-    "core/notes/FragmentsFile.cpp -> core/shell/AppState.h",
-    "core/notes/FragmentsFile.cpp -> core/users/User.h",
-    "core/notes/ModelsView.cpp -> core/shell/AppState.h",
-    "core/notes/NotesArchives.cpp -> core/shell/AppState.h",
-    "core/notes/NotesTree.cpp -> core/shell/AppState.h",
-    "core/notes/NotesTreeCapture.cpp -> core/shell/AppState.h",
-    "core/notes/NotesTreeEdit.cpp -> core/shell/AppState.h",
-    "core/notes/NotesTreeHost.cpp -> core/users/User.h",
-    "core/notes/NotesTreeText.cpp -> core/shell/AppState.h",
-    "core/notes/PriseDeNotes.cpp -> core/shell/AppState.h",
-    "core/notes/PriseDeNotes.cpp -> core/users/User.h",
-    "core/notes/TemplateConfig.cpp -> core/shell/AppState.h",
-    "core/users/AdminOperations.cpp -> core/shell/AppState.h",
-    "core/users/GroupActions.cpp -> core/shell/AppState.h",
-    "core/users/GroupMerge.cpp -> core/shell/AppState.h",
-    "core/users/Groupes.cpp -> core/shell/AppState.h",
-    "core/users/HistoRebuild.cpp -> core/shell/AppState.h",
-    "core/users/User.cpp -> core/shell/AppState.h",
-    "core/users/UserArchive.cpp -> core/shell/AppState.h",
-    "core/users/UserArchiveOwner.cpp -> core/shell/AppState.h",
-    "core/users/UserArchiving.cpp -> core/shell/AppState.h",
-    "core/users/UserDeletion.cpp -> core/shell/AppState.h",
-    "core/users/UserNames.cpp -> core/shell/AppState.h",
-    "core/users/UserRegeneration.cpp -> core/shell/AppState.h",
-    "core/users/UserUpdates.cpp -> core/shell/AppState.h",
-    "core/users/Users.cpp -> core/shell/AppState.h",
-    "core/users/VersionUpgrade.cpp -> core/shell/AppState.h",
-    "core/users/cUnzip.cpp -> core/shell/AppState.h",
-    "core/users/cZip.cpp -> core/shell/AppState.h",
 };
 
 struct Include
@@ -95,13 +57,6 @@ std::vector<Include> includesUnder(const QString& folder)
 QString part(const QString& path, int index)
 {
     return path.section(u'/', index, index);
-}
-
-QStringList sorted(const QSet<QString>& set)
-{
-    QStringList list(set.cbegin(), set.cend());
-    list.sort();
-    return list;
 }
 
 std::string describe(const QStringList& lines)
@@ -166,12 +121,10 @@ TEST(IncludeDirectionTest, LayersPointDown)
 
 TEST(IncludeDirectionTest, CoreSubsystemsPointOneWay)
 {
-    const QStringList found = backwardCoreIncludes(includesUnder(QStringLiteral("core")));
-    const QSet<QString> backward(found.cbegin(), found.cend());
-    const QStringList added = sorted(backward - kNotYetTurned);
-    EXPECT_TRUE(added.isEmpty()) << "backward includes:\n" << describe(added);
-    const QStringList gone = sorted(kNotYetTurned - backward);
-    EXPECT_TRUE(gone.isEmpty()) << "turned around, to be struck from the list:\n" << describe(gone);
+    const std::vector<Include> core = includesUnder(QStringLiteral("core"));
+    ASSERT_FALSE(core.empty()) << "no source under " << kSourceDir.toStdString();
+    const QStringList backward = backwardCoreIncludes(core);
+    EXPECT_TRUE(backward.isEmpty()) << "backward includes:\n" << describe(backward);
 }
 
 TEST(IncludeDirectionTest, TheRulesCatchABackwardInclude)

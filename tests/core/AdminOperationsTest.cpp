@@ -15,6 +15,7 @@
 #include "core/users/UserDeletion.h"
 #include "core/users/UserRegeneration.h"
 #include "core/users/UserUpdates.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -86,7 +87,7 @@ protected:
         copyTree(QStringLiteral(KEO_TEST_DATA_DIR "/adminops/users"), app.settings.UsersFolder);
         // What must survive whatever happens in the users folder.
         folder.write(QStringLiteral("garder.txt"), "à garder");
-        app.Groups.ReadGroups(app);
+        app.usersFolder().Groups.ReadGroups(app.usersFolder());
     }
 
     QString users(const QString& relative) const
@@ -150,14 +151,14 @@ TEST_F(AdminOperationsTest, DeletionConfirmationsAnsweredNoChangeNothing)
         SCOPED_TRACE(c.text.toStdString());
         dialogs.clear();
         answer({DialogAnswer::No});
-        const ResultatOperation result = DelUser(app, c.mode, selection);
+        const ResultatOperation result = DelUser(app.usersFolder(), c.mode, selection);
         EXPECT_FALSE(result.confirmee);
         EXPECT_EQ(boxes(),
                   QStringList{box(kKeo, DialogIcon::Warning, DialogButtons::YesNo, c.text)});
 
         // Nothing selected: told, and nothing asked.
         dialogs.clear();
-        EXPECT_FALSE(DelUser(app, c.mode, QString()).confirmee);
+        EXPECT_FALSE(DelUser(app.usersFolder(), c.mode, QString()).confirmee);
         EXPECT_EQ(boxes(),
                   QStringList{box(kSuppressions, DialogIcon::Information, DialogButtons::Ok,
                                   QStringLiteral("Aucune suppression ne sera effectuée "
@@ -172,7 +173,7 @@ TEST_F(AdminOperationsTest, DeletingTheFirstNameOnlyLeavesHisFolderAndSimilarNam
     const Files abFolder = tree(QStringLiteral("ab"));
     answer({DialogAnswer::Yes});
     const ResultatOperation result =
-        DelUser(app, ModeSuppression::ListeSeulement, QStringLiteral("ab\r\n"));
+        DelUser(app.usersFolder(), ModeSuppression::ListeSeulement, QStringLiteral("ab\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("ab")});
     EXPECT_FALSE(result.interrompue);
     EXPECT_EQ(read(QStringLiteral("Users.txt")),
@@ -180,17 +181,17 @@ TEST_F(AdminOperationsTest, DeletingTheFirstNameOnlyLeavesHisFolderAndSimilarNam
     EXPECT_EQ(tree(QStringLiteral("ab")), abFolder);
     EXPECT_EQ(boxes().last(), box(kSuppressions, DialogIcon::Information, DialogButtons::Ok,
                                   QStringLiteral("Suppression(s) effectuée(s) pour :\r\nab")));
-    // The last name processed stays the current user.
-    ASSERT_TRUE(app.CurrentUser);
-    EXPECT_EQ(app.CurrentUser->Name, QStringLiteral("ab"));
+    // The operation works on users of its own: it never leaves one in the program's open-user
+    // place, where the trace of a later session would be written to the deleted user.
+    EXPECT_FALSE(app.CurrentUser);
 }
 
 TEST_F(AdminOperationsTest, DeletingAllDataAsksAboutAMemberOfGroups)
 {
     // anne is a member of equipe: No keeps her, cab goes.
     answer({DialogAnswer::Yes, DialogAnswer::No});
-    ResultatOperation result =
-        DelUser(app, ModeSuppression::ListeEtDonnees, QStringLiteral("anne\r\ncab\r\n"));
+    ResultatOperation result = DelUser(app.usersFolder(), ModeSuppression::ListeEtDonnees,
+                                       QStringLiteral("anne\r\ncab\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("cab")});
     EXPECT_EQ(boxes().mid(1),
               QStringList({anneIsAMember(QStringLiteral("cette suppression")),
@@ -204,12 +205,13 @@ TEST_F(AdminOperationsTest, DeletingAllDataAsksAboutAMemberOfGroups)
 
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    result = DelUser(app, ModeSuppression::ListeEtDonnees, QStringLiteral("anne\r\n"));
+    result =
+        DelUser(app.usersFolder(), ModeSuppression::ListeEtDonnees, QStringLiteral("anne\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("anne")});
     EXPECT_FALSE(exists(QStringLiteral("anne")));
     EXPECT_EQ(read(QStringLiteral("Users.txt")), QByteArray("ab\r\nabc\r\npaul\r\nequipe\r\n"));
     // Her group is not touched.
-    EXPECT_EQ(app.Groups.Count(), 1);
+    EXPECT_EQ(app.usersFolder().Groups.Count(), 1);
     EXPECT_TRUE(exists(QStringLiteral("equipe/equipe.csv")));
     EXPECT_TRUE(folder.exists(QStringLiteral("garder.txt")));
 }
@@ -219,7 +221,7 @@ TEST_F(AdminOperationsTest, DeletingAGroupRemovesItsBlockFolderAndLine)
     const QByteArray groups = read(QStringLiteral("Groupes.txt"));
     answer({DialogAnswer::Yes, DialogAnswer::No});
     ResultatOperation result =
-        DelUser(app, ModeSuppression::ListeSeulement, QStringLiteral("equipe\r\n"));
+        DelUser(app.usersFolder(), ModeSuppression::ListeSeulement, QStringLiteral("equipe\r\n"));
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().at(1),
               box(QStringLiteral("Suppression d'un groupe"), DialogIcon::None, DialogButtons::YesNo,
@@ -230,11 +232,12 @@ TEST_F(AdminOperationsTest, DeletingAGroupRemovesItsBlockFolderAndLine)
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), groups);
 
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    result = DelUser(app, ModeSuppression::ListeSeulement, QStringLiteral("equipe\r\n"));
+    result =
+        DelUser(app.usersFolder(), ModeSuppression::ListeSeulement, QStringLiteral("equipe\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("equipe")});
     EXPECT_TRUE(result.groupesModifies);
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), QByteArray());
-    EXPECT_EQ(app.Groups.Count(), 0);
+    EXPECT_EQ(app.usersFolder().Groups.Count(), 0);
     EXPECT_FALSE(exists(QStringLiteral("equipe")));
     EXPECT_EQ(read(QStringLiteral("Users.txt")),
               QByteArray("ab\r\nanne\r\ncab\r\nabc\r\npaul\r\n"));
@@ -247,7 +250,7 @@ TEST_F(AdminOperationsTest, DeletingLocalPagesKeepsCopiesOfTheHistoryFiles)
     const Files before = tree(QStringLiteral("anne"));
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
     const ResultatOperation result =
-        DelUser(app, ModeSuppression::PagesLocales, QStringLiteral("anne\r\n"));
+        DelUser(app.usersFolder(), ModeSuppression::PagesLocales, QStringLiteral("anne\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("anne")});
     EXPECT_EQ(boxes().last(), box(kSuppressions, DialogIcon::Information, DialogButtons::Ok,
                                   QStringLiteral("Suppression(s) effectuée(s) pour :\r\nanne")));
@@ -281,7 +284,7 @@ TEST_F(AdminOperationsTest, PagesAreNotDeletedWhenTheCopiesCannotBeMade)
     const Files anne = tree(QStringLiteral("anne"));
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
     const ResultatOperation result =
-        DelUser(app, ModeSuppression::PagesLocales, QStringLiteral("anne\r\n"));
+        DelUser(app.usersFolder(), ModeSuppression::PagesLocales, QStringLiteral("anne\r\n"));
     EXPECT_TRUE(result.interrompue);
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::Warning, DialogButtons::Ok,
@@ -290,9 +293,10 @@ TEST_F(AdminOperationsTest, PagesAreNotDeletedWhenTheCopiesCannotBeMade)
 
     // A group deleted before the failure leaves the registry all the same.
     answer({DialogAnswer::Yes, DialogAnswer::Yes, DialogAnswer::Yes});
-    EXPECT_EQ(
-        DelUser(app, ModeSuppression::PagesLocales, QStringLiteral("equipe\r\nanne\r\n")).traites,
-        QStringList{QStringLiteral("equipe")});
+    EXPECT_EQ(DelUser(app.usersFolder(), ModeSuppression::PagesLocales,
+                      QStringLiteral("equipe\r\nanne\r\n"))
+                  .traites,
+              QStringList{QStringLiteral("equipe")});
     EXPECT_EQ(read(QStringLiteral("Users.txt")),
               QByteArray("ab\r\nanne\r\ncab\r\nabc\r\npaul\r\n"));
     EXPECT_FALSE(exists(QStringLiteral("equipe")));
@@ -305,7 +309,7 @@ TEST_F(AdminOperationsTest, AMissingRegistryStopsTheDeletion)
     const Files before = tree();
     answer({DialogAnswer::Yes});
     const ResultatOperation result =
-        DelUser(app, ModeSuppression::ListeEtDonnees, QStringLiteral("ab\r\n"));
+        DelUser(app.usersFolder(), ModeSuppression::ListeEtDonnees, QStringLiteral("ab\r\n"));
     EXPECT_TRUE(result.interrompue);
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok,
                                   QStringLiteral("TeacherCtl (DelUser) - Erreur : 53\r\nProblème "
@@ -326,13 +330,14 @@ TEST_F(AdminOperationsTest, NamesThatLeaveTheUsersFolderAreNeverProcessed)
          {ModeSuppression::ListeEtDonnees, ModeSuppression::PagesLocales}) {
         dialogs.clear();
         answer({DialogAnswer::Yes});
-        EXPECT_TRUE(DelUser(app, mode, QStringLiteral("..\r\n")).traites.isEmpty());
+        EXPECT_TRUE(DelUser(app.usersFolder(), mode, QStringLiteral("..\r\n")).traites.isEmpty());
         EXPECT_EQ(boxes().at(1),
                   box(kSuppressions, DialogIcon::Warning, DialogButtons::Ok, refused));
     }
     dialogs.clear();
     answer({DialogAnswer::Yes});
-    EXPECT_TRUE(ArchiverUtilisateurs(app, true, QStringLiteral("..\r\n")).traites.isEmpty());
+    EXPECT_TRUE(
+        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("..\r\n")).traites.isEmpty());
     EXPECT_EQ(boxes().at(1), box(kArchivages, DialogIcon::Warning, DialogButtons::Ok, refused));
 
     EXPECT_EQ(tree(), before);
@@ -351,8 +356,8 @@ TEST_F(AdminOperationsTest, ArchivingKeepsTheUsersAndTheirFolders)
     progression.fin = [&] { progress << QStringLiteral("fin"); };
 
     answer({DialogAnswer::Yes});
-    const ResultatOperation result =
-        ArchiverUtilisateurs(app, false, QStringLiteral("ab\r\nanne\r\n"), &progression);
+    const ResultatOperation result = ArchiverUtilisateurs(
+        app.usersFolder(), false, QStringLiteral("ab\r\nanne\r\n"), &progression);
     EXPECT_EQ(result.traites, QStringList({QStringLiteral("ab"), QStringLiteral("anne")}));
     EXPECT_EQ(boxes(),
               QStringList({box(kKeo, DialogIcon::Warning, DialogButtons::YesNo,
@@ -382,7 +387,7 @@ TEST_F(AdminOperationsTest, ArchivingWithDeletionRemovesWhatWasArchived)
 {
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
     const ResultatOperation result =
-        ArchiverUtilisateurs(app, true, QStringLiteral("anne\r\ncab\r\n"));
+        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("anne\r\ncab\r\n"));
     EXPECT_EQ(result.traites, QStringList({QStringLiteral("anne"), QStringLiteral("cab")}));
     EXPECT_EQ(boxes(),
               QStringList({box(kKeo, DialogIcon::Warning, DialogButtons::YesNo,
@@ -401,7 +406,7 @@ TEST_F(AdminOperationsTest, ArchivingWithDeletionRemovesWhatWasArchived)
               QStringList({"cab.csv", "cab_Histo.csv", "html/digest.htm"}));
     EXPECT_TRUE(unzipList(users(QStringLiteral("anne.zip"))).contains("html/00000001.frg"));
     // A member's group stays as it was.
-    EXPECT_EQ(app.Groups.Count(), 1);
+    EXPECT_EQ(app.usersFolder().Groups.Count(), 1);
 }
 
 TEST_F(AdminOperationsTest, AnExistingArchiveIsReplacedOnlyOnYes)
@@ -414,7 +419,8 @@ TEST_F(AdminOperationsTest, AnExistingArchiveIsReplacedOnlyOnYes)
                                     QStringLiteral("\r\n\r\nVoulez-vous le remplacer ?"));
 
     answer({DialogAnswer::Yes, DialogAnswer::No});
-    ResultatOperation result = ArchiverUtilisateurs(app, true, QStringLiteral("cab\r\n"));
+    ResultatOperation result =
+        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("cab\r\n"));
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().mid(1),
               QStringList({replace, box(kArchivages, DialogIcon::Information, DialogButtons::Ok,
@@ -424,7 +430,7 @@ TEST_F(AdminOperationsTest, AnExistingArchiveIsReplacedOnlyOnYes)
 
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    result = ArchiverUtilisateurs(app, false, QStringLiteral("cab\r\n"));
+    result = ArchiverUtilisateurs(app.usersFolder(), false, QStringLiteral("cab\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("cab")});
     EXPECT_EQ(unzipList(users(QStringLiteral("cab.zip"))),
               QStringList({"cab.csv", "cab_Histo.csv", "html/digest.htm"}));
@@ -434,7 +440,8 @@ TEST_F(AdminOperationsTest, AUserWithoutFolderStaysRegistered)
 {
     folder.write(QStringLiteral("Users/Users.txt"), kRegistry.toLatin1() + "fantome\r\n");
     answer({DialogAnswer::Yes});
-    const ResultatOperation result = ArchiverUtilisateurs(app, true, QStringLiteral("fantome\r\n"));
+    const ResultatOperation result =
+        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("fantome\r\n"));
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().at(1),
               box(kKeo, DialogIcon::None, DialogButtons::Ok,
@@ -452,7 +459,7 @@ TEST_F(AdminOperationsTest, AFailedArchiveKeepsTheRegistryLineAndTheFolder)
     };
     answer({DialogAnswer::Yes, DialogAnswer::Ignore});
     const ResultatOperation result =
-        ArchiverUtilisateurs(app, true, QStringLiteral("ab\r\n"), &progression);
+        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("ab\r\n"), &progression);
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_FALSE(result.interrompue);
     ASSERT_EQ(dialogs.messages().size(), 3);
@@ -465,7 +472,8 @@ TEST_F(AdminOperationsTest, AFailedArchiveKeepsTheRegistryLineAndTheFolder)
 TEST_F(AdminOperationsTest, ArchivingAGroupWithDeletionRemovesItsBlock)
 {
     answer({DialogAnswer::Yes});
-    const ResultatOperation result = ArchiverUtilisateurs(app, true, QStringLiteral("equipe\r\n"));
+    const ResultatOperation result =
+        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("equipe\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("equipe")});
     EXPECT_TRUE(result.groupesModifies);
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), QByteArray());
@@ -479,7 +487,7 @@ TEST_F(AdminOperationsTest, ArchivingAGroupWithDeletionRemovesItsBlock)
 TEST_F(AdminOperationsTest, ArchivingNothingSelectedOrAnsweredNo)
 {
     const Files before = tree();
-    EXPECT_FALSE(ArchiverUtilisateurs(app, false, QString()).confirmee);
+    EXPECT_FALSE(ArchiverUtilisateurs(app.usersFolder(), false, QString()).confirmee);
     EXPECT_EQ(boxes(), QStringList{box(kSuppressions, DialogIcon::Information, DialogButtons::Ok,
                                        QStringLiteral("Aucun archivage ne sera effectuée car\r\n"
                                                       "aucun utilisateur n'est sélectionné."))});
@@ -487,7 +495,8 @@ TEST_F(AdminOperationsTest, ArchivingNothingSelectedOrAnsweredNo)
         dialogs.clear();
         answer({DialogAnswer::No});
         EXPECT_FALSE(
-            ArchiverUtilisateurs(app, avecSuppression, QStringLiteral("ab\r\n")).confirmee);
+            ArchiverUtilisateurs(app.usersFolder(), avecSuppression, QStringLiteral("ab\r\n"))
+                .confirmee);
         EXPECT_EQ(dialogs.messages().size(), 1);
     }
     EXPECT_EQ(tree(), before);
@@ -498,7 +507,9 @@ TEST_F(AdminOperationsTest, ArchivingNothingSelectedOrAnsweredNo)
 TEST_F(AdminOperationsTest, RegenerationRoundTripReplacesTheRegisteredUser)
 {
     answer({DialogAnswer::Yes});
-    ASSERT_EQ(ArchiverUtilisateurs(app, false, QStringLiteral("anne\r\n")).traites.size(), 1);
+    ASSERT_EQ(
+        ArchiverUtilisateurs(app.usersFolder(), false, QStringLiteral("anne\r\n")).traites.size(),
+        1);
     const Files anne = tree(QStringLiteral("anne"));
     QFile::remove(users(QStringLiteral("anne/html/00000001.frg")));
     folder.write(QStringLiteral("Users/anne/html/nouveau.htm"), "après l'archivage");
@@ -506,7 +517,7 @@ TEST_F(AdminOperationsTest, RegenerationRoundTripReplacesTheRegisteredUser)
 
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    EXPECT_EQ(RegenererDepuisFichierZip(app, users(QStringLiteral("anne.zip"))),
+    EXPECT_EQ(RegenererDepuisFichierZip(app.usersFolder(), users(QStringLiteral("anne.zip"))),
               QStringLiteral("anne"));
     EXPECT_EQ(boxes(),
               QStringList({box(kRegeneration, DialogIcon::Warning, DialogButtons::YesNo,
@@ -530,16 +541,17 @@ TEST_F(AdminOperationsTest, RegenerationRoundTripReplacesTheRegisteredUser)
 TEST_F(AdminOperationsTest, RegeneratingAnUnregisteredUserRegistersHim)
 {
     answer({DialogAnswer::Yes});
-    ASSERT_EQ(ArchiverUtilisateurs(app, true, QStringLiteral("cab\r\n")).traites.size(), 1);
+    ASSERT_EQ(
+        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("cab\r\n")).traites.size(), 1);
     // A user archived with an empty html folder, from another place.
     folder.write(QStringLiteral("ailleurs/zoe/zoe.csv"), "version 4.3\r\nzoe\r\n");
     QDir().mkpath(folder.file(QStringLiteral("ailleurs/zoe/html")));
     app.settings.UsersFolder = folder.file(QStringLiteral("ailleurs"));
-    ASSERT_EQ(ArchiverUtilisateur(app, QStringLiteral("zoe")), ZipResult::Done);
+    ASSERT_EQ(ArchiverUtilisateur(app.usersFolder(), QStringLiteral("zoe")), ZipResult::Done);
     app.settings.UsersFolder = folder.file(QStringLiteral("Users"));
 
     dialogs.clear();
-    EXPECT_EQ(RegenererDepuisFichierZip(app, users(QStringLiteral("cab.zip"))),
+    EXPECT_EQ(RegenererDepuisFichierZip(app.usersFolder(), users(QStringLiteral("cab.zip"))),
               QStringLiteral("cab"));
     EXPECT_EQ(boxes(), QStringList{box(kRegeneration, DialogIcon::Information, DialogButtons::Ok,
                                        QStringLiteral("cab a été inscrit\r\ndans la liste des "
@@ -548,7 +560,8 @@ TEST_F(AdminOperationsTest, RegeneratingAnUnregisteredUserRegistersHim)
               QByteArray("ab\r\nanne\r\nabc\r\npaul\r\nequipe\r\ncab\r\n"));
     EXPECT_EQ(read(QStringLiteral("cab/cab.csv")), QByteArray("version 4.3\r\ncab\r\n"));
 
-    EXPECT_EQ(RegenererDepuisFichierZip(app, folder.file(QStringLiteral("ailleurs/zoe.zip"))),
+    EXPECT_EQ(RegenererDepuisFichierZip(app.usersFolder(),
+                                        folder.file(QStringLiteral("ailleurs/zoe.zip"))),
               QStringLiteral("zoe"));
     EXPECT_TRUE(QFileInfo(users(QStringLiteral("zoe/html"))).isDir());
     EXPECT_TRUE(read(QStringLiteral("Users.txt")).endsWith("cab\r\nzoe\r\n"));
@@ -571,18 +584,21 @@ TEST_F(AdminOperationsTest, ARefusedArchiveLeavesEverythingAsItWas)
 
     // Registered: his folder comes back whole.
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    EXPECT_TRUE(
-        RegenererDepuisFichierZip(app, folder.file(QStringLiteral("ailleurs/anne.zip"))).isEmpty());
+    EXPECT_TRUE(RegenererDepuisFichierZip(app.usersFolder(),
+                                          folder.file(QStringLiteral("ailleurs/anne.zip")))
+                    .isEmpty());
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok,
                                   failure(QStringLiteral("ailleurs/anne.zip"))));
     // Not registered: he stays so.
-    EXPECT_TRUE(
-        RegenererDepuisFichierZip(app, folder.file(QStringLiteral("ailleurs/zoe.zip"))).isEmpty());
+    EXPECT_TRUE(RegenererDepuisFichierZip(app.usersFolder(),
+                                          folder.file(QStringLiteral("ailleurs/zoe.zip")))
+                    .isEmpty());
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok,
                                   failure(QStringLiteral("ailleurs/zoe.zip"))));
     // A name that is no folder of the users folder, nor one registration would give.
     EXPECT_TRUE(
-        RegenererDepuisFichierZip(app, folder.file(QStringLiteral("ailleurs/..zip"))).isEmpty());
+        RegenererDepuisFichierZip(app.usersFolder(), folder.file(QStringLiteral("ailleurs/..zip")))
+            .isEmpty());
     EXPECT_TRUE(boxes().last().contains(
         QStringLiteral("Les caractères suivants sont interdits dans le nom d'un utilisateur")));
     EXPECT_EQ(tree(), before);
@@ -590,9 +606,10 @@ TEST_F(AdminOperationsTest, ARefusedArchiveLeavesEverythingAsItWas)
     // No at the first question, and the cancelled chooser.
     dialogs.clear();
     answer({DialogAnswer::No});
-    EXPECT_TRUE(
-        RegenererDepuisFichierZip(app, folder.file(QStringLiteral("ailleurs/anne.zip"))).isEmpty());
-    EXPECT_TRUE(RegenererDepuisFichierZip(app, QString()).isEmpty());
+    EXPECT_TRUE(RegenererDepuisFichierZip(app.usersFolder(),
+                                          folder.file(QStringLiteral("ailleurs/anne.zip")))
+                    .isEmpty());
+    EXPECT_TRUE(RegenererDepuisFichierZip(app.usersFolder(), QString()).isEmpty());
     EXPECT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(tree(), before);
 }
@@ -603,16 +620,17 @@ TEST_F(AdminOperationsTest, UpdatesListTheUsersWhoseFilesWereRewritten)
 {
     const QString titre = QStringLiteral("Mises(s) à jour d'utilisateur(s)");
     EXPECT_FALSE(
-        MettreAJourUtilisateurs(app, ModeMiseAJour::APartirDesTraces, QString()).confirmee);
+        MettreAJourUtilisateurs(app.usersFolder(), ModeMiseAJour::APartirDesTraces, QString())
+            .confirmee);
     EXPECT_EQ(boxes(), QStringList{box(kSuppressions, DialogIcon::Information, DialogButtons::Ok,
                                        QStringLiteral("Action impossible car ...\r\naucun "
                                                       "utilisateur n'est sélectionné."))});
     const Files before = tree();
     dialogs.clear();
     answer({DialogAnswer::No});
-    EXPECT_FALSE(
-        MettreAJourUtilisateurs(app, ModeMiseAJour::APartirDesTraces, QStringLiteral("anne\r\n"))
-            .confirmee);
+    EXPECT_FALSE(MettreAJourUtilisateurs(app.usersFolder(), ModeMiseAJour::APartirDesTraces,
+                                         QStringLiteral("anne\r\n"))
+                     .confirmee);
     EXPECT_EQ(boxes(), QStringList{box(kKeo, DialogIcon::None, DialogButtons::YesNo,
                                        QStringLiteral("Mise à jour de : \r\nanne\r\n"))});
     EXPECT_EQ(tree(), before);
@@ -620,7 +638,8 @@ TEST_F(AdminOperationsTest, UpdatesListTheUsersWhoseFilesWereRewritten)
     // A trace already current needs no update.
     dialogs.clear();
     answer({DialogAnswer::Yes});
-    EXPECT_TRUE(MettreAJourUtilisateurs(app, ModeMiseAJour::FichiersTracesEtHistorique,
+    EXPECT_TRUE(MettreAJourUtilisateurs(app.usersFolder(),
+                                        ModeMiseAJour::FichiersTracesEtHistorique,
                                         QStringLiteral("ab\r\n"))
                     .traites.isEmpty());
     EXPECT_EQ(boxes().last(), box(titre, DialogIcon::Information, DialogButtons::Ok,
@@ -630,8 +649,8 @@ TEST_F(AdminOperationsTest, UpdatesListTheUsersWhoseFilesWereRewritten)
     // The history rebuilt from the trace, the previous one kept as its backup.
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    const ResultatOperation result =
-        MettreAJourUtilisateurs(app, ModeMiseAJour::APartirDesTraces, QStringLiteral("anne\r\n"));
+    const ResultatOperation result = MettreAJourUtilisateurs(
+        app.usersFolder(), ModeMiseAJour::APartirDesTraces, QStringLiteral("anne\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("anne")});
     EXPECT_EQ(boxes().at(1), anneIsAMember(QStringLiteral("cette mise à jour")));
     EXPECT_EQ(boxes().last(), box(titre, DialogIcon::Information, DialogButtons::Ok,

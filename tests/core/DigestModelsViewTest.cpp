@@ -18,7 +18,8 @@ protected:
     DigestModelsViewTest()
     {
         copyTree(QStringLiteral(KEO_TEST_DATA_DIR "/notes/modeles"), folder.file("modeles"));
-        EXPECT_TRUE(TemplateConfig(app).Read_File_Modele(QStringLiteral("modele_test.txt")));
+        EXPECT_TRUE(TemplateConfig(app.errors(), app.dialogs(), app.templates())
+                        .Read_File_Modele(QStringLiteral("modele_test.txt")));
     }
 
     QStringList templateFields() const
@@ -35,7 +36,7 @@ protected:
 
 TEST_F(DigestModelsViewTest, InitListsTheTemplatesAndSelectsTheCurrentOne)
 {
-    ModelsView view(app);
+    ModelsView view(app.errors(), app.dialogs(), app.templates());
     view.Init();
 
     EXPECT_EQ(view.descriptions(),
@@ -55,7 +56,7 @@ TEST_F(DigestModelsViewTest, InitListsTheTemplatesAndSelectsTheCurrentOne)
 
 TEST_F(DigestModelsViewTest, SelectingATemplateMakesItCurrentWhenItReads)
 {
-    ModelsView view(app);
+    ModelsView view(app.errors(), app.dialogs(), app.templates());
     view.Init();
 
     EXPECT_TRUE(view.Select(1));
@@ -78,7 +79,7 @@ TEST_F(DigestModelsViewTest, SelectingATemplateMakesItCurrentWhenItReads)
 
 TEST_F(DigestModelsViewTest, CancellingTheChooserRestoresTheTemplateOfItsOpening)
 {
-    NewModeleChoice dialog(app);
+    NewModeleChoice dialog(app.errors(), app.dialogs(), app.templates());
     dialog.Open();
     dialog.view().Select(1);
     dialog.view().Select(0);
@@ -86,7 +87,7 @@ TEST_F(DigestModelsViewTest, CancellingTheChooserRestoresTheTemplateOfItsOpening
     dialog.Annuler();
     EXPECT_EQ(templateFields(), testFields);
 
-    NewModeleChoice kept(app);
+    NewModeleChoice kept(app.errors(), app.dialogs(), app.templates());
     kept.Open();
     kept.view().Select(1);
     kept.Valider();
@@ -94,7 +95,7 @@ TEST_F(DigestModelsViewTest, CancellingTheChooserRestoresTheTemplateOfItsOpening
 
     // The patterns follow the choice once reloaded.
     app.settings.TemplateFragmentFile = QStringLiteral("extrait_test.htm");
-    Digest digest(app, user);
+    Digest digest(app.errors(), app.dialogs(), app.templates(), user.files());
     digest.relire_frag_extrait_templates();
     EXPECT_TRUE(digest.NotePattern().startsWith(QStringLiteral("[E ")));
 }
@@ -108,14 +109,14 @@ TEST(DigestDeliveredTemplates, TheResearchCardTemplateReachesTheTemplatesFolder)
     app.settings.TemplatesFolder = folder.file("modeles");
     folder.write("modeles/extrait_fiche.htm", "<BODY>mien</BODY>");
 
-    TemplateConfig(app).ModeleDefault();
-    CopierModelesLivres(app);
+    TemplateConfig(app.errors(), app.dialogs(), app.templates()).ModeleDefault();
+    CopierModelesLivres(app.errors(), app.templates());
 
     // A file already there is the administrator's.
     EXPECT_EQ(folder.read("modeles/extrait_fiche.htm"), QByteArray("<BODY>mien</BODY>"));
     EXPECT_EQ(folder.read("modeles/modele_fiche.gif"),
               folder.read("modeles_livres/modele_fiche.gif"));
-    ModelsView view(app);
+    ModelsView view(app.errors(), app.dialogs(), app.templates());
     view.Init();
     EXPECT_EQ(view.descriptions(),
               (QStringList{QStringLiteral("Modèle par défaut"), "Fiche de recherche"}));
@@ -128,7 +129,7 @@ TEST(DigestDeliveredTemplates, TheResearchCardTemplateReachesTheTemplatesFolder)
     // Without delivered templates nothing happens.
     TempProgramFolder empty;
     AppState bare(empty.path(), dialogs, clock, [] { FAIL(); });
-    CopierModelesLivres(bare);
+    CopierModelesLivres(bare.errors(), bare.templates());
     EXPECT_FALSE(empty.exists("modeles"));
 }
 

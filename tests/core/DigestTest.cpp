@@ -72,7 +72,7 @@ protected:
         setModified(html("260310_142233.htm"), QDateTime(QDate(2026, 3, 10), QTime(14, 22, 33)));
     }
 
-    Digest digest{app, user};
+    Digest digest{app.errors(), app.dialogs(), app.templates(), user.files()};
 };
 
 TEST_F(DigestTest, WorkingCopiesOfTheCurrentTemplate)

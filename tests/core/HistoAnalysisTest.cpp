@@ -12,6 +12,7 @@
 #include "core/history/SessionsTreeText.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QUrl>
@@ -70,7 +71,7 @@ protected:
         QDir().mkpath(folder.file("Users/anne/html"));
         for (const char* copy : {"c1.htm", "c2.htm", "c3.htm"})
             folder.write(QStringLiteral("Users/anne/html/") + copy, "<html></html>");
-        auto user = std::make_unique<User>(app);
+        auto user = std::make_unique<User>(app.usersFolder());
         user->Name = QStringLiteral("anne");
         user->setSavePath(folder.file("Users/anne"));
         app.CurrentUser = std::move(user);

@@ -7,6 +7,7 @@
 #include "core/history/Histo.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -62,7 +63,7 @@ protected:
 
     std::unique_ptr<User> openUser(const QString& name)
     {
-        auto user = std::make_unique<User>(app);
+        auto user = std::make_unique<User>(app.usersFolder());
         user->Name = name;
         user->setSavePath(app.settings.UsersFolder + u'/' + name);
         return user;

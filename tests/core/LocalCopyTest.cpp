@@ -8,6 +8,7 @@
 #include "core/history/HistoryAnalyser.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QSignalBlocker>
@@ -75,7 +76,7 @@ protected:
     {
         app.settings.UsersFolder = folder.file("Users");
         QDir().mkpath(folder.file("Users/anne/html"));
-        auto user = std::make_unique<User>(app);
+        auto user = std::make_unique<User>(app.usersFolder());
         user->Name = QStringLiteral("anne");
         user->setSavePath(folder.file("Users/anne"));
         app.CurrentUser = std::move(user);

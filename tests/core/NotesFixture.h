@@ -71,8 +71,8 @@ protected:
         return test::childTexts(tree, text);
     }
 
-    TestNotesHost host{user};
-    NotesTree tree{app, host};
+    TestNotesHost host{user.files()};
+    NotesTree tree{app.errors(), app.dialogs(), host};
     QStringList clicks;
 };
 

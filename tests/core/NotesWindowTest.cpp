@@ -9,6 +9,7 @@
 #include "core/notes/NotesFiles.h"
 #include "core/notes/PriseDeNotes.h"
 #include "core/notes/ShownPage.h"
+#include "core/users/UsersFolder.h"
 
 #include <QUrl>
 
@@ -24,7 +25,7 @@ protected:
     bool save(const QString& address, bool dirty, const QString& comment = QString())
     {
         return SaveFragIfDirty(
-            app, address, dirty,
+            app.errors(), address, dirty,
             [this](const QString& path) {
                 savedPaths << path;
                 notesfiles::writeBytes(path, edited);
@@ -94,7 +95,7 @@ TEST_F(NotesWindowTest, AnEditorThatCannotSaveGoesToTheErrorHandler)
     writeHtml("00000001.frg", kEmptyFragmentFile);
     dialogs.queueAnswer(DialogAnswer::Ignore);
     EXPECT_TRUE(SaveFragIfDirty(
-        app, html("00000001.frg"), true,
+        app.errors(), html("00000001.frg"), true,
         [](const QString&) { throw KeoError(ErrorNumber::DiskFull, QStringLiteral("plein")); },
         QStringLiteral("note")));
     ASSERT_EQ(dialogs.messages().size(), 1);
@@ -158,7 +159,7 @@ protected:
         app.settings.TemplateExtraitFile = QStringLiteral("extrait_test.htm");
         app.settings.TemplateFragmentFile = QStringLiteral("note_test.htm");
         app.CurrentUserName = user.Name;
-        app.CurrentUser = std::make_unique<User>(app);
+        app.CurrentUser = std::make_unique<User>(app.usersFolder());
         app.CurrentUser->Name = user.Name;
         app.CurrentUser->setSavePath(user.SavePath());
         app.Recorder().newTrace();
@@ -175,7 +176,8 @@ protected:
 
 TEST_F(PriseDeNotesTest, OpeningAndClosingAreTracedAndTheNotesSaved)
 {
-    PriseDeNotes notes(app, *app.CurrentUser);
+    PriseDeNotes notes(app.errors(), app.dialogs(), app.clock(), app.Recorder(), app.templates(),
+                       app.CurrentUser->files());
     notes.RetourBarre(QStringLiteral("http://exemple.fr/"));
     notes.Ouverture();
     EXPECT_EQ(notes.retour(), PriseDeNotes::Retour::FenetrePrincipale);
@@ -197,7 +199,8 @@ TEST_F(PriseDeNotesTest, OpeningAndClosingAreTracedAndTheNotesSaved)
 
 TEST_F(PriseDeNotesTest, WhereTheWindowReturns)
 {
-    PriseDeNotes notes(app, *app.CurrentUser);
+    PriseDeNotes notes(app.errors(), app.dialogs(), app.clock(), app.Recorder(), app.templates(),
+                       app.CurrentUser->files());
     notes.RetourBarre();
     EXPECT_EQ(notes.retour(), PriseDeNotes::Retour::BarreNavigation);
     EXPECT_TRUE(notes.adresseAOuvrir().isEmpty());

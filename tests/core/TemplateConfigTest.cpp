@@ -59,7 +59,7 @@ protected:
         folder = std::make_unique<TempProgramFolder>(content);
         app = std::make_unique<AppState>(folder->path(), dialogs, clock, [this] { ended = true; });
         app->settings.TemplatesFolder = app->inAppFolder(QStringLiteral("modeles"));
-        config = std::make_unique<TemplateConfig>(*app);
+        config = std::make_unique<TemplateConfig>(app->errors(), app->dialogs(), app->templates());
     }
 
     // The fixture templates laid out in the templates folder, and a template made current

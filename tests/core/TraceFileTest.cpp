@@ -8,6 +8,7 @@
 #include "core/capture/TraceRecorder.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,7 @@ struct OpenUser
         app.settings.TraceMode = traceMode;
         app.settings.PubFolder = sandbox.path();
         app.CurrentUserName = QStringLiteral("alice");
-        app.CurrentUser = std::make_unique<User>(app);
+        app.CurrentUser = std::make_unique<User>(app.usersFolder());
         app.CurrentUser->Name = QStringLiteral("alice");
         app.CurrentUser->setSavePath(sandbox.file(QStringLiteral("Users/alice")));
         app.Recorder().newTrace();

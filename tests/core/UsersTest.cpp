@@ -8,6 +8,7 @@
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
 #include "core/users/UserNames.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ protected:
 
     std::unique_ptr<User> openUser(const QString& name)
     {
-        auto user = std::make_unique<User>(app);
+        auto user = std::make_unique<User>(app.usersFolder());
         user->Name = name;
         user->setSavePath(users(name));
         return user;
@@ -118,7 +119,8 @@ TEST_F(UsersTest, NameRules)
         dialogs.clear();
         for (const QString& t : c.typed)
             dialogs.queueInput(t);
-        EXPECT_EQ(ReturnValideNameUser(app, c.candidate), c.result) << c.candidate.toStdString();
+        EXPECT_EQ(ReturnValideNameUser(app.usersFolder(), c.candidate), c.result)
+            << c.candidate.toStdString();
         EXPECT_EQ(dialogs.inputs().size(), c.questions) << c.candidate.toStdString();
         EXPECT_EQ(dialogs.beeps(), c.questions) << c.candidate.toStdString();
         const bool shown =
@@ -130,7 +132,7 @@ TEST_F(UsersTest, NameRules)
 TEST_F(UsersTest, TheNameQuestionReadsAsKeoAsksIt)
 {
     dialogs.queueInput(QStringLiteral("paul"));
-    ReturnValideNameUser(app, QString());
+    ReturnValideNameUser(app.usersFolder(), QString());
     ASSERT_EQ(dialogs.inputs().size(), 1);
     const InputBox box = dialogs.inputs().at(0);
     EXPECT_EQ(box.title, QStringLiteral("Inscription sans espace et en minuscules"));
@@ -141,10 +143,10 @@ TEST_F(UsersTest, TheNameQuestionReadsAsKeoAsksIt)
 TEST_F(UsersTest, RegistrationCreatesTheFolderThenAppendsTheName)
 {
     writeUsers("Users.txt", "anne\r\n");
-    Users registry(app);
+    Users registry(app.usersFolder());
     const QStringList listed = registry.ReadUsers();
 
-    EXPECT_EQ(NewUser(app, registry, listed, QStringLiteral(" Jean  Paul")),
+    EXPECT_EQ(NewUser(app.usersFolder(), registry, listed, QStringLiteral(" Jean  Paul")),
               QStringLiteral("jean_paul"));
     EXPECT_EQ(readUsers("Users.txt"), QByteArray("anne\r\njean_paul\r\n"));
     EXPECT_EQ(readUsers("jean_paul/jean_paul.csv"), QByteArray("version 4.3\r\njean_paul\r\n"));
@@ -159,22 +161,22 @@ TEST_F(UsersTest, RegistrationRefusesAListedNameOrAnExistingFolder)
 {
     writeUsers("Users.txt", "anne\r\n");
     QDir().mkpath(users("paul"));
-    Users registry(app);
+    Users registry(app.usersFolder());
     const QStringList listed = registry.ReadUsers();
 
-    EXPECT_EQ(NewUser(app, registry, listed, QStringLiteral("Anne")), QString());
+    EXPECT_EQ(NewUser(app.usersFolder(), registry, listed, QStringLiteral("Anne")), QString());
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().at(0).text,
               QStringLiteral("Cet utilisateur existe déjà !! \t\nInscrivez-le sous un autre nom"));
     EXPECT_FALSE(QDir(users("anne")).exists());
 
-    EXPECT_EQ(NewUser(app, registry, listed, QStringLiteral("paul")), QString());
+    EXPECT_EQ(NewUser(app.usersFolder(), registry, listed, QStringLiteral("paul")), QString());
     EXPECT_EQ(dialogs.messages().at(1).text,
               QStringLiteral("Cet utilisateur ne peut-être inscrit car\t\nil existe déjà un "
                              "dossier de même nom !! \t\n\nSupprimez ce dossier ou renommez le "
                              "ou\t\ninscrivez l'utilisateur sous un autre nom."));
 
-    EXPECT_EQ(NewUser(app, registry, listed, QStringLiteral("qui?")), QString());
+    EXPECT_EQ(NewUser(app.usersFolder(), registry, listed, QStringLiteral("qui?")), QString());
     EXPECT_EQ(readUsers("Users.txt"), QByteArray("anne\r\n"));
     EXPECT_EQ(QDir(users()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"paul"});
 }
@@ -182,7 +184,7 @@ TEST_F(UsersTest, RegistrationRefusesAListedNameOrAnExistingFolder)
 TEST_F(UsersTest, TheRegistryReadsEveryKindOfLineEnd)
 {
     writeUsers("Users.txt", "anne\r\npaul\nzo\xE9\r\n");
-    Users registry(app);
+    Users registry(app.usersFolder());
     EXPECT_EQ(registry.ReadUsers(), (QStringList{"anne", "paul", QStringLiteral("zo\u00e9")}));
     EXPECT_EQ(registry.NamesList, QStringLiteral("anne\r\npaul\r\nzo\u00e9\r\n"));
 }
@@ -190,7 +192,7 @@ TEST_F(UsersTest, TheRegistryReadsEveryKindOfLineEnd)
 TEST_F(UsersTest, BlankLinesAndSpacesAroundNamesAreNotNames)
 {
     writeUsers("Users.txt", "\r\nanne  \r\n\r\n  paul\n   \n");
-    Users registry(app);
+    Users registry(app.usersFolder());
     EXPECT_EQ(registry.ReadUsers(), (QStringList{"anne", "paul"}));
 
     QByteArray many;
@@ -205,14 +207,14 @@ TEST_F(UsersTest, BlankLinesAndSpacesAroundNamesAreNotNames)
 TEST_F(UsersTest, DeletingANameLeavesTheOthersIntact)
 {
     writeUsers("Users.txt", "cab\r\nab\r\nabc\r\n");
-    Users registry(app);
+    Users registry(app.usersFolder());
     registry.DeleteUser(QStringLiteral("ab"));
     EXPECT_EQ(readUsers("Users.txt"), QByteArray("cab\r\nabc\r\n"));
 }
 
 TEST_F(UsersTest, AMissingRegistryIsEmptyAndAnUnreachableFolderIsReportedOnce)
 {
-    Users registry(app);
+    Users registry(app.usersFolder());
     EXPECT_TRUE(registry.ReadUsers().isEmpty());
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
@@ -326,7 +328,7 @@ TEST_F(UsersTest, GroupMembershipFollowsExactNames)
     groups.append({QStringLiteral("ann"), QString(), {QStringLiteral("zoe")}});
     groups.append({QStringLiteral("g3"), QString(), {QStringLiteral("paul")}});
 
-    User ann(app);
+    User ann(app.usersFolder());
     ann.Name = QStringLiteral("ann");
     applyGroupMembership(ann, groups);
     EXPECT_TRUE(ann.estunGroupe);
@@ -334,7 +336,7 @@ TEST_F(UsersTest, GroupMembershipFollowsExactNames)
     EXPECT_FALSE(ann.estdansunGroupe);
     EXPECT_EQ(ann.strGroupeName, QString());
 
-    User paul(app);
+    User paul(app.usersFolder());
     paul.Name = QStringLiteral("paul");
     applyGroupMembership(paul, groups);
     EXPECT_FALSE(paul.estunGroupe);

@@ -8,6 +8,7 @@
 #include "core/history/Histo.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ protected:
         app.settings.UsersFolder = folder.file("Users");
         app.settings.PubFolder = folder.path();
         QDir().mkpath(folder.file("Users/anne/html"));
-        auto user = std::make_unique<User>(app);
+        auto user = std::make_unique<User>(app.usersFolder());
         user->Name = QStringLiteral("anne");
         user->setSavePath(folder.file("Users/anne"));
         app.CurrentUser = std::move(user);
@@ -89,8 +90,8 @@ TEST_F(VersionUpgradeTest, AFailedConversionLeavesTheFileAndTheEarlierBackup)
     QDir().mkpath(folder.file("Users/anne/anne.csv/inside"));
     write("anne.csv_Old", "ancienne sauvegarde\r\n");
 
-    EXPECT_FALSE(
-        ModifierVersionDansFichier(app, user().FileTraceName(), user().FileTraceNameAncien()));
+    EXPECT_FALSE(ModifierVersionDansFichier(app.usersFolder(), user().FileTraceName(),
+                                            user().FileTraceNameAncien()));
     EXPECT_TRUE(QFileInfo(user().FileTraceName()).isDir());
     EXPECT_TRUE(exists("anne.csv/inside"));
     EXPECT_EQ(read("anne.csv_Old"), "ancienne sauvegarde\r\n");
@@ -107,7 +108,7 @@ TEST_F(VersionUpgradeTest, AConversionKeepsEveryEarlierBackupUnderANameOfItsOwn)
     write("anne.csv_Old1", "sauvegarde 2\r\n");
     write("anne_Histo.csv_Old", "sauvegarde H\r\n");
 
-    EXPECT_TRUE(Convertir_V42_Vers_V43(app, user()));
+    EXPECT_TRUE(Convertir_V42_Vers_V43(app.usersFolder(), user()));
     EXPECT_EQ(read("anne.csv"), "version 4.3\r\nanne\r\n" + body);
     EXPECT_EQ(read("anne.csv_Old"), "version 4.2\r\nanne\r\n" + body);
     EXPECT_EQ(read("anne.csv_Old1"), "sauvegarde 2\r\n");
@@ -121,8 +122,8 @@ TEST_F(VersionUpgradeTest, AConversionKeepsEveryEarlierBackupUnderANameOfItsOwn)
 TEST_F(VersionUpgradeTest, TheBackupQuestion)
 {
     dialogs.queueAnswer(DialogAnswer::Yes);
-    EXPECT_TRUE(ReponseOui(app, QStringLiteral("TRACES")));
-    EXPECT_FALSE(ReponseOui(app, QStringLiteral("HISTORIQUE")));
+    EXPECT_TRUE(ReponseOui(app.usersFolder(), QStringLiteral("TRACES")));
+    EXPECT_FALSE(ReponseOui(app.usersFolder(), QStringLiteral("HISTORIQUE")));
     ASSERT_EQ(dialogs.messages().size(), 2);
     const MessageBox box = dialogs.messages().at(1);
     EXPECT_EQ(box.title, QStringLiteral("Mise à jour de fichier"));
@@ -141,7 +142,7 @@ TEST_F(VersionUpgradeTest, ACurrentTraceNeedsNoUpdate)
     const QByteArray trace = kHeader + osess("09:00:00");
     write("anne.csv", trace);
     ResultatMiseAJour result = ResultatMiseAJour::Echec;
-    EXPECT_FALSE(MajTraces(app, user(), &result));
+    EXPECT_FALSE(MajTraces(app.usersFolder(), user(), &result));
     EXPECT_EQ(result, ResultatMiseAJour::Inutile);
     EXPECT_EQ(read("anne.csv"), trace);
     EXPECT_FALSE(exists("anne.csv_Old"));
@@ -161,7 +162,7 @@ TEST_F(VersionUpgradeTest, AnEarlierTraceIsUpdatedAndItsCopiesMoveIntoHtml)
     write("html/page2.htm", "<html>2</html>");
 
     ResultatMiseAJour result = ResultatMiseAJour::Echec;
-    EXPECT_TRUE(MajTraces(app, user(), &result));
+    EXPECT_TRUE(MajTraces(app.usersFolder(), user(), &result));
     EXPECT_EQ(result, ResultatMiseAJour::Effectuee);
     EXPECT_EQ(read("anne.csv"), kHeader + osess("09:00:00") + "ligne \xE9t\xE9\r\n");
     EXPECT_EQ(read("anne.csv_Old"), old);
@@ -186,7 +187,7 @@ TEST_F(VersionUpgradeTest, AnUpdateRefusedOrFailedLeavesTheFilesAsTheyWere)
     write("anne.csv_Old", "sauvegarde\r\n");
 
     // No to the backup question.
-    EXPECT_FALSE(MajTraces(app, user()));
+    EXPECT_FALSE(MajTraces(app.usersFolder(), user()));
     EXPECT_EQ(texts().last(),
               QStringLiteral("Mise à jour de fichier | Mise à jour non effectuée."));
     EXPECT_EQ(read("anne.csv"), old);
@@ -198,7 +199,7 @@ TEST_F(VersionUpgradeTest, AnUpdateRefusedOrFailedLeavesTheFilesAsTheyWere)
     dialogs.clear();
     dialogs.queueAnswer(DialogAnswer::Yes);
     ResultatMiseAJour result = ResultatMiseAJour::Effectuee;
-    EXPECT_FALSE(MajTraces(app, user(), &result));
+    EXPECT_FALSE(MajTraces(app.usersFolder(), user(), &result));
     EXPECT_EQ(result, ResultatMiseAJour::Echec);
     EXPECT_EQ(read("anne.csv"), old);
     EXPECT_FALSE(exists("anne.csv_Old"));
@@ -219,7 +220,7 @@ TEST_F(VersionUpgradeTest, ARebuildWithoutHistoryUsesTheTraceOnly)
                           ev("09:00:09", 14, "PostTrace", "\"\",\"\",\"http://www.b.fr/\"") +
                           ev("09:00:10", 2, "FSess", "\"\"", 0));
 
-    EXPECT_EQ(MiseAJourFichierHisto(app, user()), ResultatMiseAJour::Effectuee);
+    EXPECT_EQ(MiseAJourFichierHisto(app.usersFolder(), user()), ResultatMiseAJour::Effectuee);
     EXPECT_EQ(read("anne_Histo.csv"),
               kHeader + "\"1\",\"O\",\"OSess\",\"05/03/2026\",\"09:00:00\"\r\n"
                         "\"2\",\"S\",\"www.a.fr\",\"/\",\"vers cadre : - \",\"http://www.a.fr/\","
@@ -252,7 +253,7 @@ TEST_F(VersionUpgradeTest, ARebuildTakesTheLocalCopyNamesBackFromThePreviousHist
     write("anne_Histo.csv", previous);
     write("anne_Histo_M.txt", "\"3\r\n\"\r\n");
 
-    EXPECT_EQ(MiseAJourFichierHisto(app, user()), ResultatMiseAJour::Effectuee);
+    EXPECT_EQ(MiseAJourFichierHisto(app.usersFolder(), user()), ResultatMiseAJour::Effectuee);
     EXPECT_EQ(read("anne_Histo.csv_Old"), previous);
     EXPECT_EQ(read("anne_Histo.csv"),
               kHeader + "\"1\",\"O\",\"OSess\",\"05/03/2026\",\"09:00:00\"\r\n"
@@ -284,7 +285,7 @@ TEST_F(VersionUpgradeTest, ARebuildOverAnExistingBackupAsksFirst)
     write("anne_Histo.csv", histo);
     write("anne_Histo.csv_Old", "sauvegarde\r\n");
 
-    EXPECT_EQ(MiseAJourFichierHisto(app, user()), ResultatMiseAJour::NonEffectuee);
+    EXPECT_EQ(MiseAJourFichierHisto(app.usersFolder(), user()), ResultatMiseAJour::NonEffectuee);
     EXPECT_EQ(dialogs.messages().first().title, QStringLiteral("Mise à jour de fichier"));
     EXPECT_TRUE(dialogs.messages().first().text.contains(QStringLiteral("fichier HISTORIQUE")));
     EXPECT_EQ(texts().last(),
@@ -300,7 +301,7 @@ TEST_F(VersionUpgradeTest, ARebuildOverAnExistingBackupAsksFirst)
     QDir().rename(folder.file("Users/anne/anne_Histo.csv_Old2"), user().FileHistoNameAncien());
     write("anne_Histo.csv_Old/plein", "x");
     dialogs.queueAnswer(DialogAnswer::Yes);
-    EXPECT_EQ(MiseAJourFichierHisto(app, user()), ResultatMiseAJour::Echec);
+    EXPECT_EQ(MiseAJourFichierHisto(app.usersFolder(), user()), ResultatMiseAJour::Echec);
     EXPECT_EQ(texts().last(),
               "KEO-Keoscope | Une erreur est survenue lors de la conversion du fichier\r\n" +
                   user().FileHistoName());

@@ -61,7 +61,7 @@ protected:
         app.settings.TemplatesFolder = app.inAppFolder(QStringLiteral("modeles"));
         app.settings.TemplateExtraitFile = QStringLiteral("extrait_defaut.htm");
         app.settings.TemplateFragmentFile = QStringLiteral("fragment_defaut.htm");
-        TemplateConfig(app).ModeleDefault();
+        TemplateConfig(app.errors(), app.dialogs(), app.templates()).ModeleDefault();
         routes = std::make_unique<DigestRoutes>(app, main);
         QGuiApplication::clipboard()->clear();
     }

@@ -9,6 +9,7 @@
 #include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserWindow.h"
 #include "platform/web/Downloads.h"
@@ -89,7 +90,7 @@ void NavigationFixture::SetUp()
     ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
     registry.write("anne\r\n");
     registry.close();
-    User(app).Create(QStringLiteral("anne"));
+    User(app.usersFolder()).Create(QStringLiteral("anne"));
     ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
     OuvrirSession(app);
 }

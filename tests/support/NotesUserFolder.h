@@ -6,6 +6,7 @@
 #include "core/notes/NotesTree.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QStringList>
@@ -55,7 +56,7 @@ struct NotesUserFolder
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 5, 7))};
     bool ended = false;
     AppState app{folder.path(), dialogs, clock, [this] { ended = true; }};
-    User user{app};
+    User user{app.usersFolder()};
 };
 
 // The key of the first node of that text, in tree order.

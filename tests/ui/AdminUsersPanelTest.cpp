@@ -12,6 +12,7 @@
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/UserArchive.h"
+#include "core/users/UsersFolder.h"
 #include "ui/users/FormUnzip.h"
 #include "ui/users/FormZip.h"
 #include "ui/users/GestGroupes.h"
@@ -75,7 +76,7 @@ protected:
         for (const QString& name : names) {
             registry += ansi(name + kCrLfText);
             QDir(usersFolder.path()).mkdir(name);
-            User(app).CreateFilesTraceAndHisto(name);
+            User(app.usersFolder()).CreateFilesTraceAndHisto(name);
         }
         write(QStringLiteral("Users.txt"), registry);
     }
@@ -462,7 +463,7 @@ TEST_F(AdminUsersPanelTest, RegeneratingAnUnregisteredNameRegistersHim)
 {
     registerUsers({QStringLiteral("anne"), QStringLiteral("marc")});
     write(QStringLiteral("marc/html/page.htm"), "<p>marc</p>");
-    ASSERT_EQ(ArchiverUtilisateur(app, QStringLiteral("marc")), ZipResult::Done);
+    ASSERT_EQ(ArchiverUtilisateur(app.usersFolder(), QStringLiteral("marc")), ZipResult::Done);
     QDir(usersFolder.filePath(QStringLiteral("marc"))).removeRecursively();
     write(QStringLiteral("Users.txt"), "anne\r\n");
     const QString zipPath = usersFolder.filePath(QStringLiteral("marc.zip"));
@@ -505,7 +506,7 @@ TEST_F(AdminUsersPanelTest, RegeneratingAnUnregisteredNameRegistersHim)
 TEST_F(AdminUsersPanelTest, RegeneratingARegisteredUserAsksFirst)
 {
     registerUsers({QStringLiteral("anne")});
-    ASSERT_EQ(ArchiverUtilisateur(app, QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiverUtilisateur(app.usersFolder(), QStringLiteral("anne")), ZipResult::Done);
     write(QStringLiteral("anne/html/nouveau.htm"), "nouveau");
     const QString zipPath = usersFolder.filePath(QStringLiteral("anne.zip"));
     openPanel();
@@ -624,7 +625,7 @@ TEST_F(AdminUsersPanelTest, GroupsAreCreatedAndDeletedThroughTheTab)
               QByteArray("version 4.3\r\nequipe_un\r\n"));
     EXPECT_EQ(rows(list), (QStringList{QStringLiteral("anne"), QStringLiteral("equipe_un"),
                                        QStringLiteral("paul"), QStringLiteral("zoe")}));
-    EXPECT_EQ(app.Groups.Count(), 1);
+    EXPECT_EQ(app.usersFolder().Groups.Count(), 1);
 
     // Deleting: No changes nothing, Yes removes the folder, the block and the line.
     dialogs.queueAnswer(DialogAnswer::No);
@@ -647,7 +648,7 @@ TEST_F(AdminUsersPanelTest, GroupsAreCreatedAndDeletedThroughTheTab)
     EXPECT_TRUE(exists(QStringLiteral("anne/anne.csv")));
     EXPECT_EQ(rows(list),
               (QStringList{QStringLiteral("anne"), QStringLiteral("paul"), QStringLiteral("zoe")}));
-    EXPECT_EQ(app.Groups.Count(), 0);
+    EXPECT_EQ(app.usersFolder().Groups.Count(), 0);
 }
 
 TEST_F(AdminUsersPanelTest, ALargeUsersFolderWithAccentsAndACutGroupsFileListsWhatItCan)
@@ -679,7 +680,7 @@ TEST_F(AdminUsersPanelTest, ALargeUsersFolderWithAccentsAndACutGroupsFileListsWh
     EXPECT_EQ(child<QGroupBox>("FrameGroupe")->title(), QStringLiteral("Groupe : équipe"));
     EXPECT_EQ(child<QPlainTextEdit>("txtInfoGroupe")->toPlainText(),
               QStringLiteral("[Émile zoé]\npremière"));
-    EXPECT_EQ(app.Groups.Count(), 1);
+    EXPECT_EQ(app.usersFolder().Groups.Count(), 1);
     EXPECT_TRUE(dialogs.shown().isEmpty());
     // Opening reads and writes nothing else.
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), groups);
@@ -752,7 +753,7 @@ TEST_F(AdminUsersPanelTest, TheRestoreWindowShowsEachEntry)
 {
     registerUsers({QStringLiteral("anne")});
     write(QStringLiteral("anne/html/page.htm"), "<p>page</p>");
-    ASSERT_EQ(ArchiverUtilisateur(app, QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiverUtilisateur(app.usersFolder(), QStringLiteral("anne")), ZipResult::Done);
     const QString zipPath = usersFolder.filePath(QStringLiteral("anne.zip"));
     QDir(usersFolder.filePath(QStringLiteral("anne"))).removeRecursively();
 

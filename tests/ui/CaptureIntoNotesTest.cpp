@@ -9,6 +9,7 @@
 #include "core/notes/NotesTreeHost.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 #include "platform/web/HistPage.h"
 #include "platform/web/HtmlClipboard.h"
 #include "ui/notes/HistBrowser.h"
@@ -28,7 +29,8 @@ namespace {
 class PageHost : public UserNotesHost
 {
 public:
-    PageHost(const User& user, const HistBrowser& browser) : UserNotesHost(user), m_browser(browser)
+    PageHost(const User& user, const HistBrowser& browser)
+        : UserNotesHost(user.files()), m_browser(browser)
     {
     }
     QString getOriginalURL() override { return QStringLiteral("http://exemple.fr/etna.htm"); }
@@ -55,7 +57,7 @@ protected:
         folder.write("users/lea/html/260310_142233.img/a.gif", "GIF89a");
         browser = std::make_unique<HistBrowser>(app);
         host = std::make_unique<PageHost>(user, *browser);
-        tree = std::make_unique<NotesTree>(app, *host);
+        tree = std::make_unique<NotesTree>(app.errors(), app.dialogs(), *host);
         tree->Init();
         QObject::connect(browser.get(), &HistBrowser::CreateNewFragment,
                          [this](const QByteArray& text) { keys << tree->InsertNewFragment(text); });
@@ -77,7 +79,7 @@ protected:
     ScriptedDialogs dialogs;
     FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(14, 30))};
     AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
-    User user{app};
+    User user{app.usersFolder()};
     std::unique_ptr<HistBrowser> browser;
     std::unique_ptr<PageHost> host;
     std::unique_ptr<NotesTree> tree;

@@ -12,6 +12,7 @@
 #include "core/shell/Config.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 #include "platform/web/HtmlClipboard.h"
 #include "platform/web/OfflineState.h"
 #include "ui/history/HistoryCtl2.h"
@@ -52,7 +53,7 @@ protected:
         ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
         registry.write("anne\r\n");
         registry.close();
-        User(app).Create(QStringLiteral("anne"));
+        User(app.usersFolder()).Create(QStringLiteral("anne"));
         ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
         window = new FormDigest(app);
         QGuiApplication::clipboard()->clear();

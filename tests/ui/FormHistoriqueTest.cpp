@@ -9,6 +9,7 @@
 #include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 #include "ui/history/HistoryCtl2.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ protected:
     {
         app.settings.UsersFolder = folder.file("Users");
         QDir().mkpath(folder.file("Users/anne/html"));
-        User(app).CreateFilesTraceAndHisto(QStringLiteral("anne"));
+        User(app.usersFolder()).CreateFilesTraceAndHisto(QStringLiteral("anne"));
         if (!OuvrirUtilisateur(app, QStringLiteral("anne")))
             throw std::runtime_error("anne cannot be opened");
         OuvrirSession(app);

@@ -1,9 +1,9 @@
 #include "ui/users/FormTeacher.h"
 
 #include "FormUsersFixture.h"
+#include "core/notes/TemplateConfig.h"
 #include "core/shell/AccessCode.h"
 #include "core/shell/Config.h"
-#include "core/notes/TemplateConfig.h"
 #include "ui/notes/FormNewModele.h"
 #include "ui/notes/ModelsViewCtl.h"
 #include "ui/users/PathUser.h"
@@ -337,7 +337,8 @@ TEST_F(FormTeacherTest, TheTemplateDialogPutsTheFormerTemplateBackOnAnnuler)
     const QString before = app.settings.TemplateFile;
     for (const char* button : {"CmdAnnuler", "CmdValider"}) {
         app.settings.TemplateFile = before;
-        ASSERT_TRUE(TemplateConfig(app).Read_File_Modele(QStringLiteral("modele_defaut.txt")));
+        ASSERT_TRUE(TemplateConfig(app.errors(), app.dialogs(), app.templates())
+                        .Read_File_Modele(QStringLiteral("modele_defaut.txt")));
         const keo::test::ModalWatch watch([&](QWidget* modal) {
             EXPECT_EQ(modal->windowTitle(),
                       QStringLiteral("Changer de modèle pour la mise en page"));

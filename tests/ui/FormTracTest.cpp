@@ -9,6 +9,7 @@
 #include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +35,7 @@ protected:
     {
         app.settings.UsersFolder = folder.file("Users");
         QDir().mkpath(folder.file("Users/anne"));
-        User(app).CreateFilesTraceAndHisto(QStringLiteral("anne"));
+        User(app.usersFolder()).CreateFilesTraceAndHisto(QStringLiteral("anne"));
         if (!OuvrirUtilisateur(app, QStringLiteral("anne")))
             throw std::runtime_error("anne cannot be opened");
     }

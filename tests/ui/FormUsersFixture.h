@@ -6,6 +6,7 @@
 #include "core/base/Clock.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 #include "ui/shell/FormUsers.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ protected:
         for (const QString& name : {QStringLiteral("bernard"), QStringLiteral("Alice"),
                                     QStringLiteral("Émile"), QStringLiteral("david")}) {
             QDir(usersFolder.path()).mkdir(name);
-            User(app).CreateFilesTraceAndHisto(name);
+            User(app.usersFolder()).CreateFilesTraceAndHisto(name);
         }
     }
 

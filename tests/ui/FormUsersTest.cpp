@@ -425,7 +425,7 @@ TEST_F(FormUsersTest, ThePanelShowsGroupsAndGroupUsers)
     }
     groups.close();
     openForm();
-    EXPECT_EQ(app.Groups.Count(), 2);
+    EXPECT_EQ(app.usersFolder().Groups.Count(), 2);
     pick(QStringLiteral("Alice"));
     EXPECT_TRUE(form->findChild<QGroupBox*>(QStringLiteral("FrameGroupes"))->isVisible());
     EXPECT_EQ(text("LabelListGrp"), QStringLiteral("david\nequipe"));

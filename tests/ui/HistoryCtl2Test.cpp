@@ -8,6 +8,7 @@
 #include "core/history/listes.h"
 #include "core/shell/AppState.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -99,7 +100,7 @@ protected:
         QDir().mkpath(folder.file("Users/anne/html"));
         for (const char* copy : {"c1.htm", "c2.htm"})
             folder.write(QStringLiteral("Users/anne/html/") + copy, "<html></html>");
-        auto user = std::make_unique<User>(app);
+        auto user = std::make_unique<User>(app.usersFolder());
         user->Name = QStringLiteral("anne");
         user->setSavePath(folder.file("Users/anne"));
         app.CurrentUser = std::move(user);

@@ -6,6 +6,7 @@
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
 #include "core/users/Users.h"
+#include "core/users/UsersFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,7 @@ bool AdminSession::readConfiguration()
     if (!config.GetPrivateIniString())
         return false;
     // As the main window does with the list of users.
-    m_app.Groups.ReadGroups(m_app);
+    m_app.usersFolder().Groups.ReadGroups(m_app.usersFolder());
     m_app.ModeProf = false;
     return true;
 }
@@ -34,13 +35,13 @@ bool AdminSession::readConfiguration()
 std::optional<QString> AdminSession::nomInscrit(const QString& word)
 {
     const std::optional<QStringList> names =
-        selectionInscrite(m_app, Users(m_app).ReadUsers(), {word});
+        selectionInscrite(m_app, Users(m_app.usersFolder()).ReadUsers(), {word});
     if (!names)
         return std::nullopt;
     const QString name = names->constFirst();
     // A registry edited by hand could hold a name that leaves the users folder.
-    if (!adminops::dossierDansLesUtilisateurs(m_app, name)) {
-        adminops::refuserNom(m_app, name, QString());
+    if (!adminops::dossierDansLesUtilisateurs(m_app.usersFolder(), name)) {
+        adminops::refuserNom(m_app.usersFolder(), name, QString());
         return std::nullopt;
     }
     return name;
@@ -52,7 +53,7 @@ User* AdminSession::designeUtilisateur(const QString& word)
     if (!found)
         return nullptr;
     const QString& name = *found;
-    auto user = std::make_unique<User>(m_app);
+    auto user = std::make_unique<User>(m_app.usersFolder());
     user->Name = name;
     user->setSavePath(m_app.settings.UsersFolder + u'/' + name);
     m_app.CurrentUserName = name;

@@ -3,6 +3,7 @@
 #include "UsersSelection.h"
 #include "core/base/TextFile.h"
 #include "core/users/UserArchiving.h"
+#include "core/users/UsersFolder.h"
 
 namespace keo::admin {
 
@@ -16,8 +17,9 @@ int runArchive(AdminSession& session)
         return session.finish(false);
     AppState& app = session.app();
 
-    const ResultatOperation result = ArchiverUtilisateurs(
-        app, session.line().flag(QStringLiteral("--delete")), textfile::joinLines(*names));
+    const ResultatOperation result =
+        ArchiverUtilisateurs(app.usersFolder(), session.line().flag(QStringLiteral("--delete")),
+                             textfile::joinLines(*names));
     return finishSelection(session, result, names->size());
 }
 

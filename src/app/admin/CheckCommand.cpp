@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "core/users/User.h"
 #include "core/users/Users.h"
+#include "core/users/UsersFolder.h"
 
 #include <QFileInfo>
 
@@ -24,13 +25,13 @@ int runCheck(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     AppState& app = session.app();
-    Users registry(app);
+    Users registry(app.usersFolder());
     const QStringList names = registry.ReadUsers();
     // An unreachable users folder or an unreadable registry has been reported by the
     // registry: nobody, or not everybody, was checked.
     bool allOk = QFileInfo(app.settings.UsersFolder).isDir() && !registry.readFailed();
     for (const QString& name : names) {
-        User user(app);
+        User user(app.usersFolder());
         user.Name = name;
         user.setSavePath(app.settings.UsersFolder + u'/' + name);
         // A check changes nothing: a file of the previous version is told, not converted.

@@ -133,7 +133,7 @@ bool readAssignments(const QStringList& words, std::map<QString, QString>& value
 bool modeleValable(AppState& app, const QString& name)
 {
     app.settings.TemplatesFolder = app.inAppFolder(QStringLiteral("modeles"));
-    return TemplateConfig(app).Read_File_Modele(name);
+    return TemplateConfig(app.errors(), app.dialogs(), app.templates()).Read_File_Modele(name);
 }
 
 } // namespace
@@ -180,7 +180,8 @@ int runConfig(AdminSession& session)
             else if (field == QLatin1String("AutoArchive"))
                 s.AutoArchive = value == QLatin1String("true");
             else if (field == QLatin1String("TemplateFile"))
-                TemplateConfig(app).Read_File_Modele(value);
+                TemplateConfig(app.errors(), app.dialogs(), app.templates())
+                    .Read_File_Modele(value);
         }
         // As the panel: the template line is written only when asked for.
         if (!SaveConfig(app, saveTemplate))

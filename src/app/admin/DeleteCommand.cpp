@@ -3,6 +3,7 @@
 #include "UsersSelection.h"
 #include "core/base/TextFile.h"
 #include "core/users/UserDeletion.h"
+#include "core/users/UsersFolder.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -35,7 +36,8 @@ int runDelete(AdminSession& session)
         return session.finish(false);
     AppState& app = session.app();
 
-    const ResultatOperation result = DelUser(app, choisi, textfile::joinLines(*names));
+    const ResultatOperation result =
+        DelUser(app.usersFolder(), choisi, textfile::joinLines(*names));
     return finishSelection(session, result, names->size());
 }
 

@@ -6,6 +6,7 @@
 #include "core/users/Groupes.h"
 #include "core/users/UserNames.h"
 #include "core/users/Users.h"
+#include "core/users/UsersFolder.h"
 
 namespace keo::admin {
 
@@ -14,11 +15,11 @@ int runGroupCreate(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     AppState& app = session.app();
-    Users registry(app);
+    Users registry(app.usersFolder());
     const QStringList registered = registry.ReadUsers();
     const QStringList& words = session.line().arguments;
 
-    const QString name = ReturnValideNameUser(app, QString(), words.at(0));
+    const QString name = ReturnValideNameUser(app.usersFolder(), QString(), words.at(0));
     if (name.isEmpty())
         return session.finish(false);
 
@@ -28,8 +29,8 @@ int runGroupCreate(AdminSession& session)
         return session.finish(false);
 
     const InscriptionGroupe result = InscrireGroupe(
-        app, app.Groups, name, textfile::joinLines(registered), textfile::joinLines(*members),
-        session.line().option("--comment").value_or(QString()));
+        app.usersFolder(), app.usersFolder().Groups, name, textfile::joinLines(registered),
+        textfile::joinLines(*members), session.line().option("--comment").value_or(QString()));
     if (result != InscriptionGroupe::Inscrit)
         return session.finish(false);
     session.out() << name << '\n';
@@ -42,13 +43,13 @@ int runGroupDelete(AdminSession& session)
         return session.finish(false);
     AppState& app = session.app();
     const QString name = session.line().arguments.at(0);
-    const int position = app.Groups.positionOf(name);
+    const int position = app.usersFolder().Groups.positionOf(name);
     if (position == 0) {
         app.dialogs().warning(QStringLiteral("Aucun groupe nommé « ") + name +
                               QStringLiteral(" » dans Groupes.txt."));
         return session.finish(false);
     }
-    return session.finish(SupprimerGroupe(app, app.Groups, position));
+    return session.finish(SupprimerGroupe(app.usersFolder(), app.usersFolder().Groups, position));
 }
 
 } // namespace keo::admin

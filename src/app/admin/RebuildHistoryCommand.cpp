@@ -3,6 +3,7 @@
 #include "core/capture/AdvertisingFilter.h"
 #include "core/history/Analyse_URL.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 #include "core/users/VersionUpgrade.h"
 
 namespace keo::admin {
@@ -23,7 +24,7 @@ int runRebuildHistory(AdminSession& session)
     if (!user)
         return session.finish(false);
 
-    const ResultatMiseAJour result = MiseAJourFichierHisto(app, *user);
+    const ResultatMiseAJour result = MiseAJourFichierHisto(app.usersFolder(), *user);
     return session.finish(result == ResultatMiseAJour::Effectuee);
 }
 

@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "core/users/UserNames.h"
 #include "core/users/Users.h"
+#include "core/users/UsersFolder.h"
 
 namespace keo::admin {
 
@@ -10,9 +11,10 @@ int runRegister(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     AppState& app = session.app();
-    Users registry(app);
+    Users registry(app.usersFolder());
     const QStringList listed = registry.ReadUsers();
-    const QString name = NewUser(app, registry, listed, session.line().arguments.at(0));
+    const QString name =
+        NewUser(app.usersFolder(), registry, listed, session.line().arguments.at(0));
     if (name.isEmpty())
         return session.finish(false);
     session.out() << name << '\n';

@@ -26,10 +26,10 @@ int runRender(AdminSession& session)
     const User& user = *app.CurrentUser;
 
     // As the note-taking window: notes read, patterns loaded, the document selected.
-    UserNotesHost host(user);
-    NotesTree tree(app, host);
+    UserNotesHost host(user.files());
+    NotesTree tree(app.errors(), app.dialogs(), host);
     tree.Init();
-    tree.RebuildFragsTree(LoadFragmentsFile(app, user));
+    tree.RebuildFragsTree(LoadFragmentsFile(app.errors(), user.files()));
 
     const QString key = tree.findDocument(title);
     if (key.isEmpty()) {
@@ -37,7 +37,7 @@ int runRender(AdminSession& session)
                               QStringLiteral(" » dans les notes de ") + name + u'.');
         return session.finish(false);
     }
-    Digest digest(app, user);
+    Digest digest(app.errors(), app.dialogs(), app.templates(), user.files());
     digest.relire_frag_extrait_templates();
     if (!digest.WriteDigest(tree.text(key), tree.AssembleFragments(key)))
         return session.finish(false);

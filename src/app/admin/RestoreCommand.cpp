@@ -1,6 +1,7 @@
 #include "AdminSession.h"
 #include "Commands.h"
 #include "core/users/UserRegeneration.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ int runRestore(AdminSession& session)
     AppState& app = session.app();
     const QString zipPath =
         QDir::cleanPath(QFileInfo(session.line().arguments.at(0)).absoluteFilePath());
-    const QString name = RegenererDepuisFichierZip(app, zipPath);
+    const QString name = RegenererDepuisFichierZip(app.usersFolder(), zipPath);
     if (name.isEmpty())
         return session.finish(false);
     session.out() << name << '\n';

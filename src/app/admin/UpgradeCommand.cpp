@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "core/base/TextFile.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 #include "core/users/VersionUpgrade.h"
 
 namespace keo::admin {
@@ -20,7 +21,7 @@ int runUpgrade(AdminSession& session)
     // Files of the previous version get the conversion that KEO runs when it opens the user.
     if (user->EnVersionPrecedente(user->FileTraceName()) ||
         user->EnVersionPrecedente(user->FileHistoName())) {
-        const bool converted = Convertir_V42_Vers_V43(app, *user);
+        const bool converted = Convertir_V42_Vers_V43(app.usersFolder(), *user);
         if (converted)
             app.dialogs().information(
                 QStringLiteral("Les fichiers des TRACES et HISTORIQUES ont été convertis en ") +
@@ -31,7 +32,7 @@ int runUpgrade(AdminSession& session)
     }
 
     ResultatMiseAJour result = ResultatMiseAJour::Echec;
-    MajTraces(app, *user, &result);
+    MajTraces(app.usersFolder(), *user, &result);
     // A trace already current needs nothing: that is no failure.
     return session.finish(result == ResultatMiseAJour::Effectuee ||
                           result == ResultatMiseAJour::Inutile);

@@ -5,6 +5,7 @@
 #include "core/shell/AppState.h"
 #include "core/users/AdminOperations.h"
 #include "core/users/Users.h"
+#include "core/users/UsersFolder.h"
 
 #include <algorithm>
 
@@ -36,7 +37,7 @@ std::optional<QStringList> selectionDesArguments(AdminSession& session)
     if (!session.readConfiguration())
         return std::nullopt;
     AppState& app = session.app();
-    return selectionInscrite(app, Users(app).ReadUsers(), session.line().arguments);
+    return selectionInscrite(app, Users(app.usersFolder()).ReadUsers(), session.line().arguments);
 }
 
 int finishSelection(AdminSession& session, const ResultatOperation& result, qsizetype selected)

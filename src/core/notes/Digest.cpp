@@ -2,12 +2,12 @@
 
 #include "NotesFiles.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/FrenchDate.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
+#include "core/base/UserFolder.h"
 #include "core/base/Windows1252.h"
-#include "core/shell/AppState.h"
-#include "core/users/User.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -62,39 +62,35 @@ void fill(QString& piece, const char* placeholder, const QString& value)
 
 } // namespace
 
-Digest::Digest(AppState& app, const User& user) : m_app(app), m_user(user) {}
-
-QString Digest::templatesFolder() const
+Digest::Digest(ErrorHandler& errors, Dialogs& dialogs, TemplateChoice templates,
+               const UserFolder& user)
+    : m_errors(errors), m_dialogs(dialogs), m_templates(std::move(templates)), m_user(user)
 {
-    const QString& folder = m_app.settings.TemplatesFolder;
-    return folder.isEmpty() ? m_app.inAppFolder(QStringLiteral("modeles")) : folder;
 }
 
 void Digest::Extrait_Fragment_Digest_File()
 {
-    Procedure proc(m_app.errors(), "Digest", "Extrait_Fragment_Digest_File");
-    const QString folder = templatesFolder() + u'/';
-    const AppSettings& s = m_app.settings;
-    if (!QFileInfo::exists(m_user.FileDigestHtmlName()))
+    Procedure proc(m_errors, "Digest", "Extrait_Fragment_Digest_File");
+    const QString folder = m_templates.folder() + u'/';
+    const AppSettings& s = m_templates.settings();
+    if (!QFileInfo::exists(m_user.digest))
         proc.step(1, [&] {
-            notesfiles::copyFileReplacing(folder + QStringLiteral("digest.htm"),
-                                          m_user.FileDigestHtmlName());
+            notesfiles::copyFileReplacing(folder + QStringLiteral("digest.htm"), m_user.digest);
         });
     proc.step(2, [&] {
-        notesfiles::copyFileReplacing(folder + s.TemplateExtraitFile, m_user.FileExtraitHtmlName());
+        notesfiles::copyFileReplacing(folder + s.TemplateExtraitFile, m_user.extractPattern);
     });
     proc.step(3, [&] {
-        notesfiles::copyFileReplacing(folder + s.TemplateFragmentFile,
-                                      m_user.FileFragmentHtmlName());
+        notesfiles::copyFileReplacing(folder + s.TemplateFragmentFile, m_user.notePattern);
     });
 }
 
 void Digest::relire_frag_extrait_templates()
 {
-    Procedure proc(m_app.errors(), "Digest", "relire_frag_extrait_templates");
+    Procedure proc(m_errors, "Digest", "relire_frag_extrait_templates");
     Extrait_Fragment_Digest_File();
-    m_note = readPattern(proc, m_user.FileFragmentHtmlName(), 1);
-    m_extrait = readPattern(proc, m_user.FileExtraitHtmlName(), 2);
+    m_note = readPattern(proc, m_user.notePattern, 1);
+    m_extrait = readPattern(proc, m_user.extractPattern, 2);
 }
 
 QString Digest::FragmentContent(const QByteArray& bytes)
@@ -117,7 +113,7 @@ QString Digest::FragmentContent(const QByteArray& bytes)
 
 QString Digest::GenerateHTML(const QString& title, const QList<Fragment>& Frags)
 {
-    Procedure proc(m_app.errors(), "Digest", "GenerateHTML", {title});
+    Procedure proc(m_errors, "Digest", "GenerateHTML", {title});
     QString out = kHeadStart + title + kHeadEnd;
     for (const Fragment& entry : Frags) {
         if (entry.FragmentFileName.isEmpty()) {
@@ -166,11 +162,11 @@ bool Digest::WriteDigest(const QString& title, const QList<Fragment>& Frags)
 {
     const QString html = GenerateHTML(title, Frags);
     try {
-        textfile::writeWhole(m_user.FileDigestHtmlName(), html);
+        textfile::writeWhole(m_user.digest, html);
     } catch (const KeoError& error) {
-        m_app.dialogs().failure(QStringLiteral("Digest ") + kCrLf + QStringLiteral("Erreur : ") +
-                                QString::number(error.number()) + kCrLf +
-                                QStringLiteral("Problème rencontré sur le fichier digest.htm."));
+        m_dialogs.failure(QStringLiteral("Digest ") + kCrLf + QStringLiteral("Erreur : ") +
+                          QString::number(error.number()) + kCrLf +
+                          QStringLiteral("Problème rencontré sur le fichier digest.htm."));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Fragment.h"
+#include "TemplateChoice.h"
 
 #include <QByteArray>
 #include <QList>
@@ -8,15 +9,17 @@
 
 namespace keo {
 
-class AppState;
-class User;
+class Dialogs;
+class ErrorHandler;
+struct UserFolder;
 
 // A document of the notes laid out through the current template: the user's working copies
 // of the two patterns, the patterns held in memory, and the digest.
 class Digest
 {
 public:
-    Digest(AppState& app, const User& user);
+    Digest(ErrorHandler& errors, Dialogs& dialogs, TemplateChoice templates,
+           const UserFolder& user);
 
     // Copies the current template's patterns into the user's html folder, and the initial
     // digest when the user has none.
@@ -39,10 +42,10 @@ public:
     static QString FragmentContent(const QByteArray& fileBytes);
 
 private:
-    QString templatesFolder() const;
-
-    AppState& m_app;
-    const User& m_user;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    TemplateChoice m_templates;
+    const UserFolder& m_user;
     QString m_note;
     QString m_extrait;
 };

@@ -1,9 +1,9 @@
 #include "FragmentSave.h"
 
 #include "NotesFiles.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
-#include "core/shell/AppState.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -31,11 +31,11 @@ QString ReadComment(const QString& fragmentPath)
 
 } // namespace fragmentsave
 
-bool SaveFragIfDirty(AppState& app, const QString& editorAddress, bool dirty,
+bool SaveFragIfDirty(ErrorHandler& errors, const QString& editorAddress, bool dirty,
                      const std::function<void(const QString& path)>& saveEditor,
                      const QString& comment)
 {
-    Procedure proc(app.errors(), "Digest", "SaveFragIfDirty", {editorAddress});
+    Procedure proc(errors, "Digest", "SaveFragIfDirty", {editorAddress});
     const QString path = fragmentsave::FragmentPath(editorAddress);
     if (path.isEmpty())
         return false;

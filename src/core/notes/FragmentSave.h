@@ -5,7 +5,7 @@
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
 
 // The files the note-taking window writes for the fragment being edited: the pre-edit copy
 // (".org"), kept once, and the comment (".cmt"), rewritten whole each time the fragment is
@@ -27,7 +27,7 @@ QString ReadComment(const QString& fragmentPath);
 // fragment's path, throws KeoError when it fails), then writes the comment file, with CR LF
 // between lines and no line end added. Failures go to the uniform handler. Returns whether
 // there was a fragment to save.
-bool SaveFragIfDirty(AppState& app, const QString& editorAddress, bool dirty,
+bool SaveFragIfDirty(ErrorHandler& errors, const QString& editorAddress, bool dirty,
                      const std::function<void(const QString& path)>& saveEditor,
                      const QString& comment);
 

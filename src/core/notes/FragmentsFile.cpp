@@ -4,12 +4,12 @@
 #include "NotesTree.h"
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/FrenchDate.h"
 #include "core/base/KeoError.h"
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
-#include "core/shell/AppState.h"
-#include "core/users/User.h"
+#include "core/base/UserFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -29,17 +29,18 @@ bool changedSince(const QString& path, const QDateTime& reference)
 
 } // namespace
 
-QString LoadFragmentsFile(AppState& app, const User& user)
+QString LoadFragmentsFile(ErrorHandler& errors, const UserFolder& user)
 {
-    Procedure proc(app.errors(), "User", "LoadFragmentsFile");
-    return textfile::tryRead(user.SavePathHtml() + u'/' + kFragmentsFile).value_or(QString());
+    Procedure proc(errors, "User", "LoadFragmentsFile");
+    return textfile::tryRead(user.html + u'/' + kFragmentsFile).value_or(QString());
 }
 
-bool SaveFragmentsFile(AppState& app, const User& user, const NotesTree& tree)
+bool SaveFragmentsFile(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
+                       const UserFolder& user, const NotesTree& tree)
 {
-    Procedure proc(app.errors(), "User", "SaveFragmentsFile");
-    const QString html = user.SavePathHtml() + u'/';
-    const QDateTime now = app.clock().now();
+    Procedure proc(errors, "User", "SaveFragmentsFile");
+    const QString html = user.html + u'/';
+    const QDateTime now = clock.now();
     const QString backupName = frenchdate::timeStamp(now) + QStringLiteral(".frg");
     const QString backup = html + backupName + u'/';
     const QString fragmentsPath = html + kFragmentsFile;
@@ -81,14 +82,14 @@ bool SaveFragmentsFile(AppState& app, const User& user, const NotesTree& tree)
         }
 
         QStringList lists;
-        const QString marks = user.Name + QStringLiteral("_Histo_M.txt");
-        if (changedSince(user.FileListMarksName(), reference)) {
-            intoBackup(user.FileListMarksName(), marks);
+        const QString marks = user.name + QStringLiteral("_Histo_M.txt");
+        if (changedSince(user.marks, reference)) {
+            intoBackup(user.marks, marks);
             lists << marks;
         }
-        const QString deletions = user.Name + QStringLiteral("_Histo_S.txt");
-        if (changedSince(user.FileListDelName(), reference)) {
-            intoBackup(user.FileListDelName(), deletions);
+        const QString deletions = user.name + QStringLiteral("_Histo_S.txt");
+        if (changedSince(user.deletions, reference)) {
+            intoBackup(user.deletions, deletions);
             lists << deletions;
         }
 
@@ -105,7 +106,7 @@ bool SaveFragmentsFile(AppState& app, const User& user, const NotesTree& tree)
         if (!copied.isEmpty())
             intoBackup(fragmentsPath, kFragmentsFile);
     } catch (const KeoError& error) {
-        app.dialogs().failure(
+        dialogs.failure(
             QStringLiteral("Classe User - Erreur : ") + QString::number(error.number()) + kCrLf +
             QStringLiteral("Problème rencontré à la sauvegarde des fragments ou du fichier : ") +
             kFragmentsFile);

@@ -7,9 +7,11 @@
 
 namespace keo {
 
-class AppState;
+class Clock;
+class Dialogs;
+class ErrorHandler;
 class NotesTree;
-class User;
+struct UserFolder;
 
 // The content of a fragment created empty.
 inline const QByteArray kEmptyFragmentFile =
@@ -25,12 +27,13 @@ inline const QString kFragmentEnd = QStringLiteral("</Fragment>");
 } // namespace fragmentsfile
 
 // The whole of the user's fragments.txt; empty when it is missing or cannot be read.
-QString LoadFragmentsFile(AppState& app, const User& user);
+QString LoadFragmentsFile(ErrorHandler& errors, const UserFolder& user);
 
 // Writes fragments.txt from the tree, after a backup of the fragments changed since the last
 // save and one record in histofrags.txt. A failure stops the save with the message of the
 // user class; what was already written stays. Returns whether the save went through.
-bool SaveFragmentsFile(AppState& app, const User& user, const NotesTree& tree);
+bool SaveFragmentsFile(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
+                       const UserFolder& user, const NotesTree& tree);
 
 // The next fragment file of an html folder: one more than the largest number of its ".frg"
 // files, written with eight digits.

@@ -1,10 +1,11 @@
 #include "ModelsView.h"
 
 #include "NotesFiles.h"
+#include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/Windows1252.h"
 #include "core/notes/TemplateConfig.h"
-#include "core/shell/AppState.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,27 +30,19 @@ std::optional<QString> firstLine(const QString& path)
     return decodeWindows1252(line);
 }
 
-QString templatesFolderOf(AppState& app)
-{
-    const QString& folder = app.settings.TemplatesFolder;
-    return folder.isEmpty() ? app.inAppFolder(QStringLiteral("modeles")) : folder;
-}
-
 } // namespace
 
-ModelsView::ModelsView(AppState& app) : m_app(app) {}
-
-QString ModelsView::templatesFolder() const
+ModelsView::ModelsView(ErrorHandler& errors, Dialogs& dialogs, TemplateChoice templates)
+    : m_errors(errors), m_dialogs(dialogs), m_templates(std::move(templates))
 {
-    return templatesFolderOf(m_app);
 }
 
 void ModelsView::Init()
 {
-    Procedure proc(m_app.errors(), "ModelsViewCtl", "Init");
+    Procedure proc(m_errors, "ModelsViewCtl", "Init");
     m_entries.clear();
     m_selected = -1;
-    const QString folder = templatesFolder();
+    const QString folder = m_templates.folder();
     const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
     for (const QString& name : names) {
         QString trimmed = name;
@@ -63,7 +56,7 @@ void ModelsView::Init()
             m_entries.append({name, line->mid(kDescriptionKeyLength)});
     }
 
-    const QString current = m_app.settings.TemplateFile;
+    const QString current = m_templates.settings().TemplateFile;
     const QString prefix = folder + u'/';
     if (!current.startsWith(prefix))
         return;
@@ -86,26 +79,29 @@ QStringList ModelsView::descriptions() const
 
 bool ModelsView::Select(int index)
 {
-    Procedure proc(m_app.errors(), "ModelsViewCtl", "ModelesList_Click");
+    Procedure proc(m_errors, "ModelsViewCtl", "ModelesList_Click");
     if (index < 0 || index >= m_entries.size())
         return false;
     m_selected = index;
     const QString name = m_entries.at(index).fileName;
-    if (!TemplateConfig(m_app).Read_File_Modele(name))
+    if (!TemplateConfig(m_errors, m_dialogs, m_templates).Read_File_Modele(name))
         return false;
-    const QString folder = templatesFolder() + u'/';
-    const QString& picture = m_app.settings.TemplatePicture;
+    const QString folder = m_templates.folder() + u'/';
+    const QString& picture = m_templates.settings().TemplatePicture;
     m_picture = picture.isEmpty() ? QString() : folder + picture;
-    m_app.settings.TemplateFile = folder + name;
+    m_templates.settings().TemplateFile = folder + name;
     return true;
 }
 
-NewModeleChoice::NewModeleChoice(AppState& app) : m_app(app), m_view(app) {}
+NewModeleChoice::NewModeleChoice(ErrorHandler& errors, Dialogs& dialogs, TemplateChoice templates)
+    : m_templates(templates), m_view(errors, dialogs, std::move(templates))
+{
+}
 
 void NewModeleChoice::Open()
 {
     m_view.Init();
-    const AppSettings& s = m_app.settings;
+    const AppSettings& s = m_templates.settings();
     m_remembered = {s.TemplateFile, s.TemplateDescription, s.TemplateExtraitFile,
                     s.TemplateFragmentFile, s.TemplatePicture};
 }
@@ -114,7 +110,7 @@ void NewModeleChoice::Annuler()
 {
     if (m_remembered.size() != 5)
         return;
-    AppSettings& s = m_app.settings;
+    AppSettings& s = m_templates.settings();
     s.TemplateFile = m_remembered.at(0);
     s.TemplateDescription = m_remembered.at(1);
     s.TemplateExtraitFile = m_remembered.at(2);
@@ -122,11 +118,11 @@ void NewModeleChoice::Annuler()
     s.TemplatePicture = m_remembered.at(4);
 }
 
-void CopierModelesLivres(AppState& app)
+void CopierModelesLivres(ErrorHandler& errors, const TemplateChoice& templates)
 {
-    Procedure proc(app.errors(), "Config", "CopierModelesLivres");
-    const QString delivered = app.inAppFolder(QStringLiteral("modeles_livres"));
-    const QString folder = templatesFolderOf(app);
+    Procedure proc(errors, "Config", "CopierModelesLivres");
+    const QString delivered = templates.delivered(QStringLiteral("modeles_livres"));
+    const QString folder = templates.folder();
     const QStringList names = QDir(delivered).entryList(QDir::Files, QDir::Name);
     if (names.isEmpty())
         return;

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "TemplateChoice.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace keo {
 
-class AppState;
+class Dialogs;
+class ErrorHandler;
 
 // A template of the templates folder as the chooser lists it.
 struct ModeleEntry
@@ -20,7 +23,7 @@ struct ModeleEntry
 class ModelsView
 {
 public:
-    explicit ModelsView(AppState& app);
+    ModelsView(ErrorHandler& errors, Dialogs& dialogs, TemplateChoice templates);
 
     // Lists the templates and selects the current one.
     void Init();
@@ -38,9 +41,9 @@ public:
     const QString& picturePath() const { return m_picture; }
 
 private:
-    QString templatesFolder() const;
-
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    TemplateChoice m_templates;
     QList<ModeleEntry> m_entries;
     int m_selected = -1;
     QString m_picture;
@@ -51,7 +54,7 @@ private:
 class NewModeleChoice
 {
 public:
-    explicit NewModeleChoice(AppState& app);
+    NewModeleChoice(ErrorHandler& errors, Dialogs& dialogs, TemplateChoice templates);
 
     void Open();
     ModelsView& view() { return m_view; }
@@ -59,13 +62,13 @@ public:
     void Annuler();
 
 private:
-    AppState& m_app;
+    TemplateChoice m_templates;
     ModelsView m_view;
     QStringList m_remembered;
 };
 
 // Copies into the templates folder each file of the program folder's "modeles_livres" (the
 // templates delivered besides the default one) that it does not hold yet.
-void CopierModelesLivres(AppState& app);
+void CopierModelesLivres(ErrorHandler& errors, const TemplateChoice& templates);
 
 } // namespace keo

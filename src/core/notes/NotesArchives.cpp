@@ -5,8 +5,8 @@
 #include "NotesTree.h"
 #include "NotesTreeHost.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/Windows1252.h"
-#include "core/shell/AppState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,7 +51,7 @@ QString NotesTree::ArchiveFolderName(const QString& title)
 
 QStringList NotesTree::FillArchiveList() const
 {
-    Procedure proc(m_app.errors(), "DropTree", "FillArchiveList");
+    Procedure proc(m_errors, "DropTree", "FillArchiveList");
     return ArchiveNames(archivesFolder());
 }
 
@@ -65,7 +65,7 @@ QStringList NotesTree::ArchiveNames(const QString& folder)
 
 bool NotesTree::ArchiveDoc()
 {
-    Procedure proc(m_app.errors(), "DropTree", "DocProp1_ArchiveDoc");
+    Procedure proc(m_errors, "DropTree", "DocProp1_ArchiveDoc");
     const NotesNode* n = node(m_selected);
     if (!n)
         return false;
@@ -74,7 +74,7 @@ bool NotesTree::ArchiveDoc()
     for (const Fragment& entry : listing)
         anyFragment = anyFragment || !entry.FragmentFileName.isEmpty();
     if (!anyFragment) {
-        m_app.dialogs().okBox(QStringLiteral("Rien à archiver !"));
+        m_dialogs.okBox(QStringLiteral("Rien à archiver !"));
         return false;
     }
 
@@ -130,7 +130,7 @@ bool NotesTree::ArchiveDoc()
 
 QString NotesTree::ArchiveBrowse(const QString& name)
 {
-    Procedure proc(m_app.errors(), "DropTree", "DocProp1_ArchiveBrowse", {name});
+    Procedure proc(m_errors, "DropTree", "DocProp1_ArchiveBrowse", {name});
     const QString path = archivesFolder() + u'/' + name + QStringLiteral("/rapport.htm");
     Q_EMIT DisplayArchive(path);
     return path;
@@ -138,14 +138,14 @@ QString NotesTree::ArchiveBrowse(const QString& name)
 
 bool NotesTree::DeleteArchive(const QString& name)
 {
-    Procedure proc(m_app.errors(), "DropTree", "DocProp1_DeleteArchive", {name});
+    Procedure proc(m_errors, "DropTree", "DocProp1_DeleteArchive", {name});
     const QString rapports = archivesFolder();
     const QString folder = rapports + u'/' + name;
     // Only an archive: a folder directly inside "rapports".
     if (!isPlainName(name) || !QFileInfo(folder).isDir() ||
         !notesfiles::liesDirectlyIn(folder, rapports))
         return false;
-    const DialogAnswer answer = m_app.dialogs().message(
+    const DialogAnswer answer = m_dialogs.message(
         {QStringLiteral("Suppression d'archive"),
          QStringLiteral("Attention : l'archive va être définitivement supprimée."),
          DialogIcon::Warning, DialogButtons::OkCancel, DialogAnswer::Ok});

@@ -3,7 +3,7 @@
 #include "NotesNode.h"
 #include "NotesTreeHost.h"
 #include "core/base/Dialogs.h"
-#include "core/shell/AppState.h"
+#include "core/base/ErrorHandler.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -22,8 +22,9 @@ NotesNode::~NotesNode()
     }
 }
 
-NotesTree::NotesTree(AppState& app, NotesTreeHost& host, QObject* parent)
-    : QAbstractItemModel(parent), m_app(app), m_host(host), m_root(std::make_unique<NotesNode>())
+NotesTree::NotesTree(ErrorHandler& errors, Dialogs& dialogs, NotesTreeHost& host, QObject* parent)
+    : QAbstractItemModel(parent), m_errors(errors), m_dialogs(dialogs), m_host(host),
+      m_root(std::make_unique<NotesNode>())
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(100);
@@ -337,7 +338,7 @@ void NotesTree::select(const QString& key)
 
 void NotesTree::NodeClick(const QString& key)
 {
-    Procedure proc(m_app.errors(), "DropTree", "NodeClick", {key});
+    Procedure proc(m_errors, "DropTree", "NodeClick", {key});
     const NotesNode* n = node(key);
     if (!n)
         return;
@@ -394,7 +395,7 @@ void NotesTree::showNew(NotesNode* n)
 
 void NotesTree::Init()
 {
-    Procedure proc(m_app.errors(), "DropTree", "Init");
+    Procedure proc(m_errors, "DropTree", "Init");
     clearTree();
     const QString key = GetNewDocumentKey();
     insertNode(m_root.get(), 0, newDocumentNode(key, QStringLiteral("Nouveau Document")));
@@ -404,12 +405,12 @@ void NotesTree::Init()
 
 bool NotesTree::Rename(const QString& key, const QString& newText)
 {
-    Procedure proc(m_app.errors(), "DropTree", "TreeView1_AfterLabelEdit");
+    Procedure proc(m_errors, "DropTree", "TreeView1_AfterLabelEdit");
     NotesNode* n = node(key);
     if (!n)
         return false;
     if (newText.isEmpty()) {
-        m_app.dialogs().beep();
+        m_dialogs.beep();
         return false;
     }
     n->text = newText;
@@ -432,7 +433,7 @@ void NotesTree::startRootDocsTimer()
 
 void NotesTree::Timer1_Timer()
 {
-    Procedure proc(m_app.errors(), "DropTree", "Timer1_Timer");
+    Procedure proc(m_errors, "DropTree", "Timer1_Timer");
     m_timer.stop();
     m_timerPending = false;
     NodeClick(m_selected);

@@ -13,7 +13,8 @@
 
 namespace keo {
 
-class AppState;
+class Dialogs;
+class ErrorHandler;
 class NotesTreeHost;
 struct NotesNode;
 
@@ -31,7 +32,8 @@ public:
     enum Image { DocumentImage = 1, FragmentImage = 2 };
     enum Role { KeyRole = Qt::UserRole + 1, ImageRole };
 
-    NotesTree(AppState& app, NotesTreeHost& host, QObject* parent = nullptr);
+    NotesTree(ErrorHandler& errors, Dialogs& dialogs, NotesTreeHost& host,
+              QObject* parent = nullptr);
     ~NotesTree() override;
 
     // --- The model ---
@@ -180,7 +182,8 @@ private:
     QString archivesFolder() const;
     void startRootDocsTimer();
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
     NotesTreeHost& m_host;
     std::unique_ptr<NotesNode> m_root;
     QHash<QString, NotesNode*> m_byKey;

@@ -7,9 +7,9 @@
 #include "NotesTree.h"
 #include "NotesTreeHost.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
-#include "core/shell/AppState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,12 +24,12 @@ const QString kNotModified = QStringLiteral("Cet extrait n'a pas été modifié.
 
 bool NotesTree::DropHtml(const QByteArray& htmlFormat, const QString& targetKey)
 {
-    Procedure proc(m_app.errors(), "DropTree", "TreeView1_OLEDragDrop");
+    Procedure proc(m_errors, "DropTree", "TreeView1_OLEDragDrop");
     if (!node(targetKey))
         return false;
     if (m_host.ValidDropHTML(decodeWindows1252(htmlFormat)))
         return !InsertNewFragment(htmlFormat, targetKey).isEmpty();
-    m_app.dialogs().message(
+    m_dialogs.message(
         {QStringLiteral("K.E.O."),
          QStringLiteral("Il n'est possible de glisser-déposer que des extraits HTML provenant du "
                         "document affiché dans le visualisateur d'historique"),
@@ -39,18 +39,17 @@ bool NotesTree::DropHtml(const QByteArray& htmlFormat, const QString& targetKey)
 
 QString NotesTree::InsertNewFragment(const QByteArray& htmlFormat, const QString& dropKey)
 {
-    Procedure proc(m_app.errors(), "DropTree", "InsertNewFragment");
+    Procedure proc(m_errors, "DropTree", "InsertNewFragment");
     NotesNode* drop = node(dropKey.isEmpty() ? m_selected : dropKey);
     if (!drop)
         return QString();
     const std::optional<HtmlFormatContent> content = ParseHtmlFormat(htmlFormat);
     if (!content) {
-        m_app.dialogs().message(
-            {QStringLiteral("K.E.O."),
-             QStringLiteral("Les données HTML reçues sont incomplètes ou mal formées "
-                            "(début ou fin du HTML absent ou hors des données) : "
-                            "aucun extrait n'a été créé."),
-             DialogIcon::Critical, DialogButtons::Ok, DialogAnswer::Ok});
+        m_dialogs.message({QStringLiteral("K.E.O."),
+                           QStringLiteral("Les données HTML reçues sont incomplètes ou mal formées "
+                                          "(début ou fin du HTML absent ou hors des données) : "
+                                          "aucun extrait n'a été créé."),
+                           DialogIcon::Critical, DialogButtons::Ok, DialogAnswer::Ok});
         return QString();
     }
     // HTML that names no page is kept as a fragment of no page.
@@ -99,13 +98,13 @@ QString NotesTree::InsertNewFragment(const QByteArray& htmlFormat, const QString
 
 QString NotesTree::OrgFragmentBrowse()
 {
-    Procedure proc(m_app.errors(), "DropTree", "FragProp1_OrgFragmentBrowse");
+    Procedure proc(m_errors, "DropTree", "FragProp1_OrgFragmentBrowse");
     const Fragment* r = record(m_selected);
     if (!r)
         return QString();
     const QString org = r->FragmentFileName + QStringLiteral(".org");
     if (!QFileInfo::exists(org)) {
-        m_app.dialogs().information(kNotModified, QStringLiteral("Attention"));
+        m_dialogs.information(kNotModified, QStringLiteral("Attention"));
         return QString();
     }
     return QStringLiteral("file://") + org;
@@ -113,17 +112,17 @@ QString NotesTree::OrgFragmentBrowse()
 
 bool NotesTree::OrgFragmentReload()
 {
-    Procedure proc(m_app.errors(), "DropTree", "FragProp1_OrgFragmentReload");
+    Procedure proc(m_errors, "DropTree", "FragProp1_OrgFragmentReload");
     const Fragment* r = record(m_selected);
     if (!r)
         return false;
     const QString path = r->FragmentFileName;
     const QString org = path + QStringLiteral(".org");
     if (!QFileInfo::exists(org)) {
-        m_app.dialogs().information(kNotModified, QStringLiteral("Attention"));
+        m_dialogs.information(kNotModified, QStringLiteral("Attention"));
         return false;
     }
-    const DialogAnswer answer = m_app.dialogs().message(
+    const DialogAnswer answer = m_dialogs.message(
         {QStringLiteral("Attention"),
          QStringLiteral("Tous les changements apportés à cet extrait seront perdus. Etes-vous sûr "
                         "de vouloir poursuivre ?"),
@@ -145,7 +144,7 @@ bool NotesTree::OrgFragmentReload()
 
 void NotesTree::ViewFragmentPage()
 {
-    Procedure proc(m_app.errors(), "DropTree", "FragProp1_ViewFragmentPage");
+    Procedure proc(m_errors, "DropTree", "FragProp1_ViewFragmentPage");
     const Fragment* r = record(m_selected);
     if (!r)
         return;
@@ -154,8 +153,8 @@ void NotesTree::ViewFragmentPage()
         Q_EMIT ViewLocalPage(name + ext);
         return;
     }
-    m_app.dialogs().information(QStringLiteral("Cet extrait ne provient pas d'une copie locale."),
-                                QStringLiteral("Attention"));
+    m_dialogs.information(QStringLiteral("Cet extrait ne provient pas d'une copie locale."),
+                          QStringLiteral("Attention"));
 }
 
 } // namespace keo

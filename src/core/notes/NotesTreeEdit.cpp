@@ -5,7 +5,7 @@
 #include "NotesNode.h"
 #include "NotesTree.h"
 #include "NotesTreeHost.h"
-#include "core/shell/AppState.h"
+#include "core/base/ErrorHandler.h"
 
 #include <QDir>
 
@@ -18,7 +18,7 @@ constexpr int kDropTreeDataSize = 10;
 
 QString NotesTree::NewDocument()
 {
-    Procedure proc(m_app.errors(), "DropTree", "NewDocument");
+    Procedure proc(m_errors, "DropTree", "NewDocument");
     NotesNode* selected = node(m_selected);
     if (!selected)
         return QString();
@@ -34,7 +34,7 @@ QString NotesTree::NewDocument()
 
 QString NotesTree::NewFragment()
 {
-    Procedure proc(m_app.errors(), "DropTree", "NewFragment");
+    Procedure proc(m_errors, "DropTree", "NewFragment");
     NotesNode* selected = node(m_selected);
     if (!selected)
         return QString();
@@ -59,7 +59,7 @@ QString NotesTree::NewFragment()
 
 QString NotesTree::Duplicate()
 {
-    Procedure proc(m_app.errors(), "DropTree", "Duplicate");
+    Procedure proc(m_errors, "DropTree", "Duplicate");
     NotesNode* source = node(m_selected);
     if (!source || source->isDocument())
         return QString();
@@ -91,7 +91,7 @@ void NotesTree::deleteFragmentFiles(const Fragment& record)
     const QString path = QDir::cleanPath(record.FragmentFileName);
     if (!notesfiles::liesDirectlyIn(path, m_host.GetUserPathHTML()))
         return;
-    Procedure proc(m_app.errors(), "DropTree", "deleteNode", {path});
+    Procedure proc(m_errors, "DropTree", "deleteNode", {path});
     for (const QString& file : {path, path + QStringLiteral(".org"), path + QStringLiteral(".cmt")})
         proc.step(1, [&] { notesfiles::removeFileIfAny(file); });
 }
@@ -120,7 +120,7 @@ NotesNode* NotesTree::deleteNode(NotesNode* n)
 
 void NotesTree::Delete()
 {
-    Procedure proc(m_app.errors(), "DropTree", "Delete");
+    Procedure proc(m_errors, "DropTree", "Delete");
     NotesNode* selected = node(m_selected);
     if (!selected)
         return;
@@ -134,7 +134,7 @@ void NotesTree::Delete()
 
 void NotesTree::Up()
 {
-    Procedure proc(m_app.errors(), "DropTree", "Up");
+    Procedure proc(m_errors, "DropTree", "Up");
     NotesNode* selected = node(m_selected);
     if (!selected)
         return;
@@ -147,7 +147,7 @@ void NotesTree::Up()
 
 void NotesTree::Down()
 {
-    Procedure proc(m_app.errors(), "DropTree", "Down");
+    Procedure proc(m_errors, "DropTree", "Down");
     NotesNode* selected = node(m_selected);
     if (!selected)
         return;
@@ -186,7 +186,7 @@ QByteArray NotesTree::DragData(const QString& key) const
 
 bool NotesTree::DropNode(const QString& draggedKey, const QString& targetKey)
 {
-    Procedure proc(m_app.errors(), "DropTree", "TreeView1_OLEDragDrop");
+    Procedure proc(m_errors, "DropTree", "TreeView1_OLEDragDrop");
     NotesNode* dragged = node(draggedKey);
     NotesNode* target = node(targetKey);
     if (!dragged || !target || dragged->parent == m_root.get())

@@ -1,25 +1,25 @@
 #include "NotesTreeHost.h"
 
 #include "FragmentsFile.h"
-#include "core/users/User.h"
+#include "core/base/UserFolder.h"
 
 namespace keo {
 
-UserNotesHost::UserNotesHost(const User& user) : m_user(user) {}
+UserNotesHost::UserNotesHost(const UserFolder& user) : m_user(user) {}
 
 QString UserNotesHost::GetUserPath()
 {
-    return m_user.SavePath() + u'/';
+    return m_user.path + u'/';
 }
 
 QString UserNotesHost::GetUserPathHTML()
 {
-    return m_user.SavePathHtml() + u'/';
+    return m_user.html + u'/';
 }
 
 NewFragmentFile UserNotesHost::GetFragmentFileName(const QString&)
 {
-    return keo::GetFragmentFileName(m_user.SavePathHtml());
+    return keo::GetFragmentFileName(m_user.html);
 }
 
 } // namespace keo

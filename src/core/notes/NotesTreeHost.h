@@ -4,7 +4,7 @@
 
 namespace keo {
 
-class User;
+struct UserFolder;
 
 // The path and number of a new fragment file.
 struct NewFragmentFile
@@ -36,7 +36,7 @@ public:
 class UserNotesHost : public NotesTreeHost
 {
 public:
-    explicit UserNotesHost(const User& user);
+    explicit UserNotesHost(const UserFolder& user);
 
     QString GetUserPath() override;
     QString GetUserPathHTML() override;
@@ -45,7 +45,7 @@ public:
     bool ValidDropHTML(const QString&) override { return false; }
 
 protected:
-    const User& m_user;
+    const UserFolder& m_user;
 };
 
 } // namespace keo

@@ -4,8 +4,8 @@
 #include "NotesNode.h"
 #include "NotesTree.h"
 #include "NotesTreeHost.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
-#include "core/shell/AppState.h"
 
 #include <algorithm>
 #include <utility>
@@ -141,7 +141,7 @@ void NotesTree::appendBlock(const NotesNode* top, QString& out) const
 
 QString NotesTree::SerializeFragsTree() const
 {
-    Procedure proc(m_app.errors(), "DropTree", "SerializeFragsTree");
+    Procedure proc(m_errors, "DropTree", "SerializeFragsTree");
     QString out;
     for (const auto& root : m_root->children)
         appendBlock(root.get(), out);
@@ -150,7 +150,7 @@ QString NotesTree::SerializeFragsTree() const
 
 QString NotesTree::SerializeFragsTree2(const QString& key) const
 {
-    Procedure proc(m_app.errors(), "DropTree", "SerializeFragsTree2");
+    Procedure proc(m_errors, "DropTree", "SerializeFragsTree2");
     QString out;
     if (const NotesNode* n = node(key))
         appendBlock(n, out);
@@ -163,7 +163,7 @@ void NotesTree::RebuildFragsTree(const QString& text)
 {
     if (text.isEmpty())
         return;
-    Procedure proc(m_app.errors(), "DropTree", "RebuildFragsTree");
+    Procedure proc(m_errors, "DropTree", "RebuildFragsTree");
     const QString htmlFolder = m_host.GetUserPathHTML();
     // Every file of the notes lies in the html folder: a line that holds a folder (a path of
     // the other platform, or one edited by hand) keeps only its last name.
@@ -252,7 +252,7 @@ void NotesTree::RebuildFragsTree(const QString& text)
 
 QList<Fragment> NotesTree::AssembleFragments(const QString& key) const
 {
-    Procedure proc(m_app.errors(), "DropTree", "AssembleFragments");
+    Procedure proc(m_errors, "DropTree", "AssembleFragments");
     QList<Fragment> listing;
     NotesNode* top = node(key);
     if (!top || !top->isDocument())

@@ -1,27 +1,30 @@
 #include "PriseDeNotes.h"
 
 #include "FragmentsFile.h"
+#include "core/base/ErrorHandler.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceRecorder.h"
-#include "core/shell/AppState.h"
-#include "core/users/User.h"
 
 namespace keo {
 
-PriseDeNotes::PriseDeNotes(AppState& app, User& user)
-    : m_app(app), m_user(user), m_digest(app, user)
+PriseDeNotes::PriseDeNotes(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
+                           TraceRecorder& recorder, TemplateChoice templates,
+                           const UserFolder& user)
+    : m_errors(errors), m_dialogs(dialogs), m_clock(clock), m_recorder(recorder),
+      m_programFolder(templates.programFolder()), m_user(user),
+      m_digest(errors, dialogs, std::move(templates), user)
 {
 }
 
 void PriseDeNotes::trace(int code)
 {
-    TraceEvent event = CreateEventTrace(m_app.errors(), m_app.clock(), code, 0, QString());
-    m_app.Recorder().ProcessTrace(event);
+    TraceEvent event = CreateEventTrace(m_errors, m_clock, code, 0, QString());
+    m_recorder.ProcessTrace(event);
 }
 
 void PriseDeNotes::Ouverture()
 {
-    Procedure proc(m_app.errors(), "Digest", "Form_Load");
+    Procedure proc(m_errors, "Digest", "Form_Load");
     RetourFenetrePrincipale();
     trace(TraceCode::ONotes);
     m_digest.relire_frag_extrait_templates();
@@ -34,7 +37,7 @@ void PriseDeNotes::TraceFermeture()
 
 bool PriseDeNotes::SauveNotes(const NotesTree& tree)
 {
-    return SaveFragmentsFile(m_app, m_user, tree);
+    return SaveFragmentsFile(m_errors, m_dialogs, m_clock, m_user, tree);
 }
 
 void PriseDeNotes::RetourFenetrePrincipale()
@@ -51,7 +54,7 @@ void PriseDeNotes::RetourBarre(const QString& adresse)
 
 QString PriseDeNotes::AdresseAide() const
 {
-    return QStringLiteral("ms-its:") + m_app.appFolder() +
+    return QStringLiteral("ms-its:") + m_programFolder +
            QStringLiteral("/aide/KEO.chm::/Utilisation/Prise_de_notes/prise_de_notes.htm");
 }
 

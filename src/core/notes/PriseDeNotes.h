@@ -6,9 +6,12 @@
 
 namespace keo {
 
-class AppState;
+class Clock;
+class Dialogs;
+class ErrorHandler;
 class NotesTree;
-class User;
+class TraceRecorder;
+struct UserFolder;
 
 // What the note-taking window decides and writes outside its controls: where it returns when
 // it closes, the help page, its opening and closing lines in the trace, the patterns of the
@@ -19,7 +22,9 @@ public:
     // The window shown when the note-taking window closes.
     enum class Retour { FenetrePrincipale, BarreNavigation };
 
-    PriseDeNotes(AppState& app, User& user);
+    // The window's opening and closing are traced through the user's recorder.
+    PriseDeNotes(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
+                 TraceRecorder& recorder, TemplateChoice templates, const UserFolder& user);
 
     // Opening: back to the main window by default with no address to open; the opening line
     // (event 5) traced; the patterns of the current template loaded.
@@ -49,8 +54,12 @@ public:
 private:
     void trace(int code);
 
-    AppState& m_app;
-    User& m_user;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    const Clock& m_clock;
+    TraceRecorder& m_recorder;
+    QString m_programFolder;
+    const UserFolder& m_user;
     Digest m_digest;
     Retour m_retour = Retour::FenetrePrincipale;
     QString m_adresse;

@@ -1,9 +1,9 @@
 #include "TemplateConfig.h"
 
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
-#include "core/shell/AppState.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,23 +56,20 @@ std::optional<QString> valueAfter(const QString& line, const QString& key)
 
 } // namespace
 
-TemplateConfig::TemplateConfig(AppState& app) : m_app(app) {}
-
-QString TemplateConfig::templatesFolder() const
+TemplateConfig::TemplateConfig(ErrorHandler& errors, Dialogs& dialogs, TemplateChoice templates)
+    : m_errors(errors), m_dialogs(dialogs), m_templates(std::move(templates))
 {
-    const QString& folder = m_app.settings.TemplatesFolder;
-    return folder.isEmpty() ? m_app.inAppFolder(QStringLiteral("modeles")) : folder;
 }
 
 bool TemplateConfig::isTemplateFile(const QString& name) const
 {
-    return isPlainFileName(name) && QFileInfo(templatesFolder() + u'/' + name).isFile();
+    return isPlainFileName(name) && QFileInfo(m_templates.folder() + u'/' + name).isFile();
 }
 
 void TemplateConfig::ModeleDefault()
 {
-    Procedure proc(m_app.errors(), "Config", "ModeleDefault");
-    const QString folder = templatesFolder();
+    Procedure proc(m_errors, "Config", "ModeleDefault");
+    const QString folder = m_templates.folder();
 
     proc.step(1, [&] {
         errno = 0;
@@ -83,7 +80,7 @@ void TemplateConfig::ModeleDefault()
     bool copied = false;
     for (const DeliveredFile& file : kDeliveredFiles) {
         const QString target = folder + u'/' + QLatin1String(file.target);
-        const QString source = m_app.inAppFolder(QLatin1String(file.delivered));
+        const QString source = m_templates.delivered(QLatin1String(file.delivered));
         // A delivered file that is gone leaves its part of the default template missing;
         // the rest is still laid out.
         if (QFileInfo::exists(target) || !QFileInfo(source).isFile())
@@ -116,14 +113,14 @@ void TemplateConfig::ModeleDefault()
 
 bool TemplateConfig::Read_Modele(const QString& sectionText)
 {
-    Procedure proc(m_app.errors(), "Config", "Read_Modele");
+    Procedure proc(m_errors, "Config", "Read_Modele");
     const QString nomKey = QStringLiteral("NOM=");
     if (sectionText.startsWith(nomKey, Qt::CaseInsensitive)) {
         const QStringList lines = textfile::splitLines(sectionText);
         Read_File_Modele(lines.first().mid(nomKey.size()).trimmed());
         return true;
     }
-    m_app.dialogs().information(
+    m_dialogs.information(
         QStringLiteral("La description du modèle dans le fichier de configuration est inexacte.") +
         kCrLf +
         QStringLiteral("Le modèle pour les prises de notes est donc le modèle par défaut."));
@@ -132,10 +129,10 @@ bool TemplateConfig::Read_Modele(const QString& sectionText)
 
 bool TemplateConfig::Read_File_Modele(const QString& name)
 {
-    Procedure proc(m_app.errors(), "Config", "Read_File_Modele", {name});
+    Procedure proc(m_errors, "Config", "Read_File_Modele", {name});
     if (!isPlainFileName(name))
         return false;
-    const QString path = templatesFolder() + u'/' + name;
+    const QString path = m_templates.folder() + u'/' + name;
     const std::optional<QString> text = textfile::tryRead(path);
     if (!text)
         return false;
@@ -146,7 +143,7 @@ bool TemplateConfig::Read_File_Modele(const QString& name)
         line = line.trimmed();
 
     const auto refuse = [&] {
-        m_app.dialogs().information(
+        m_dialogs.information(
             QStringLiteral("Le modèle précisé est incomplet ou indique des fichiers inexistants") +
             kCrLf + QStringLiteral("dans le sous-répertoire \\modeles\\ de KEO"));
         return false;
@@ -165,7 +162,7 @@ bool TemplateConfig::Read_File_Modele(const QString& name)
     if (!picture)
         return refuse();
 
-    AppSettings& settings = m_app.settings;
+    AppSettings& settings = m_templates.settings();
     settings.TemplateFile = path;
     settings.TemplateDescription = *description;
     settings.TemplateExtraitFile = *extrait;
@@ -177,8 +174,8 @@ bool TemplateConfig::Read_File_Modele(const QString& name)
 
 QString TemplateConfig::ReadDescriptionModele() const
 {
-    Procedure proc(m_app.errors(), "FormUsers", "ReadDescriptionModele");
-    const QString& file = m_app.settings.TemplateFile;
+    Procedure proc(m_errors, "FormUsers", "ReadDescriptionModele");
+    const QString& file = m_templates.settings().TemplateFile;
     if (file.isEmpty())
         return QString();
     const QStringList lines = textfile::splitLines(textfile::tryRead(file).value_or(QString()));

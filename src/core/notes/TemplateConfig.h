@@ -1,17 +1,20 @@
 #pragma once
 
+#include "TemplateChoice.h"
+
 #include <QString>
 
 namespace keo {
 
-class AppState;
+class Dialogs;
+class ErrorHandler;
 
 // The configuration side of note templates: the default template laid out in the templates
 // folder and the template that KEO.ini names.
 class TemplateConfig
 {
 public:
-    explicit TemplateConfig(AppState& app);
+    TemplateConfig(ErrorHandler& errors, Dialogs& dialogs, TemplateChoice templates);
 
     // Copies the delivered default template files that are missing from the templates folder
     // and, when it copied any, rewrites modele_defaut.txt to its four lines.
@@ -29,11 +32,12 @@ public:
     QString ReadDescriptionModele() const;
 
 private:
-    QString templatesFolder() const;
     // Whether `name` is a file of the templates folder, and not a path leading elsewhere.
     bool isTemplateFile(const QString& name) const;
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    TemplateChoice m_templates;
 };
 
 } // namespace keo

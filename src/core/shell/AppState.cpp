@@ -6,6 +6,7 @@
 #include "core/history/Analyse_URL.h"
 #include "core/history/HistoryAnalyser.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <utility>
 
@@ -18,6 +19,8 @@ AppState::AppState(QString appFolder, Dialogs& dialogs, const Clock& clock,
       m_pub(std::make_unique<AdvertisingFilter>()),
       m_sameActions(std::make_unique<SameActionTable>()), m_moteurs(std::make_unique<AnalyseURL>())
 {
+    m_usersFolder = std::make_unique<UsersFolder>(m_errors, m_dialogs, m_clock, settings,
+                                                  m_appFolder, *m_moteurs, *m_pub);
     TraceRecorder::Target target{
         [this] { return CurrentUser ? CurrentUser->FileTraceName() : QString(); },
         [this] { return AdminMode || (CurrentUser && CurrentUser->ConsultationSeule); }};

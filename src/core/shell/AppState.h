@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppSettings.h"
+#include "core/base/AppSettings.h"
 #include "core/base/ErrorHandler.h"
-#include "core/users/Groupes.h"
+#include "core/notes/TemplateChoice.h"
 
 #include <QString>
 #include <functional>
@@ -19,6 +19,7 @@ class Dialogs;
 class SameActionTable;
 class TraceRecorder;
 class User;
+class UsersFolder;
 
 // Program-wide state, one instance owned by the shell and passed by reference, so that a
 // test builds its own around a temporary program folder.
@@ -41,12 +42,14 @@ public:
     ErrorHandler& errors() { return m_errors; }
 
     AppSettings settings;
+    // The templates folder and the current template, as the settings hold them.
+    TemplateChoice templates() { return TemplateChoice(settings, m_appFolder); }
     bool AdminMode = false;
     bool ModeProf = false;
     QString CurrentUserName;
     std::unique_ptr<User> CurrentUser;
-    // Read from Groupes.txt with the list of users.
-    Groupes Groups;
+    // The users folder, its groups, and the services its users are worked on with.
+    UsersFolder& usersFolder() { return *m_usersFolder; }
     // The open user's trace and its recording; the analyser listens to the recorder.
     TraceRecorder& Recorder() { return *m_recorder; }
     HistoryAnalyser& Analyser() { return *m_analyser; }
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<AdvertisingFilter> m_pub;
     std::unique_ptr<SameActionTable> m_sameActions;
     std::unique_ptr<AnalyseURL> m_moteurs;
+    std::unique_ptr<UsersFolder> m_usersFolder;
     std::unique_ptr<TraceRecorder> m_recorder;
     std::unique_ptr<HistoryAnalyser> m_analyser;
 };

@@ -193,8 +193,9 @@ void Config::Init_Default()
     s.TemplatePicture = QStringLiteral("modele_defaut.gif");
     m_app.AdminMode = false;
 
-    TemplateConfig(m_app).ModeleDefault();
-    CopierModelesLivres(m_app);
+    const TemplateChoice templates(m_app.settings, m_app.appFolder());
+    TemplateConfig(m_app.errors(), m_app.dialogs(), templates).ModeleDefault();
+    CopierModelesLivres(m_app.errors(), templates);
 }
 
 QString Config::ReadPrivateIniString()
@@ -382,7 +383,9 @@ void Config::Read_Modele(const QStringList& lines, qsizetype& pos)
     while (end < lines.size() && !isHeader(lines.at(end)))
         ++end;
     const QString section = textfile::joinLines(lines.mid(pos, end - pos));
-    if (TemplateConfig(m_app).Read_Modele(section) && pos < end)
+    if (TemplateConfig(m_app.errors(), m_app.dialogs(), {m_app.settings, m_app.appFolder()})
+            .Read_Modele(section) &&
+        pos < end)
         ++pos;
 }
 

@@ -11,6 +11,7 @@
 #include "core/users/User.h"
 #include "core/users/UserArchiving.h"
 #include "core/users/UserRegeneration.h"
+#include "core/users/UsersFolder.h"
 
 #include <QLockFile>
 #include <memory>
@@ -21,11 +22,11 @@ bool OuvrirUtilisateur(AppState& app, const QString& name, bool lectureSeule)
 {
     Procedure proc(app.errors(), "FormUsers", "UsersCtl1_NouvelUtilisateur", {name});
     if (!lectureSeule)
-        RetablirRegenerationInterrompue(app, name);
-    auto user = std::make_unique<User>(app);
+        RetablirRegenerationInterrompue(app.usersFolder(), name);
+    auto user = std::make_unique<User>(app.usersFolder());
     user->Name = name;
     app.CurrentUserName = name;
-    applyGroupMembership(*user, app.Groups);
+    applyGroupMembership(*user, app.usersFolder().Groups);
     app.Recorder().newTrace();
     user->setSavePath(app.settings.UsersFolder + u'/' + name);
     user->ConversionAutorisee = !lectureSeule;
@@ -98,7 +99,7 @@ void FermerUtilisateur(AppState& app, const ProgressionArchive* progression)
         app.CurrentUser->SessionOpen = false;
         // After the closing line, so that the archive holds the whole session.
         if (app.settings.AutoArchive)
-            ArchiverAvecProgression(app, app.CurrentUser->Name, progression);
+            ArchiverAvecProgression(app.usersFolder(), app.CurrentUser->Name, progression);
     }
     app.CurrentUser.reset();
 }

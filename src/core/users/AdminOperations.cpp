@@ -1,13 +1,14 @@
 #include "AdminOperations.h"
 
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
 #include "core/notes/NotesFiles.h"
-#include "core/shell/AppState.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
 #include "core/users/Users.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,69 +19,66 @@
 
 namespace keo {
 
-void CreerUtilisateurCourant(AppState& app, const QString& name)
+std::unique_ptr<User> CreerUtilisateurCourant(UsersFolder& users, const QString& name)
 {
-    Procedure proc(app.errors(), "TeacherCtl", "CreerUtilisateurCourant", {name});
-    auto user = std::make_unique<User>(app);
+    Procedure proc(users.errors(), "TeacherCtl", "CreerUtilisateurCourant", {name});
+    auto user = std::make_unique<User>(users);
     user->Name = name;
-    user->setSavePath(app.settings.UsersFolder + u'/' + name);
-    applyGroupMembership(*user, app.Groups);
+    user->setSavePath(users.path() + u'/' + name);
+    applyGroupMembership(*user, users.Groups);
     if (user->estunGroupe) {
         user->estdansunGroupe = false;
         user->strGroupeName.clear();
     }
-    app.CurrentUser = std::move(user);
+    return user;
 }
 
-bool msgConfirmeSuppression(AppState& app, const QString& action, const QString& name,
+bool msgConfirmeSuppression(UsersFolder& users, const QString& action, const QString& name,
                             const QString& groupNames)
 {
     const QString text = QStringLiteral("Un utilisateur nommé ...\t") + name + kCrLf +
                          QStringLiteral("est un élément du (des) groupe(s) :\t") + groupNames +
                          kCrLf + kCrLf + QStringLiteral("Vous confirmez ") + action +
                          QStringLiteral(" ?");
-    return app.dialogs().message({QString(), text, DialogIcon::Warning, DialogButtons::YesNo,
-                                  DialogAnswer::Yes}) == DialogAnswer::Yes;
+    return users.dialogs().message({QString(), text, DialogIcon::Warning, DialogButtons::YesNo,
+                                    DialogAnswer::Yes}) == DialogAnswer::Yes;
 }
 
 namespace adminops {
 
-QString lireRegistre(AppState& app)
+QString lireRegistre(UsersFolder& users)
 {
-    const QString path = app.settings.UsersFolder + QStringLiteral("/Users.txt");
+    const QString path = users.path() + QStringLiteral("/Users.txt");
     if (!QFileInfo::exists(path))
         throw KeoError::fromErrno(ENOENT, path);
     return textfile::joinLines(Users::readForRewrite(path));
 }
 
-void retirerDuRegistre(AppState& app, const QStringList& names)
+void retirerDuRegistre(UsersFolder& users, const QStringList& names)
 {
-    Users::change(app.settings.UsersFolder + QStringLiteral("/Users.txt"),
-                  [&](QStringList& registered) {
-                      registered.removeIf([&](const QString& line) {
-                          return names.contains(line, Qt::CaseInsensitive);
-                      });
-                  });
+    Users::change(users.path() + QStringLiteral("/Users.txt"), [&](QStringList& registered) {
+        registered.removeIf(
+            [&](const QString& line) { return names.contains(line, Qt::CaseInsensitive); });
+    });
 }
 
-bool dossierDansLesUtilisateurs(AppState& app, const QString& name)
+bool dossierDansLesUtilisateurs(UsersFolder& users, const QString& name)
 {
     // A line end in a name would also break the registry apart.
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
             return false;
     }
-    return isBareName(name) && notesfiles::liesDirectlyIn(app.settings.UsersFolder + u'/' + name,
-                                                          app.settings.UsersFolder);
+    return isBareName(name) && notesfiles::liesDirectlyIn(users.path() + u'/' + name, users.path());
 }
 
-void refuserNom(AppState& app, const QString& name, const QString& title)
+void refuserNom(UsersFolder& users, const QString& name, const QString& title)
 {
-    app.dialogs().warning(QStringLiteral("Le nom ") + name +
-                              QStringLiteral(" ne désigne pas un dossier du dossier des "
-                                             "utilisateurs :") +
-                              kCrLf + QStringLiteral("il n'est pas traité."),
-                          title);
+    users.dialogs().warning(QStringLiteral("Le nom ") + name +
+                                QStringLiteral(" ne désigne pas un dossier du dossier des "
+                                               "utilisateurs :") +
+                                kCrLf + QStringLiteral("il n'est pas traité."),
+                            title);
 }
 
 void supprimerDossier(const QString& path)
@@ -111,41 +109,41 @@ void creerDossier(const QString& path)
         throw KeoError::fromErrno(errno ? errno : EACCES, path);
 }
 
-void signalerEchec(AppState& app, const QString& procedure, int number)
+void signalerEchec(UsersFolder& users, const QString& procedure, int number)
 {
-    app.dialogs().failure(QStringLiteral("TeacherCtl (") + procedure + u')' + kCrLf +
-                              QStringLiteral("Erreur : ") + QString::number(number),
-                          QString(), DialogIcon::Warning);
+    users.dialogs().failure(QStringLiteral("TeacherCtl (") + procedure + u')' + kCrLf +
+                                QStringLiteral("Erreur : ") + QString::number(number),
+                            QString(), DialogIcon::Warning);
 }
 
-void signalerEchecRegistre(AppState& app, const QString& procedure, int number)
+void signalerEchecRegistre(UsersFolder& users, const QString& procedure, int number)
 {
-    app.dialogs().failure(QStringLiteral("TeacherCtl (") + procedure +
-                          QStringLiteral(") - Erreur : ") + QString::number(number) + kCrLf +
-                          QStringLiteral("Problème rencontré sur le fichier des utilisateurs "
-                                         "Users.txt."));
+    users.dialogs().failure(QStringLiteral("TeacherCtl (") + procedure +
+                            QStringLiteral(") - Erreur : ") + QString::number(number) + kCrLf +
+                            QStringLiteral("Problème rencontré sur le fichier des utilisateurs "
+                                           "Users.txt."));
 }
 
-std::optional<QString> lireRegistreOuSignaler(AppState& app, const QString& procedure)
+std::optional<QString> lireRegistreOuSignaler(UsersFolder& users, const QString& procedure)
 {
     try {
-        return lireRegistre(app);
+        return lireRegistre(users);
     } catch (const KeoError& error) {
-        signalerEchecRegistre(app, procedure, error.number());
+        signalerEchecRegistre(users, procedure, error.number());
         return std::nullopt;
     }
 }
 
-void terminerOperation(AppState& app, ResultatOperation& result, const QStringList& retires,
+void terminerOperation(UsersFolder& users, ResultatOperation& result, const QStringList& retires,
                        const QString& procedure, const QString& aucun, const QString& effectues,
                        const QString& titre)
 {
     if (!retires.isEmpty()) {
         try {
-            retirerDuRegistre(app, retires);
+            retirerDuRegistre(users, retires);
         } catch (const KeoError& error) {
             if (!result.interrompue)
-                signalerEchec(app, procedure, error.number());
+                signalerEchec(users, procedure, error.number());
             result.interrompue = true;
         }
     }
@@ -158,7 +156,7 @@ void terminerOperation(AppState& app, ResultatOperation& result, const QStringLi
         for (const QString& name : result.traites)
             text += kCrLf + name;
     }
-    app.dialogs().information(text, titre);
+    users.dialogs().information(text, titre);
 }
 
 } // namespace adminops

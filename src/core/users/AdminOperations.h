@@ -5,11 +5,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace keo {
 
-class AppState;
+class User;
+class UsersFolder;
 
 // What the operations of the administration panel on the selected users tell their caller.
 struct ResultatOperation
@@ -36,13 +38,13 @@ struct ProgressionArchive
     ZipWorkRunner executer;
 };
 
-// Makes the name the application's current user, with its group flags; a group is not
-// looked for among the members of other groups.
-void CreerUtilisateurCourant(AppState& app, const QString& name);
+// The user an operation works on, with his group flags; a group is not looked for among the
+// members of other groups. It is the operation's own, never the user open in the program.
+std::unique_ptr<User> CreerUtilisateurCourant(UsersFolder& users, const QString& name);
 
 // The question asked before an operation on a member of groups (`groupNames`: each group
 // name preceded by CR LF). True on Yes.
-bool msgConfirmeSuppression(AppState& app, const QString& action, const QString& name,
+bool msgConfirmeSuppression(UsersFolder& users, const QString& action, const QString& name,
                             const QString& groupNames);
 
 // Shared by the operations that read and rewrite the registry themselves.
@@ -50,16 +52,16 @@ namespace adminops {
 
 // Users.txt, each name followed by CR LF; blank lines and spaces around a name dropped, as the
 // registry reader does. Throws KeoError.
-QString lireRegistre(AppState& app);
+QString lireRegistre(UsersFolder& users);
 // The names leave Users.txt (ignoring case), read again and rewritten under its lock so that
 // the registrations made meanwhile are kept. Throws KeoError.
-void retirerDuRegistre(AppState& app, const QStringList& names);
+void retirerDuRegistre(UsersFolder& users, const QStringList& names);
 
 // Whether the name stands for a folder directly inside the users folder, so that nothing
 // outside it is ever archived, emptied or deleted.
-bool dossierDansLesUtilisateurs(AppState& app, const QString& name);
+bool dossierDansLesUtilisateurs(UsersFolder& users, const QString& name);
 // The box that refuses such a name; the name is not processed.
-void refuserNom(AppState& app, const QString& name, const QString& title);
+void refuserNom(UsersFolder& users, const QString& name, const QString& title);
 
 // Deletes a folder with its content, read-only folders not forced; a symbolic link (or a
 // file in the folder's place) is removed, never followed. Throws KeoError.
@@ -69,16 +71,16 @@ void creerDossier(const QString& path);
 
 // The warning shown when an operation stops on a failure: "TeacherCtl (procedure)", then
 // the error number.
-void signalerEchec(AppState& app, const QString& procedure, int number);
+void signalerEchec(UsersFolder& users, const QString& procedure, int number);
 // The box of a failure to read Users.txt.
-void signalerEchecRegistre(AppState& app, const QString& procedure, int number);
+void signalerEchecRegistre(UsersFolder& users, const QString& procedure, int number);
 // Users.txt as lireRegistre gives it; nothing, after the box above, when it cannot be read.
-std::optional<QString> lireRegistreOuSignaler(AppState& app, const QString& procedure);
+std::optional<QString> lireRegistreOuSignaler(UsersFolder& users, const QString& procedure);
 
 // The end of an operation on the selection: the names that leave the registry leave it (also
 // after a failure, for the names already dealt with), then, unless a failure stopped the
 // operation, the box lists the names processed or says none was.
-void terminerOperation(AppState& app, ResultatOperation& result, const QStringList& retires,
+void terminerOperation(UsersFolder& users, ResultatOperation& result, const QStringList& retires,
                        const QString& procedure, const QString& aucun, const QString& effectues,
                        const QString& titre);
 

@@ -1,6 +1,7 @@
 // The merge of the members' history, notes and reports into a new group folder.
 
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/ItemReader.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
@@ -9,9 +10,9 @@
 #include "core/notes/Fragment.h"
 #include "core/notes/FragmentsFile.h"
 #include "core/notes/NotesFiles.h"
-#include "core/shell/AppState.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -145,19 +146,19 @@ CopiedPage copyPage(Procedure& proc, const QString& source, const QString& targe
 
 } // namespace
 
-void Groupe::CreateHisto(AppState& app) const
+void Groupe::CreateHisto(UsersFolder& users) const
 {
-    Procedure proc(app.errors(), "Groupe", "CreateHisto", {GroupName});
-    User group(app);
+    Procedure proc(users.errors(), "Groupe", "CreateHisto", {GroupName});
+    User group(users);
     group.Name = GroupName;
-    group.setSavePath(folder(app));
+    group.setSavePath(folder(users));
     const QString target = group.FileHistoName();
 
     const auto failed = [&](const QString& member) {
-        app.dialogs().failure(QStringLiteral("Problème rencontré lors de la création du groupe.") +
-                              kCrLf +
-                              QStringLiteral("Cause probable : absence du fichier historique ") +
-                              member + QStringLiteral("_Histo.csv"));
+        users.dialogs().failure(
+            QStringLiteral("Problème rencontré lors de la création du groupe.") + kCrLf +
+            QStringLiteral("Cause probable : absence du fichier historique ") + member +
+            QStringLiteral("_Histo.csv"));
     };
 
     try {
@@ -170,9 +171,9 @@ void Groupe::CreateHisto(AppState& app) const
 
     int counter = 0;
     for (const QString& member : members) {
-        User source(app);
+        User source(users);
         source.Name = member;
-        source.setSavePath(app.settings.UsersFolder + u'/' + member);
+        source.setSavePath(users.path() + u'/' + member);
         QStringList lines;
         bool ok = true;
         try {
@@ -194,20 +195,20 @@ void Groupe::CreateHisto(AppState& app) const
     }
 }
 
-void Groupe::CreateDigestAndArchives(AppState& app) const
+void Groupe::CreateDigestAndArchives(UsersFolder& users) const
 {
-    Procedure proc(app.errors(), "Groupe", "CreateDigestAndArchives", {GroupName});
-    const QString groupFolder = folder(app);
+    Procedure proc(users.errors(), "Groupe", "CreateDigestAndArchives", {GroupName});
+    const QString groupFolder = folder(users);
     int counter = 1;
     QString notes;
     for (const QString& member : members) {
-        const QString memberFolder = app.settings.UsersFolder + u'/' + member;
+        const QString memberFolder = users.path() + u'/' + member;
         const QString memberNotes = memberFolder + QStringLiteral("/html/fragments.txt");
         if (QFileInfo(memberNotes).isFile()) {
             QString text;
             if (proc.step(3, [&] { text = textfile::read(memberNotes); })) {
                 notes += kDocument + kCrLf + member + kCrLf;
-                CopyUserDigestFiles(app, member, text, notes, counter);
+                CopyUserDigestFiles(users, member, text, notes, counter);
                 notes += kDocumentEnd + kCrLf;
             }
         }
@@ -231,21 +232,22 @@ void Groupe::CreateDigestAndArchives(AppState& app) const
     });
 }
 
-void Groupe::CopyUserDigestFiles(AppState& app, const QString& member, const QString& memberNotes,
-                                 QString& groupNotes, int& counter) const
+void Groupe::CopyUserDigestFiles(UsersFolder& users, const QString& member,
+                                 const QString& memberNotes, QString& groupNotes,
+                                 int& counter) const
 {
-    Procedure proc(app.errors(), "Groupe", "CopyUserDigestFiles", {member});
-    const QString source = app.settings.UsersFolder + u'/' + member + QStringLiteral("/html/");
-    const QString target = folder(app) + QStringLiteral("/html/");
+    Procedure proc(users.errors(), "Groupe", "CopyUserDigestFiles", {member});
+    const QString source = users.path() + u'/' + member + QStringLiteral("/html/");
+    const QString target = folder(users) + QStringLiteral("/html/");
 
     bool warned = false;
     const auto warn = [&] {
         if (warned)
             return;
         warned = true;
-        app.dialogs().warning(QStringLiteral("Le dossier de notes n'a pas bien été recréé") +
-                                  kCrLf + QStringLiteral("pour ") + member,
-                              QStringLiteral("Création d'un groupe"));
+        users.dialogs().warning(QStringLiteral("Le dossier de notes n'a pas bien été recréé") +
+                                    kCrLf + QStringLiteral("pour ") + member,
+                                QStringLiteral("Création d'un groupe"));
     };
     const auto write = [&](const QString& line) {
         groupNotes += line;

@@ -2,14 +2,15 @@
 
 #include "core/base/BackupNames.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
 #include "core/notes/NotesFiles.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/Users.h"
+#include "core/users/UsersFolder.h"
 #include "core/users/UsersFolderFiles.h"
 
 #include <QDir>
@@ -31,10 +32,10 @@ const QString kListeEnd = QStringLiteral("</Liste>");
 const QString kCommentaire = QStringLiteral("<Commentaire>");
 const QString kCommentaireEnd = QStringLiteral("</Commentaire>");
 
-void reportReadFailure(AppState& app, int number)
+void reportReadFailure(UsersFolder& users, int number)
 {
     reportUsersFolderReadFailure(
-        app.dialogs(), number,
+        users.dialogs(), number,
         {QStringLiteral("Lecture du fichier des groupes"),
          QStringLiteral("Erreur lors de la lecture du fichier des groupes"),
          QStringLiteral("Groupes - Erreur : %1") + kCrLf +
@@ -175,69 +176,70 @@ bool Groupe::ReadGroupBody(GroupLines& lines)
     return true;
 }
 
-QString Groupe::folder(const AppState& app) const
+QString Groupe::folder(const UsersFolder& users) const
 {
-    return app.settings.UsersFolder + u'/' + GroupName;
+    return users.path() + u'/' + GroupName;
 }
 
-bool Groupe::CreateDirs(AppState& app) const
+bool Groupe::CreateDirs(UsersFolder& users) const
 {
-    Procedure proc(app.errors(), "Groupe", "CreateDirs", {GroupName});
-    User user(app);
+    Procedure proc(users.errors(), "Groupe", "CreateDirs", {GroupName});
+    User user(users);
     user.Name = GroupName;
     user.Create(GroupName);
     user.setSavePath(user.SavePath());
     // The registry line comes last, once the folder and its files exist.
     if (!QFileInfo(user.FileTraceName()).isFile() || !QFileInfo(user.SavePathHtml()).isDir())
         return false;
-    Users registry(app);
+    Users registry(users);
     registry.ReadUsers();
     registry.AddUserName(GroupName);
     return true;
 }
 
-void Groupe::DeleteFiles(AppState& app) const
+void Groupe::DeleteFiles(UsersFolder& users) const
 {
-    Procedure proc(app.errors(), "Groupe", "DeleteFiles", {GroupName});
-    const QString path = folder(app);
+    Procedure proc(users.errors(), "Groupe", "DeleteFiles", {GroupName});
+    const QString path = folder(users);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return;
     // A name edited by hand in Groupes.txt could point anywhere.
-    if (!isBareName(GroupName) || !notesfiles::liesDirectlyIn(path, app.settings.UsersFolder)) {
-        app.dialogs().warning(QStringLiteral("Le dossier du groupe ") + GroupName +
-                                  QStringLiteral(" n'est pas dans le dossier des utilisateurs :") +
-                                  kCrLf + QStringLiteral("il n'est pas supprimé."),
-                              QStringLiteral("Suppression d'un groupe"));
+    if (!isBareName(GroupName) || !notesfiles::liesDirectlyIn(path, users.path())) {
+        users.dialogs().warning(
+            QStringLiteral("Le dossier du groupe ") + GroupName +
+                QStringLiteral(" n'est pas dans le dossier des utilisateurs :") + kCrLf +
+                QStringLiteral("il n'est pas supprimé."),
+            QStringLiteral("Suppression d'un groupe"));
         return;
     }
     proc.step(1, [&] { removeFolderForced(path); });
 }
 
-QString Groupes::groupsPath(const AppState& app)
+QString Groupes::groupsPath(const UsersFolder& users)
 {
-    return app.settings.UsersFolder + QStringLiteral("/Groupes.txt");
+    return users.path() + QStringLiteral("/Groupes.txt");
 }
 
-void Groupes::ReadGroups(AppState& app)
+void Groupes::ReadGroups(UsersFolder& users)
 {
-    Procedure proc(app.errors(), "Groupes", "ReadGroups");
+    Procedure proc(users.errors(), "Groupes", "ReadGroups");
     m_groups.clear();
     m_unreadBlocks = 0;
     m_readFailed = false;
-    const QString path = groupsPath(app);
+    const QString path = groupsPath(users);
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         const int number = usersFolderOpeningError(path, errno);
         m_readFailed = number != ErrorNumber::FileNotFound;
-        reportReadFailure(app, number);
+        reportReadFailure(users, number);
         return;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         m_readFailed = true;
-        reportReadFailure(app, KeoError::fromFile(file, errno).number());
+        reportReadFailure(users, KeoError::fromFile(file, errno).number());
         return;
     }
     file.close();
@@ -267,13 +269,13 @@ void Groupes::ReadGroups(AppState& app)
     }
 }
 
-void Groupes::WriteGroups(AppState& app)
+void Groupes::WriteGroups(UsersFolder& users)
 {
-    Procedure proc(app.errors(), "Groupes", "WriteGroups");
+    Procedure proc(users.errors(), "Groupes", "WriteGroups");
     QString text;
     for (const Groupe& group : m_groups)
         text += group.WriteGroup();
-    const QString path = groupsPath(app);
+    const QString path = groupsPath(users);
     if (m_unreadBlocks > 0 && QFileInfo::exists(path)) {
         QString backup;
         const bool kept = proc.step(1, [&] {
@@ -285,7 +287,7 @@ void Groupes::WriteGroups(AppState& app)
         // Without its copy, the file stays as it is.
         if (!kept)
             return;
-        app.dialogs().warning(
+        users.dialogs().warning(
             QStringLiteral("Le fichier des groupes contient des lignes illisibles, qui ne seront "
                            "pas réécrites.") +
                 kCrLf + QStringLiteral("Le fichier tel qu'il était est conservé sous le nom :") +
@@ -296,10 +298,10 @@ void Groupes::WriteGroups(AppState& app)
     m_unreadBlocks = 0;
 }
 
-bool Groupes::Add(AppState& app, const QString& grpName, const QString& grpUsers,
+bool Groupes::Add(UsersFolder& users, const QString& grpName, const QString& grpUsers,
                   const QString& grpComment)
 {
-    Procedure proc(app.errors(), "Groupes", "Add", {grpName});
+    Procedure proc(users.errors(), "Groupes", "Add", {grpName});
     Groupe group{grpName, grpComment, {}};
     group.SetUsersNames(grpUsers);
     // Callers validate the name; one that names no folder of its own never reaches the disk.
@@ -308,24 +310,24 @@ bool Groupes::Add(AppState& app, const QString& grpName, const QString& grpUsers
     {
         // The folder is looked for and made under the registry's lock, as registration does.
         std::optional<SharedFileLock> lock;
-        if (!proc.step(1, [&] { lock.emplace(Users(app).registryPath()); }))
+        if (!proc.step(1, [&] { lock.emplace(Users(users).registryPath()); }))
             return false;
         // The folder may hold the data of a user removed from the list: it is never reused.
-        const QFileInfo existing(group.folder(app));
+        const QFileInfo existing(group.folder(users));
         if (existing.exists() || existing.isSymLink()) {
-            app.dialogs().okBox(QStringLiteral("Cet utilisateur ne peut-être inscrit car\t\n"
-                                               "il existe déjà un dossier de même nom !! \t\n\n"
-                                               "Supprimez ce dossier ou renommez le ou\t\n"
-                                               "inscrivez l'utilisateur sous un autre nom."));
+            users.dialogs().okBox(QStringLiteral("Cet utilisateur ne peut-être inscrit car\t\n"
+                                                 "il existe déjà un dossier de même nom !! \t\n\n"
+                                                 "Supprimez ce dossier ou renommez le ou\t\n"
+                                                 "inscrivez l'utilisateur sous un autre nom."));
             return false;
         }
-        if (!group.CreateDirs(app))
+        if (!group.CreateDirs(users))
             return false;
     }
-    group.CreateHisto(app);
-    group.CreateDigestAndArchives(app);
+    group.CreateHisto(users);
+    group.CreateDigestAndArchives(users);
     const QString name = group.GroupName;
-    changeFile(app, [&](Groupes& onDisk) {
+    changeFile(users, [&](Groupes& onDisk) {
         const int already = onDisk.positionOf(name);
         if (already > 0)
             onDisk.m_groups.erase(onDisk.m_groups.begin() + (already - 1));
@@ -334,42 +336,42 @@ bool Groupes::Add(AppState& app, const QString& grpName, const QString& grpUsers
     return true;
 }
 
-void Groupes::Remove(AppState& app, int position)
+void Groupes::Remove(UsersFolder& users, int position)
 {
-    Procedure proc(app.errors(), "Groupes", "Remove", {QString::number(position)});
+    Procedure proc(users.errors(), "Groupes", "Remove", {QString::number(position)});
     if (position < 1 || position > Count())
         return;
     const Groupe group = m_groups.at(static_cast<std::size_t>(position - 1));
-    group.DeleteFiles(app);
+    group.DeleteFiles(users);
     // The group leaves the collection with the file: a rewrite that fails keeps it in both.
-    changeFile(app, [&](Groupes& onDisk) {
+    changeFile(users, [&](Groupes& onDisk) {
         const int found = onDisk.positionOf(group.GroupName);
         if (found > 0)
             onDisk.m_groups.erase(onDisk.m_groups.begin() + (found - 1));
     });
 }
 
-void Groupes::changeFile(AppState& app, const std::function<void(Groupes&)>& edit)
+void Groupes::changeFile(UsersFolder& users, const std::function<void(Groupes&)>& edit)
 {
-    Procedure proc(app.errors(), "Groupes", "WriteGroups");
+    Procedure proc(users.errors(), "Groupes", "WriteGroups");
     // Read again under the lock, so that a group made or removed meanwhile elsewhere is kept.
     std::optional<SharedFileLock> lock;
-    if (!proc.step(1, [&] { lock.emplace(groupsPath(app)); }))
+    if (!proc.step(1, [&] { lock.emplace(groupsPath(users)); }))
         return;
     // A file that could not be read is never replaced by what was made of it.
     Groupes onDisk;
     if (!proc.step(2, [&] {
-            onDisk.ReadGroups(app);
+            onDisk.ReadGroups(users);
             if (onDisk.m_readFailed)
                 throw KeoError(ErrorNumber::PathFileAccess,
                                errorDescription(ErrorNumber::PathFileAccess) +
-                                   QStringLiteral(" : ") + groupsPath(app) + kCrLf +
+                                   QStringLiteral(" : ") + groupsPath(users) + kCrLf +
                                    QStringLiteral("Le fichier des groupes n'a pas pu être lu : "
                                                   "il n'est pas modifié."));
         }))
         return;
     edit(onDisk);
-    onDisk.WriteGroups(app);
+    onDisk.WriteGroups(users);
     *this = std::move(onDisk);
 }
 

@@ -7,7 +7,7 @@
 
 namespace keo {
 
-class AppState;
+class UsersFolder;
 class User;
 
 // The lines of Groupes.txt as the groups take them one after the other: each trimmed of its
@@ -58,24 +58,24 @@ struct Groupe
     bool ReadGroupBody(GroupLines& lines);
 
     // The group folder: users folder + name.
-    QString folder(const AppState& app) const;
+    QString folder(const UsersFolder& users) const;
 
     // Creates the group's user folder, then registers the name. False, with nothing
     // registered, when the folder or its files could not be made.
-    bool CreateDirs(AppState& app) const;
+    bool CreateDirs(UsersFolder& users) const;
     // The merged history of the members, their lines numbered again from 1; a member whose
     // history cannot be read ends the merge with a message.
-    void CreateHisto(AppState& app) const;
+    void CreateHisto(UsersFolder& users) const;
     // The merged notes, each member a document of his name, and copies of the members'
     // archived reports.
-    void CreateDigestAndArchives(AppState& app) const;
+    void CreateDigestAndArchives(UsersFolder& users) const;
     // Copies one member's notes (the text of his fragments.txt) into the group's html
     // folder and notes text; fragment files are numbered on from `counter`. A fragment whose
     // files cannot be taken from the member's html folder is left out with a warning.
-    void CopyUserDigestFiles(AppState& app, const QString& member, const QString& memberNotes,
+    void CopyUserDigestFiles(UsersFolder& users, const QString& member, const QString& memberNotes,
                              QString& groupNotes, int& counter) const;
     // Deletes the group folder with all its content, when it exists inside the users folder.
-    void DeleteFiles(AppState& app) const;
+    void DeleteFiles(UsersFolder& users) const;
 };
 
 // All groups, in file order, positions from 1.
@@ -83,15 +83,15 @@ class Groupes
 {
 public:
     // Groupes.txt in the users folder.
-    static QString groupsPath(const AppState& app);
+    static QString groupsPath(const UsersFolder& users);
 
     // Fills the collection from Groupes.txt; a missing file means no group. A malformed block,
     // or lines outside any block, are passed over up to the next "<Groupe>" line.
-    void ReadGroups(AppState& app);
+    void ReadGroups(UsersFolder& users);
     // Rewrites Groupes.txt. When the reading passed over lines, the file as it stands is kept
     // first under a backup name that is free, and the person is told: the rewrite leaves
     // those lines out.
-    void WriteGroups(AppState& app);
+    void WriteGroups(UsersFolder& users);
     // How many pieces of Groupes.txt the last reading could not take as groups.
     int unreadBlocks() const { return m_unreadBlocks; }
 
@@ -99,11 +99,11 @@ public:
     // Groupes.txt. Refused, with the message of registration, when a folder of that name
     // exists already: it may hold the data of a user removed from the list. Groupes.txt is
     // read again and rewritten under its lock, and the collection becomes what it holds.
-    bool Add(AppState& app, const QString& grpName, const QString& grpUsers,
+    bool Add(UsersFolder& users, const QString& grpName, const QString& grpUsers,
              const QString& grpComment);
     // Deletes the group's folder and drops it from Groupes.txt (read again under its lock)
     // and from the collection; a rewrite that fails leaves it in both.
-    void Remove(AppState& app, int position);
+    void Remove(UsersFolder& users, int position);
 
     int Count() const { return static_cast<int>(m_groups.size()); }
     // A position out of 1..Count throws KeoError 5.
@@ -118,7 +118,7 @@ public:
 private:
     // Groupes.txt read again, changed and rewritten under its lock; the collection becomes
     // what the file then holds.
-    void changeFile(AppState& app, const std::function<void(Groupes&)>& edit);
+    void changeFile(UsersFolder& users, const std::function<void(Groupes&)>& edit);
 
     std::vector<Groupe> m_groups;
     int m_unreadBlocks = 0;

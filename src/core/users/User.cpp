@@ -1,11 +1,12 @@
 #include "User.h"
 
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
 #include "core/history/Histo.h"
-#include "core/shell/AppState.h"
+#include "core/users/UsersFolder.h"
 #include "core/users/VersionUpgrade.h"
 
 #include <QDir>
@@ -58,23 +59,24 @@ void makeFolder(const QString& path)
 
 } // namespace
 
-User::User(AppState& app)
-    : m_app(app),
-      m_historique(std::make_unique<Histo>(app.errors(), app.dialogs(), app.appFolder())),
-      m_historiqueAncien(std::make_unique<Histo>(app.errors(), app.dialogs(), app.appFolder()))
+User::User(UsersFolder& users)
+    : m_users(users),
+      m_historique(std::make_unique<Histo>(users.errors(), users.dialogs(), users.programFolder())),
+      m_historiqueAncien(
+          std::make_unique<Histo>(users.errors(), users.dialogs(), users.programFolder()))
 {
     Histo* histo = m_historique.get();
     QObject::connect(histo, &Histo::ReqAdded, histo, [this, histo] {
         if (!ConsultationSeule)
-            histo->WriteLineToFile(m_fileHistoName, histo->Count());
+            histo->WriteLineToFile(m_files.history, histo->Count());
     });
     QObject::connect(histo, &Histo::MarksAdded, histo, [this, histo] {
         if (!ConsultationSeule)
-            histo->WriteListMarks(m_fileListMarksName);
+            histo->WriteListMarks(m_files.marks);
     });
     QObject::connect(histo, &Histo::DeletedAdded, histo, [this, histo] {
         if (!ConsultationSeule)
-            histo->WriteListDel(m_fileListDelName);
+            histo->WriteListDel(m_files.deletions);
     });
 }
 
@@ -82,27 +84,27 @@ User::~User() = default;
 
 void User::ReadHistoFile()
 {
-    Procedure proc(m_app.errors(), "User", "ReadHistoFile");
-    m_historique->ReadFromFile(m_fileHistoName);
-    m_historique->ReadListMarks(m_fileListMarksName);
-    m_historique->ReadListDel(m_fileListDelName);
+    Procedure proc(m_users.errors(), "User", "ReadHistoFile");
+    m_historique->ReadFromFile(m_files.history);
+    m_historique->ReadListMarks(m_files.marks);
+    m_historique->ReadListDel(m_files.deletions);
 }
 
 void User::ReadHistoFileAncien()
 {
-    Procedure proc(m_app.errors(), "User", "ReadHistoFileAncien");
-    m_historiqueAncien->ReadFromFile(m_fileHistoNameAncien);
+    Procedure proc(m_users.errors(), "User", "ReadHistoFileAncien");
+    m_historiqueAncien->ReadFromFile(m_files.historyBackup);
 }
 
 void User::ReadOldVersionHistoFile()
 {
-    Procedure proc(m_app.errors(), "User", "ReadOldVersionHistoFile");
-    m_historiqueAncien->ReadOldVersionFromFile(m_fileHistoNameAncien);
+    Procedure proc(m_users.errors(), "User", "ReadOldVersionHistoFile");
+    m_historiqueAncien->ReadOldVersionFromFile(m_files.historyBackup);
 }
 
 void User::setSavePathHtml(const QString& htmlFolder)
 {
-    m_savePathHtml = htmlFolder;
+    m_files.html = htmlFolder;
     // His histories look up his own copies.
     m_historique->setCopiesFolder(htmlFolder);
     m_historiqueAncien->setCopiesFolder(htmlFolder);
@@ -110,62 +112,52 @@ void User::setSavePathHtml(const QString& htmlFolder)
 
 void User::setSavePath(const QString& folder)
 {
-    m_savePath = folder;
-    setSavePathHtml(folder + QStringLiteral("/html"));
-    m_fileExtraitHtmlName = m_savePathHtml + QStringLiteral("/extrait.htm");
-    m_fileFragmentHtmlName = m_savePathHtml + QStringLiteral("/fragment.htm");
-    m_fileDigestHtmlName = m_savePathHtml + QStringLiteral("/digest.htm");
-    const QString base = folder + u'/' + Name;
-    m_fileTraceName = base + QStringLiteral(".csv");
-    m_fileHistoName = base + QStringLiteral("_Histo.csv");
-    m_fileTraceNameAncien = m_fileTraceName + QStringLiteral("_Old");
-    m_fileHistoNameAncien = m_fileHistoName + QStringLiteral("_Old");
-    m_fileListMarksName = base + QStringLiteral("_Histo_M.txt");
-    m_fileListDelName = base + QStringLiteral("_Histo_S.txt");
+    m_files = UserFolder::of(Name, folder);
+    setSavePathHtml(m_files.html);
 }
 
 void User::Create(const QString& name)
 {
-    Procedure proc(m_app.errors(), "User", "Create", {name});
-    m_savePath = m_app.settings.UsersFolder + u'/' + name;
-    proc.step(2, [&] { makeFolder(m_savePath); });
+    Procedure proc(m_users.errors(), "User", "Create", {name});
+    m_files.path = m_users.path() + u'/' + name;
+    proc.step(2, [&] { makeFolder(m_files.path); });
     CreateFilesTraceAndHisto(name);
-    setSavePathHtml(m_savePath + QStringLiteral("/html"));
-    proc.step(4, [&] { makeFolder(m_savePathHtml); });
+    setSavePathHtml(m_files.path + QStringLiteral("/html"));
+    proc.step(4, [&] { makeFolder(m_files.html); });
 }
 
 void User::CreateFilesTraceAndHisto(const QString& name)
 {
-    Procedure proc(m_app.errors(), "User", "CreateFilesTraceAndHisto", {name});
-    m_savePath = m_app.settings.UsersFolder + u'/' + name;
+    Procedure proc(m_users.errors(), "User", "CreateFilesTraceAndHisto", {name});
+    m_files.path = m_users.path() + u'/' + name;
     const QString header = textfile::joinLines({kCurrentVersion, name});
     proc.step(2, [&] {
-        textfile::writeWhole(m_savePath + u'/' + name + QStringLiteral(".csv"), header);
+        textfile::writeWhole(m_files.path + u'/' + name + QStringLiteral(".csv"), header);
     });
     proc.step(3, [&] {
-        textfile::writeWhole(m_savePath + u'/' + name + QStringLiteral("_Histo.csv"), header);
+        textfile::writeWhole(m_files.path + u'/' + name + QStringLiteral("_Histo.csv"), header);
     });
 }
 
 bool User::HistoCompatible()
 {
-    return FichierCompatible(m_fileHistoName, true);
+    return FichierCompatible(m_files.history, true);
 }
 
 bool User::TraceCompatible()
 {
-    return FichierCompatible(m_fileTraceName, true);
+    return FichierCompatible(m_files.trace, true);
 }
 
 bool User::FichierCompatible(const QString& path, bool showMessage)
 {
-    Procedure proc(m_app.errors(), "User", "FichierCompatible", {path});
+    Procedure proc(m_users.errors(), "User", "FichierCompatible", {path});
     const FileHead head = readHead(path);
     if (head.opened && head.line2 == Name) {
         if (head.line1 == kCurrentVersion)
             return true;
         if (head.line1 == kPreviousVersion && ConversionAutorisee) {
-            Convertir_V42_Vers_V43(m_app, *this);
+            Convertir_V42_Vers_V43(m_users, *this);
             return true;
         }
     }
@@ -190,7 +182,7 @@ bool User::FichierCompatible(const QString& path, bool showMessage)
         text = QStringLiteral("Le fichier des ") + kind + kCrLf +
                QStringLiteral("n'est pas compatible avec cette version.");
     }
-    m_app.dialogs().warning(text);
+    m_users.dialogs().warning(text);
     return false;
 }
 
@@ -202,7 +194,7 @@ bool User::EnVersionPrecedente(const QString& path) const
 
 QString User::NomFichierCompletHTMLlocal(const QString& fileName) const
 {
-    return Histo::copyPath(m_savePathHtml, fileName);
+    return Histo::copyPath(m_files.html, fileName);
 }
 
 } // namespace keo

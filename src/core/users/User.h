@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/base/UserFolder.h"
+
 #include <QString>
 #include <memory>
 
 namespace keo {
 
-class AppState;
+class UsersFolder;
 class Histo;
 } // namespace keo
 
@@ -21,7 +23,7 @@ inline const QString kVersionAMettreAJour =
 class User
 {
 public:
-    explicit User(AppState& app);
+    explicit User(UsersFolder& users);
     ~User();
 
     User(const User&) = delete;
@@ -37,18 +39,20 @@ public:
 
     // Writing the folder derives every other path from it and from `Name`: set `Name` first.
     void setSavePath(const QString& folder);
-    const QString& SavePath() const { return m_savePath; }
-    const QString& GetRootPath() const { return m_savePath; }
-    const QString& SavePathHtml() const { return m_savePathHtml; }
-    const QString& FileTraceName() const { return m_fileTraceName; }
-    const QString& FileHistoName() const { return m_fileHistoName; }
-    const QString& FileTraceNameAncien() const { return m_fileTraceNameAncien; }
-    const QString& FileHistoNameAncien() const { return m_fileHistoNameAncien; }
-    const QString& FileListMarksName() const { return m_fileListMarksName; }
-    const QString& FileListDelName() const { return m_fileListDelName; }
-    const QString& FileExtraitHtmlName() const { return m_fileExtraitHtmlName; }
-    const QString& FileFragmentHtmlName() const { return m_fileFragmentHtmlName; }
-    const QString& FileDigestHtmlName() const { return m_fileDigestHtmlName; }
+    const QString& SavePath() const { return m_files.path; }
+    const QString& GetRootPath() const { return m_files.path; }
+    const QString& SavePathHtml() const { return m_files.html; }
+    const QString& FileTraceName() const { return m_files.trace; }
+    const QString& FileHistoName() const { return m_files.history; }
+    const QString& FileTraceNameAncien() const { return m_files.traceBackup; }
+    const QString& FileHistoNameAncien() const { return m_files.historyBackup; }
+    const QString& FileListMarksName() const { return m_files.marks; }
+    const QString& FileListDelName() const { return m_files.deletions; }
+    const QString& FileExtraitHtmlName() const { return m_files.extractPattern; }
+    const QString& FileFragmentHtmlName() const { return m_files.notePattern; }
+    const QString& FileDigestHtmlName() const { return m_files.digest; }
+    // The same names, for the pieces that work on his files without the user.
+    const UserFolder& files() const { return m_files; }
 
     bool estunGroupe = false;
     bool estdansunGroupe = false;
@@ -90,20 +94,10 @@ public:
 private:
     void setSavePathHtml(const QString& htmlFolder);
 
-    AppState& m_app;
+    UsersFolder& m_users;
     std::unique_ptr<Histo> m_historique;
     std::unique_ptr<Histo> m_historiqueAncien;
-    QString m_savePath;
-    QString m_savePathHtml;
-    QString m_fileTraceName;
-    QString m_fileHistoName;
-    QString m_fileTraceNameAncien;
-    QString m_fileHistoNameAncien;
-    QString m_fileListMarksName;
-    QString m_fileListDelName;
-    QString m_fileExtraitHtmlName;
-    QString m_fileFragmentHtmlName;
-    QString m_fileDigestHtmlName;
+    UserFolder m_files;
 };
 
 } // namespace keo

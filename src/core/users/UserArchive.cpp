@@ -1,43 +1,45 @@
 #include "UserArchive.h"
 
 #include "cUnzip.h"
-#include "core/shell/AppState.h"
+#include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
+#include "core/users/UsersFolder.h"
 
 namespace keo {
 
-QString UserZipFile(const AppState& app, const QString& name)
+QString UserZipFile(const UsersFolder& users, const QString& name)
 {
-    return app.settings.UsersFolder + u'/' + name + QStringLiteral(".zip");
+    return users.path() + u'/' + name + QStringLiteral(".zip");
 }
 
-ZipResult ArchiverUtilisateur(AppState& app, const QString& name, const ZipFileEvent& onFile,
+ZipResult ArchiverUtilisateur(UsersFolder& users, const QString& name, const ZipFileEvent& onFile,
                               bool remplacer, const ZipWorkRunner& executer)
 {
-    Procedure proc(app.errors(), "FormZip", "Init", {name});
-    cZip zip(app);
+    Procedure proc(users.errors(), "FormZip", "Init", {name});
+    cZip zip(users.errors());
     zip.Replace = remplacer;
-    zip.ZipFile = UserZipFile(app, name);
-    zip.BasePath = app.settings.UsersFolder + u'/' + name + u'/';
+    zip.ZipFile = UserZipFile(users, name);
+    zip.BasePath = users.path() + u'/' + name + u'/';
     zip.Cancel = onFile;
     zip.Executer = executer;
     return zip.Zip();
 }
 
-bool RegenererUtilisateur(AppState& app, const QString& zipPath, const QString& name,
+bool RegenererUtilisateur(UsersFolder& users, const QString& zipPath, const QString& name,
                           const ZipFileEvent& onFile, const ZipWorkRunner& executer)
 {
-    Procedure proc(app.errors(), "FormUnzip", "Init", {zipPath, name});
-    cUnzip unzip(app);
+    Procedure proc(users.errors(), "FormUnzip", "Init", {zipPath, name});
+    cUnzip unzip(users.errors());
     unzip.ZipFile = zipPath;
-    unzip.UnzipFolder = app.settings.UsersFolder + u'/' + name;
+    unzip.UnzipFolder = users.path() + u'/' + name;
     unzip.Cancel = onFile;
     unzip.Executer = executer;
     return unzip.Unzip();
 }
 
-void VerifierArchive(AppState& app, const QString& zipPath)
+void VerifierArchive(UsersFolder& users, const QString& zipPath)
 {
-    cUnzip unzip(app);
+    cUnzip unzip(users.errors());
     unzip.ZipFile = zipPath;
     unzip.Test();
 }

@@ -6,30 +6,31 @@
 
 namespace keo {
 
-class AppState;
+class UsersFolder;
 
 // Archiving a user folder to its zip file and rebuilding it from a zip file, as the progress
 // windows, the administration panel and the end of a session run them. The event gets each
 // file's or entry's name in the archive ("/" separators) as it is processed.
 
 // users folder + "/" + name + ".zip"
-QString UserZipFile(const AppState& app, const QString& name);
+QString UserZipFile(const UsersFolder& users, const QString& name);
 
 // Archives the user folder into UserZipFile, updating an existing archive, or replacing it
 // with `remplacer`; the existing archive stays whole until the new one is complete. Failures
 // go to the uniform error handler; no message otherwise.
-ZipResult ArchiverUtilisateur(AppState& app, const QString& name, const ZipFileEvent& onFile = {},
-                              bool remplacer = false, const ZipWorkRunner& executer = {});
+ZipResult ArchiverUtilisateur(UsersFolder& users, const QString& name,
+                              const ZipFileEvent& onFile = {}, bool remplacer = false,
+                              const ZipWorkRunner& executer = {});
 
 // Extracts the archive into the user folder of that name (created when missing). Throws
 // KeoError when the archive is refused or cannot be written: the user folder is then left as
 // it was. False when stopped from the event.
-bool RegenererUtilisateur(AppState& app, const QString& zipPath, const QString& name,
+bool RegenererUtilisateur(UsersFolder& users, const QString& zipPath, const QString& name,
                           const ZipFileEvent& onFile = {}, const ZipWorkRunner& executer = {});
 
 // Whether an archive can be restored, read through without writing anything: throws KeoError
 // as RegenererUtilisateur would. For callers that empty a folder before restoring it.
-void VerifierArchive(AppState& app, const QString& zipPath);
+void VerifierArchive(UsersFolder& users, const QString& zipPath);
 
 // The texts of the progress windows. Paths are shown with backslashes.
 namespace archivetexts {

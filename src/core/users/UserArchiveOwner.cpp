@@ -2,10 +2,11 @@
 
 #include "ZipSupport.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
-#include "core/shell/AppState.h"
 #include "core/users/UserNames.h"
+#include "core/users/UsersFolder.h"
 
 #include <optional>
 
@@ -61,18 +62,18 @@ std::optional<QString> autreProprietaire(const QString& zipPath, const QString& 
 
 } // namespace
 
-bool ArchiveDeCetUtilisateur(AppState& app, const QString& zipPath, const QString& name)
+bool ArchiveDeCetUtilisateur(UsersFolder& users, const QString& zipPath, const QString& name)
 {
-    if (!NomSelonLesRegles(app, name, kTitre))
+    if (!NomSelonLesRegles(users, name, kTitre))
         return false;
     const std::optional<QString> owner = autreProprietaire(zipPath, name);
     if (owner) {
-        app.dialogs().failure(QStringLiteral("Le fichier comprimé ") + zipPath + kCrLf +
-                                  QStringLiteral("contient les traces de « ") + *owner +
-                                  QStringLiteral(" » et non celles de « ") + name +
-                                  QStringLiteral(" ».") + kCrLf +
-                                  QStringLiteral("La régénération n'est donc pas effectuée."),
-                              kTitre, DialogIcon::Warning);
+        users.dialogs().failure(QStringLiteral("Le fichier comprimé ") + zipPath + kCrLf +
+                                    QStringLiteral("contient les traces de « ") + *owner +
+                                    QStringLiteral(" » et non celles de « ") + name +
+                                    QStringLiteral(" ».") + kCrLf +
+                                    QStringLiteral("La régénération n'est donc pas effectuée."),
+                                kTitre, DialogIcon::Warning);
         return false;
     }
     return true;

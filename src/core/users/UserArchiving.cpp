@@ -3,11 +3,12 @@
 #include "UserArchive.h"
 #include "cZip.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
-#include "core/shell/AppState.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,13 +37,13 @@ private:
 };
 
 // With deletion chosen, a member of groups is asked about; the others need no question.
-bool confirmerSuppression(AppState& app, const QString& name)
+bool confirmerSuppression(UsersFolder& users, const QString& name)
 {
-    CreerUtilisateurCourant(app, name);
-    const User& user = *app.CurrentUser;
+    const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
+    const User& user = *member;
     if (!user.estdansunGroupe)
         return true;
-    return msgConfirmeSuppression(app,
+    return msgConfirmeSuppression(users,
                                   QStringLiteral("la suppression de cet utilisateur ") +
                                       QStringLiteral("après archivage"),
                                   name, user.strGroupeName);
@@ -50,19 +51,19 @@ bool confirmerSuppression(AppState& app, const QString& name)
 
 // An existing archive is replaced only when the administrator agrees; it stays in place until
 // the new one is complete.
-bool remplacerArchive(AppState& app, const QString& zipPath)
+bool remplacerArchive(UsersFolder& users, const QString& zipPath)
 {
     const QFileInfo existing(zipPath);
     if (!existing.exists() && !existing.isSymLink())
         return true;
     const QString text = QStringLiteral("Il existe déjà un fichier de même nom :") + kCrLf +
                          zipPath + kCrLf + kCrLf + QStringLiteral("Voulez-vous le remplacer ?");
-    return app.dialogs().message({QString(), text, DialogIcon::None, DialogButtons::YesNo,
-                                  DialogAnswer::Yes}) == DialogAnswer::Yes;
+    return users.dialogs().message({QString(), text, DialogIcon::None, DialogButtons::YesNo,
+                                    DialogAnswer::Yes}) == DialogAnswer::Yes;
 }
 
 // What the archive leaves out of the folder goes with it only when the administrator agrees.
-bool confirmerFichiersNonArchives(AppState& app, const QString& name, const QString& folder)
+bool confirmerFichiersNonArchives(UsersFolder& users, const QString& name, const QString& folder)
 {
     const QStringList leftOut = cZip::LeftOut(folder);
     if (leftOut.isEmpty())
@@ -73,49 +74,50 @@ bool confirmerFichiersNonArchives(AppState& app, const QString& name, const QStr
                          kCrLf + leftOut.join(kCrLf) + kCrLf + kCrLf +
                          QStringLiteral("Ils seront supprimés avec le dossier. Vous confirmez "
                                         "la suppression ?");
-    return app.dialogs().message({QStringLiteral("Archivage(s) d'utilisateur(s)"), text,
-                                  DialogIcon::Warning, DialogButtons::YesNo, DialogAnswer::No}) ==
+    return users.dialogs().message({QStringLiteral("Archivage(s) d'utilisateur(s)"), text,
+                                    DialogIcon::Warning, DialogButtons::YesNo, DialogAnswer::No}) ==
            DialogAnswer::Yes;
 }
 
 // A folder is deleted only when its archive holds every file it archives.
-bool archiveComplete(AppState& app, const QString& name, const QString& folder,
+bool archiveComplete(UsersFolder& users, const QString& name, const QString& folder,
                      const QString& zipPath)
 {
     const QStringList missing = cZip::NotArchived(folder, zipPath);
     if (missing.isEmpty())
         return true;
-    app.dialogs().warning(QStringLiteral("Le dossier de ") + name +
-                              QStringLiteral(" n'est pas supprimé : ces fichiers ne sont pas "
-                                             "dans l'archive ") +
-                              zipPath + QStringLiteral(" :") + kCrLf + missing.join(kCrLf),
-                          QStringLiteral("Archivage(s) d'utilisateur(s)"));
+    users.dialogs().warning(QStringLiteral("Le dossier de ") + name +
+                                QStringLiteral(" n'est pas supprimé : ces fichiers ne sont pas "
+                                               "dans l'archive ") +
+                                zipPath + QStringLiteral(" :") + kCrLf + missing.join(kCrLf),
+                            QStringLiteral("Archivage(s) d'utilisateur(s)"));
     return false;
 }
 
 } // namespace
 
-ZipResult ArchiverAvecProgression(AppState& app, const QString& name,
+ZipResult ArchiverAvecProgression(UsersFolder& users, const QString& name,
                                   const ProgressionArchive* progression, bool remplacer)
 {
     if (progression && progression->debut)
         progression->debut(name);
     FinDeProgression fin(progression);
-    return ArchiverUtilisateur(app, name, progression ? progression->fichier : ZipFileEvent(),
+    return ArchiverUtilisateur(users, name, progression ? progression->fichier : ZipFileEvent(),
                                remplacer, progression ? progression->executer : ZipWorkRunner());
 }
 
-ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
+ResultatOperation ArchiverUtilisateurs(UsersFolder& users, bool avecSuppression,
                                        const QString& selection,
                                        const ProgressionArchive* progression)
 {
-    Procedure proc(app.errors(), "TeacherCtl", "CommandZip_Click");
+    Procedure proc(users.errors(), "TeacherCtl", "CommandZip_Click");
     ResultatOperation result;
     const QStringList names = namesOfSelection(selection);
     if (names.isEmpty()) {
-        app.dialogs().information(QStringLiteral("Aucun archivage ne sera effectuée car") + kCrLf +
-                                      QStringLiteral("aucun utilisateur n'est sélectionné."),
-                                  QStringLiteral("Suppression(s) d'utilisateur(s)"));
+        users.dialogs().information(QStringLiteral("Aucun archivage ne sera effectuée car") +
+                                        kCrLf +
+                                        QStringLiteral("aucun utilisateur n'est sélectionné."),
+                                    QStringLiteral("Suppression(s) d'utilisateur(s)"));
         return result;
     }
     const QString question =
@@ -124,12 +126,12 @@ ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
                   kCrLf + QStringLiteral("Archivage de ") + kCrLf + selection + kCrLf +
                   QStringLiteral("avec suppression de l'inscription et des dossiers ?")
             : QStringLiteral("Archivage de : ") + kCrLf + selection;
-    if (app.dialogs().message({QString(), question, DialogIcon::Warning, DialogButtons::YesNo,
-                               DialogAnswer::Yes}) != DialogAnswer::Yes)
+    if (users.dialogs().message({QString(), question, DialogIcon::Warning, DialogButtons::YesNo,
+                                 DialogAnswer::Yes}) != DialogAnswer::Yes)
         return result;
     result.confirmee = true;
 
-    if (!adminops::lireRegistreOuSignaler(app, kProcedure)) {
+    if (!adminops::lireRegistreOuSignaler(users, kProcedure)) {
         result.interrompue = true;
         return result;
     }
@@ -138,33 +140,34 @@ ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
     const QString titre = QStringLiteral("Archivage(s) d'utilisateur(s)");
     try {
         for (const QString& name : names) {
-            if (!adminops::dossierDansLesUtilisateurs(app, name)) {
-                adminops::refuserNom(app, name, titre);
+            if (!adminops::dossierDansLesUtilisateurs(users, name)) {
+                adminops::refuserNom(users, name, titre);
                 continue;
             }
-            bool supprimer = avecSuppression && confirmerSuppression(app, name);
-            const QString folder = app.settings.UsersFolder + u'/' + name;
+            bool supprimer = avecSuppression && confirmerSuppression(users, name);
+            const QString folder = users.path() + u'/' + name;
             if (!QFileInfo(folder).isDir()) {
-                app.dialogs().okBox(QStringLiteral("Il n'y a pas de dossier à archiver pour ") +
-                                    name);
+                users.dialogs().okBox(QStringLiteral("Il n'y a pas de dossier à archiver pour ") +
+                                      name);
                 continue;
             }
-            const QString zipPath = UserZipFile(app, name);
+            const QString zipPath = UserZipFile(users, name);
             const QFileInfo existing(zipPath);
             const bool remplacer = existing.exists() || existing.isSymLink();
-            if (!remplacerArchive(app, zipPath))
+            if (!remplacerArchive(users, zipPath))
                 continue;
-            supprimer = supprimer && confirmerFichiersNonArchives(app, name, folder);
+            supprimer = supprimer && confirmerFichiersNonArchives(users, name, folder);
             // A run that made no archive (reported by the error handler) keeps the user.
-            if (ArchiverAvecProgression(app, name, progression, remplacer) != ZipResult::Done)
+            if (ArchiverAvecProgression(users, name, progression, remplacer) != ZipResult::Done)
                 continue;
             result.traites << name;
-            if (!supprimer || !archiveComplete(app, name, folder, zipPath))
+            if (!supprimer || !archiveComplete(users, name, folder, zipPath))
                 continue;
             // As the deletion button does: a group leaves Groupes.txt with its folder.
-            const User& user = *app.CurrentUser;
+            const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
+            const User& user = *member;
             if (user.estunGroupe) {
-                app.Groups.Remove(app, user.idxGroupeInGroupes);
+                users.Groups.Remove(users, user.idxGroupeInGroupes);
                 result.groupesModifies = true;
             }
             const QFileInfo left(folder);
@@ -173,11 +176,11 @@ ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
             retires << name;
         }
     } catch (const KeoError& error) {
-        adminops::signalerEchec(app, kProcedure, error.number());
+        adminops::signalerEchec(users, kProcedure, error.number());
         result.interrompue = true;
     }
 
-    adminops::terminerOperation(app, result, retires, kProcedure,
+    adminops::terminerOperation(users, result, retires, kProcedure,
                                 QStringLiteral("Aucune archivage effectué."),
                                 QStringLiteral("Archivage(s) effectué(s) pour :"), titre);
     return result;

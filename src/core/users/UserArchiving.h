@@ -7,11 +7,11 @@
 
 namespace keo {
 
-class AppState;
+class UsersFolder;
 
 // Archives one user to his zip file in the users folder, with the progress window around
 // the run when one is given (an existing archive is updated, or replaced with `remplacer`).
-ZipResult ArchiverAvecProgression(AppState& app, const QString& name,
+ZipResult ArchiverAvecProgression(UsersFolder& users, const QString& name,
                                   const ProgressionArchive* progression = nullptr,
                                   bool remplacer = false);
 
@@ -20,7 +20,7 @@ ZipResult ArchiverAvecProgression(AppState& app, const QString& name,
 // registry and loses his folder (a group leaves Groupes.txt too), unless the archive does not
 // hold every file of it; what the archive leaves out on purpose (hidden files, links) is
 // listed before that deletion is confirmed. Ends with the box that lists the names archived.
-ResultatOperation ArchiverUtilisateurs(AppState& app, bool avecSuppression,
+ResultatOperation ArchiverUtilisateurs(UsersFolder& users, bool avecSuppression,
                                        const QString& selection,
                                        const ProgressionArchive* progression = nullptr);
 

@@ -1,12 +1,13 @@
 #include "UserDeletion.h"
 
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
 #include "core/history/Analyse_URL.h"
-#include "core/shell/AppState.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,30 +29,30 @@ void copierEnRemplacant(const QString& from, const QString& to)
         throw KeoError::fromFile(source, errno);
 }
 
-bool confirmerSuppression(AppState& app, const User& user)
+bool confirmerSuppression(UsersFolder& users, const User& user)
 {
     if (user.estunGroupe) {
-        return app.dialogs().message({QStringLiteral("Suppression d'un groupe"),
-                                      user.Name + QStringLiteral(" est un groupe.") + kCrLf +
-                                          QStringLiteral("Vous confirmez sa suppression ?"),
-                                      DialogIcon::None, DialogButtons::YesNo, DialogAnswer::Yes}) ==
-               DialogAnswer::Yes;
+        return users.dialogs().message({QStringLiteral("Suppression d'un groupe"),
+                                        user.Name + QStringLiteral(" est un groupe.") + kCrLf +
+                                            QStringLiteral("Vous confirmez sa suppression ?"),
+                                        DialogIcon::None, DialogButtons::YesNo,
+                                        DialogAnswer::Yes}) == DialogAnswer::Yes;
     }
     if (user.estdansunGroupe)
-        return msgConfirmeSuppression(app, QStringLiteral("cette suppression"), user.Name,
+        return msgConfirmeSuppression(users, QStringLiteral("cette suppression"), user.Name,
                                       user.strGroupeName);
     return true;
 }
 
 } // namespace
 
-bool msgDelete(AppState& app, ModeSuppression mode, const QString& selection)
+bool msgDelete(UsersFolder& users, ModeSuppression mode, const QString& selection)
 {
     if (namesOfSelection(selection).isEmpty()) {
-        app.dialogs().information(QStringLiteral("Aucune suppression ne sera effectuée car") +
-                                      kCrLf +
-                                      QStringLiteral("aucun utilisateur n'est sélectionné."),
-                                  kTitre);
+        users.dialogs().information(QStringLiteral("Aucune suppression ne sera effectuée car") +
+                                        kCrLf +
+                                        QStringLiteral("aucun utilisateur n'est sélectionné."),
+                                    kTitre);
         return false;
     }
     QString text;
@@ -72,16 +73,16 @@ bool msgDelete(AppState& app, ModeSuppression mode, const QString& selection)
                QStringLiteral("en local  de : ") + kCrLf + kCrLf + selection;
         break;
     }
-    return app.dialogs().message({QString(), text, DialogIcon::Warning, DialogButtons::YesNo,
-                                  DialogAnswer::Yes}) == DialogAnswer::Yes;
+    return users.dialogs().message({QString(), text, DialogIcon::Warning, DialogButtons::YesNo,
+                                    DialogAnswer::Yes}) == DialogAnswer::Yes;
 }
 
-void DelHTML(AppState& app, const QString& folder, const QString& name)
+void DelHTML(UsersFolder& users, const QString& folder, const QString& name)
 {
-    Procedure proc(app.errors(), "TeacherCtl", "DelHTML", {folder, name});
+    Procedure proc(users.errors(), "TeacherCtl", "DelHTML", {folder, name});
     const QString archives = folder + QStringLiteral("/archives");
     adminops::creerDossier(archives);
-    const QString stamp = archives + u'/' + app.Moteurs().StringDateTimeNow(app.clock());
+    const QString stamp = archives + u'/' + users.engines().StringDateTimeNow(users.clock());
     adminops::creerDossier(stamp);
     for (const QString& suffix : {QStringLiteral(".csv"), QStringLiteral("_Histo.csv"),
                                   QStringLiteral("_Histo_S.txt"), QStringLiteral("_Histo_M.txt")}) {
@@ -97,21 +98,21 @@ void DelHTML(AppState& app, const QString& folder, const QString& name)
         adminops::creerDossier(html);
     }
 
-    User user(app);
+    User user(users);
     user.Name = name;
     user.CreateFilesTraceAndHisto(name);
 }
 
-ResultatOperation DelUser(AppState& app, ModeSuppression mode, const QString& selection)
+ResultatOperation DelUser(UsersFolder& users, ModeSuppression mode, const QString& selection)
 {
-    Procedure proc(app.errors(), "TeacherCtl", "DelUser");
+    Procedure proc(users.errors(), "TeacherCtl", "DelUser");
     ResultatOperation result;
-    if (!msgDelete(app, mode, selection))
+    if (!msgDelete(users, mode, selection))
         return result;
     result.confirmee = true;
 
     // A registry that cannot be read is not rewritten: nothing is deleted.
-    if (!adminops::lireRegistreOuSignaler(app, QStringLiteral("DelUser"))) {
+    if (!adminops::lireRegistreOuSignaler(users, QStringLiteral("DelUser"))) {
         result.interrompue = true;
         return result;
     }
@@ -121,26 +122,26 @@ ResultatOperation DelUser(AppState& app, ModeSuppression mode, const QString& se
         for (const QString& name : namesOfSelection(selection)) {
             // Names that only leave the registry touch no folder.
             if (mode != ModeSuppression::ListeSeulement &&
-                !adminops::dossierDansLesUtilisateurs(app, name)) {
-                adminops::refuserNom(app, name, kTitre);
+                !adminops::dossierDansLesUtilisateurs(users, name)) {
+                adminops::refuserNom(users, name, kTitre);
                 continue;
             }
-            CreerUtilisateurCourant(app, name);
-            const User& user = *app.CurrentUser;
-            if (!confirmerSuppression(app, user))
+            const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
+            const User& user = *member;
+            if (!confirmerSuppression(users, user))
                 continue;
             if (user.estunGroupe) {
-                app.Groups.Remove(app, user.idxGroupeInGroupes);
+                users.Groups.Remove(users, user.idxGroupeInGroupes);
                 result.groupesModifies = true;
             }
-            const QString folder = app.settings.UsersFolder + u'/' + name;
+            const QString folder = users.path() + u'/' + name;
             const QFileInfo folderInfo(folder);
             const bool present = folderInfo.exists() || folderInfo.isSymLink();
             if (mode == ModeSuppression::ListeEtDonnees && present)
                 adminops::supprimerDossier(folder);
             // A group's folder has gone with the group: nothing is left to empty.
             else if (mode == ModeSuppression::PagesLocales && folderInfo.isDir())
-                DelHTML(app, folder, name);
+                DelHTML(users, folder, name);
             // The line leaves the registry once the name is dealt with, so that a failure
             // leaves it registered. A deleted group leaves it whatever the mode.
             if (mode != ModeSuppression::PagesLocales || user.estunGroupe)
@@ -148,12 +149,12 @@ ResultatOperation DelUser(AppState& app, ModeSuppression mode, const QString& se
             result.traites << name;
         }
     } catch (const KeoError& error) {
-        adminops::signalerEchec(app, QStringLiteral("DelUser"), error.number());
+        adminops::signalerEchec(users, QStringLiteral("DelUser"), error.number());
         result.interrompue = true;
     }
 
     // The names dealt with before a failure leave the registry all the same.
-    adminops::terminerOperation(app, result, retires, QStringLiteral("DelUser"),
+    adminops::terminerOperation(users, result, retires, QStringLiteral("DelUser"),
                                 QStringLiteral("Aucune suppression effectuée."),
                                 QStringLiteral("Suppression(s) effectuée(s) pour :"), kTitre);
     return result;

@@ -6,7 +6,7 @@
 
 namespace keo {
 
-class AppState;
+class UsersFolder;
 
 // The three deletion boxes of the panel.
 enum class ModeSuppression {
@@ -17,16 +17,16 @@ enum class ModeSuppression {
 
 // The confirmation of a deletion of the selected names (each followed by CR LF). True on
 // Yes; an empty selection is told and gives false.
-bool msgDelete(AppState& app, ModeSuppression mode, const QString& selection);
+bool msgDelete(UsersFolder& users, ModeSuppression mode, const QString& selection);
 
 // Deletes the local page copies of a user: copies of his trace, history, marks and deletions
 // files kept in archives/<stamp>, his html folder emptied (the notes go with it, the archived
 // reports stay), his trace and history files reset to their two header lines. Throws
 // KeoError when a file step fails; nothing is deleted before the copies are made.
-void DelHTML(AppState& app, const QString& folder, const QString& name);
+void DelHTML(UsersFolder& users, const QString& folder, const QString& name);
 
 // "Supprimer": the selected names (each followed by CR LF) after the confirmations, then the
 // closing box that lists them.
-ResultatOperation DelUser(AppState& app, ModeSuppression mode, const QString& selection);
+ResultatOperation DelUser(UsersFolder& users, ModeSuppression mode, const QString& selection);
 
 } // namespace keo

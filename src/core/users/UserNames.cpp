@@ -1,14 +1,15 @@
 #include "UserNames.h"
 
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
-#include "core/shell/AppState.h"
 #include "core/users/AdminOperations.h"
 #include "core/users/User.h"
 #include "core/users/Users.h"
+#include "core/users/UsersFolder.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -31,9 +32,9 @@ QString simplifySpaces(const QString& text)
     return s.replace(runs, QStringLiteral(" "));
 }
 
-void refuserCaracteres(AppState& app)
+void refuserCaracteres(UsersFolder& users)
 {
-    app.dialogs().warning(
+    users.dialogs().warning(
         QStringLiteral("Les caractères suivants sont interdits dans le nom d'un utilisateur : ") +
         kCrLf + kCrLf + kForbidden + kCrLf + kCrLf +
         QStringLiteral("Cet utilisateur n'est donc pas inscrit."));
@@ -66,14 +67,14 @@ bool nomEcrivable(const QString& name)
     return fitsWindows1252(name);
 }
 
-bool NomSelonLesRegles(AppState& app, const QString& name, const QString& title)
+bool NomSelonLesRegles(UsersFolder& users, const QString& name, const QString& title)
 {
     if (!nomEcrivable(name)) {
-        refuserCaracteres(app);
+        refuserCaracteres(users);
         return false;
     }
     if (name.isEmpty() || name.size() > kMaxLength || name.contains(u' ')) {
-        app.dialogs().warning(
+        users.dialogs().warning(
             QStringLiteral("Le nom « ") + name +
                 QStringLiteral(" » ne peut pas être celui d'un utilisateur :") + kCrLf +
                 QStringLiteral("de 1 à %1 caractères, sans espace.").arg(kMaxLength),
@@ -83,10 +84,10 @@ bool NomSelonLesRegles(AppState& app, const QString& name, const QString& title)
     return true;
 }
 
-QString ReturnValideNameUser(AppState& app, const QString& candidateIn,
+QString ReturnValideNameUser(UsersFolder& users, const QString& candidateIn,
                              const std::optional<QString>& firstAnswer)
 {
-    Procedure proc(app.errors(), "Config", "ReturnValideNameUser", {candidateIn});
+    Procedure proc(users.errors(), "Config", "ReturnValideNameUser", {candidateIn});
     QString candidate = candidateIn;
     std::optional<QString> given = firstAnswer;
     while (candidate.isEmpty() || candidate.size() > kMaxLength) {
@@ -95,12 +96,12 @@ QString ReturnValideNameUser(AppState& app, const QString& candidateIn,
             answer = *given;
             given.reset();
         } else {
-            app.dialogs().beep();
-            answer =
-                app.dialogs().input({QStringLiteral("Inscription sans espace et en minuscules"),
-                                     QStringLiteral("Entrez un nom :") + kCrLf +
-                                         QStringLiteral("(Maximum %1 caractères)").arg(kMaxLength),
-                                     QString()});
+            users.dialogs().beep();
+            answer = users.dialogs().input(
+                {QStringLiteral("Inscription sans espace et en minuscules"),
+                 QStringLiteral("Entrez un nom :") + kCrLf +
+                     QStringLiteral("(Maximum %1 caractères)").arg(kMaxLength),
+                 QString()});
         }
         if (answer.isEmpty())
             return QString();
@@ -114,17 +115,17 @@ QString ReturnValideNameUser(AppState& app, const QString& candidateIn,
         return QString();
 
     if (!nomEcrivable(candidate)) {
-        refuserCaracteres(app);
+        refuserCaracteres(users);
         return QString();
     }
     return candidate.toLower();
 }
 
-QString NewUser(AppState& app, Users& registry, const QStringList& listed,
+QString NewUser(UsersFolder& users, Users& registry, const QStringList& listed,
                 const std::optional<QString>& typedName)
 {
-    Procedure proc(app.errors(), "UsersListCtl", "NewUser");
-    const QString name = ReturnValideNameUser(app, QString(), typedName);
+    Procedure proc(users.errors(), "UsersListCtl", "NewUser");
+    const QString name = ReturnValideNameUser(users, QString(), typedName);
     if (name.isEmpty())
         return QString();
 
@@ -140,20 +141,20 @@ QString NewUser(AppState& app, Users& registry, const QStringList& listed,
 
     for (const QString& row : listed + registered) {
         if (row.toLower() == name) {
-            app.dialogs().okBox(QStringLiteral("Cet utilisateur existe déjà !! \t\n") +
-                                QStringLiteral("Inscrivez-le sous un autre nom"));
+            users.dialogs().okBox(QStringLiteral("Cet utilisateur existe déjà !! \t\n") +
+                                  QStringLiteral("Inscrivez-le sous un autre nom"));
             return QString();
         }
     }
-    if (QFileInfo::exists(app.settings.UsersFolder + u'/' + name)) {
-        app.dialogs().okBox(QStringLiteral("Cet utilisateur ne peut-être inscrit car\t\n"
-                                           "il existe déjà un dossier de même nom !! \t\n\n"
-                                           "Supprimez ce dossier ou renommez le ou\t\n"
-                                           "inscrivez l'utilisateur sous un autre nom."));
+    if (QFileInfo::exists(users.path() + u'/' + name)) {
+        users.dialogs().okBox(QStringLiteral("Cet utilisateur ne peut-être inscrit car\t\n"
+                                             "il existe déjà un dossier de même nom !! \t\n\n"
+                                             "Supprimez ce dossier ou renommez le ou\t\n"
+                                             "inscrivez l'utilisateur sous un autre nom."));
         return QString();
     }
 
-    User user(app);
+    User user(users);
     user.Name = name;
     user.Create(name);
     // The registry line comes last, once the folder and its files exist; a registration that

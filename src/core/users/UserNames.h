@@ -6,13 +6,13 @@
 
 namespace keo {
 
-class AppState;
+class UsersFolder;
 class Users;
 
 // A valid user (or group) name from a candidate: asks for one while the candidate is empty or
 // too long; empty when refused or cancelled. `firstAnswer`, when given, is taken as typed at
 // the first question instead of asking it (keo-admin passes the name it was given).
-QString ReturnValideNameUser(AppState& app, const QString& candidate,
+QString ReturnValideNameUser(UsersFolder& users, const QString& candidate,
                              const std::optional<QString>& firstAnswer = std::nullopt);
 
 // Whether the files can hold the name: none of the forbidden characters, no control
@@ -21,12 +21,12 @@ bool nomEcrivable(const QString& name);
 
 // Whether a name taken as it stands (a file name, a word of the command line) could have been
 // given by registration: writable, 1 to 14 characters, no space. Refused with a message.
-bool NomSelonLesRegles(AppState& app, const QString& name, const QString& title = QString());
+bool NomSelonLesRegles(UsersFolder& users, const QString& name, const QString& title = QString());
 
 // Registers a new user: a valid name, not listed, without a folder; the folder and its files
 // are created before the registry line is written. Returns the name, or empty when refused.
 // `listed` are the names the list shows (the registry's names when there is no list).
-QString NewUser(AppState& app, Users& registry, const QStringList& listed,
+QString NewUser(UsersFolder& users, Users& registry, const QStringList& listed,
                 const std::optional<QString>& typedName = std::nullopt);
 
 } // namespace keo

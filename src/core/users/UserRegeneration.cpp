@@ -4,13 +4,14 @@
 #include "UserArchiveOwner.h"
 #include "cUnzip.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
 #include "core/base/UrlParts.h"
 #include "core/notes/NotesFiles.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/Users.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,13 +26,13 @@ namespace {
 const QString kTitre = QStringLiteral("Régénération d'un utilisateur");
 
 // The number alone would not tell the teacher what to mend: the reason is shown and logged.
-QString echec(AppState& app, const KeoError& error)
+QString echec(UsersFolder& users, const KeoError& error)
 {
-    app.errors().logReport(QStringLiteral("TeacherCtl.CommandFichierZip_Click"), error, 0);
-    app.dialogs().failure(QStringLiteral("L'erreur ") + QString::number(error.number()) +
-                          QStringLiteral(" s'est produite lors de la régénération.") + kCrLf +
-                          error.description() + kCrLf +
-                          QStringLiteral("La régénération n'est donc pas effectuée."));
+    users.errors().logReport(QStringLiteral("TeacherCtl.CommandFichierZip_Click"), error, 0);
+    users.dialogs().failure(QStringLiteral("L'erreur ") + QString::number(error.number()) +
+                            QStringLiteral(" s'est produite lors de la régénération.") + kCrLf +
+                            error.description() + kCrLf +
+                            QStringLiteral("La régénération n'est donc pas effectuée."));
     return QString();
 }
 
@@ -42,15 +43,15 @@ QString prefixeCache(const QString& name)
     return QStringLiteral(".") + name;
 }
 
-QString journalDe(const AppState& app, const QString& name)
+QString journalDe(const UsersFolder& users, const QString& name)
 {
-    return app.settings.UsersFolder + u'/' + prefixeCache(name) + QStringLiteral(".regeneration");
+    return users.path() + u'/' + prefixeCache(name) + QStringLiteral(".regeneration");
 }
 
 // A free name for the former folder, or for one on its way out.
-QString placeLibre(const AppState& app, const QString& name, const QString& kind)
+QString placeLibre(const UsersFolder& users, const QString& name, const QString& kind)
 {
-    const QString base = app.settings.UsersFolder + u'/' + prefixeCache(name) + kind;
+    const QString base = users.path() + u'/' + prefixeCache(name) + kind;
     QString candidate = base;
     for (int k = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++k)
         candidate = base + QString::number(k);
@@ -74,41 +75,41 @@ const QString kSupprime = QStringLiteral(".supprime");
 const QString kStaging = QStringLiteral(".restauration-");
 const QString kNouveau = QStringLiteral("nouveau");
 
-bool confirmerRegeneration(AppState& app, const QString& name)
+bool confirmerRegeneration(UsersFolder& users, const QString& name)
 {
     const QString text = QStringLiteral("Attention : cet utilisateur étant inscrit,") + kCrLf +
                          QStringLiteral("toutes ses données vont être supprimées puis") + kCrLf +
                          QStringLiteral("remplacées par celle du fichier comprimé.") + kCrLf +
                          kCrLf + QStringLiteral("Voulez-vous effectuer cette régénération");
-    if (app.dialogs().message({kTitre, text, DialogIcon::Warning, DialogButtons::YesNo,
-                               DialogAnswer::Yes}) != DialogAnswer::Yes)
+    if (users.dialogs().message({kTitre, text, DialogIcon::Warning, DialogButtons::YesNo,
+                                 DialogAnswer::Yes}) != DialogAnswer::Yes)
         return false;
-    CreerUtilisateurCourant(app, name);
-    const User& user = *app.CurrentUser;
+    const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
+    const User& user = *member;
     return !user.estdansunGroupe ||
-           msgConfirmeSuppression(app, QStringLiteral("cette régénération"), name,
+           msgConfirmeSuppression(users, QStringLiteral("cette régénération"), name,
                                   user.strGroupeName);
 }
 
 } // namespace
 
-bool RetablirRegenerationInterrompue(AppState& app, const QString& name)
+bool RetablirRegenerationInterrompue(UsersFolder& users, const QString& name)
 {
-    Procedure proc(app.errors(), "TeacherCtl", "RetablirRegenerationInterrompue", {name});
-    if (!adminops::dossierDansLesUtilisateurs(app, name))
+    Procedure proc(users.errors(), "TeacherCtl", "RetablirRegenerationInterrompue", {name});
+    if (!adminops::dossierDansLesUtilisateurs(users, name))
         return false;
-    const QDir users(app.settings.UsersFolder);
+    const QDir listing(users.path());
     const QString prefix = prefixeCache(name);
     QStringList anciens;
     QStringList restes;
-    for (const QString& entry : users.entryList(
+    for (const QString& entry : listing.entryList(
              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         if (estNumerote(entry, prefix + kAncien))
             anciens << entry;
         else if (estNumerote(entry, prefix + kSupprime) || entry.startsWith(prefix + kStaging))
             restes << entry;
     }
-    const QString journal = journalDe(app, name);
+    const QString journal = journalDe(users, name);
     const bool journalPresent = QFileInfo::exists(journal);
     if (!journalPresent && anciens.isEmpty() && restes.isEmpty())
         return false;
@@ -124,16 +125,16 @@ bool RetablirRegenerationInterrompue(AppState& app, const QString& name)
         ancien.clear();
     const bool nouveau = journalPresent && journalLines.value(1) == kNouveau;
 
-    const QString folder = app.settings.UsersFolder + u'/' + name;
+    const QString folder = users.path() + u'/' + name;
     bool undone = false;
     const bool done = proc.step(1, [&] {
         const QFileInfo existing(folder);
-        if (!ancien.isEmpty() && users.exists(ancien)) {
+        if (!ancien.isEmpty() && listing.exists(ancien)) {
             if (existing.exists() || existing.isSymLink())
                 adminops::supprimerDossier(folder);
             errno = 0;
-            if (!QDir().rename(users.filePath(ancien), folder))
-                throw KeoError::fromErrno(errno ? errno : EACCES, users.filePath(ancien));
+            if (!QDir().rename(listing.filePath(ancien), folder))
+                throw KeoError::fromErrno(errno ? errno : EACCES, listing.filePath(ancien));
             undone = true;
         } else if (nouveau && (existing.exists() || existing.isSymLink())) {
             adminops::supprimerDossier(folder);
@@ -142,39 +143,39 @@ bool RetablirRegenerationInterrompue(AppState& app, const QString& name)
             undone = true;
         }
         for (const QString& entry : anciens + restes) {
-            if (users.exists(entry))
-                adminops::supprimerDossier(users.filePath(entry));
+            if (listing.exists(entry))
+                adminops::supprimerDossier(listing.filePath(entry));
         }
         notesfiles::removeFileIfAny(journal);
     });
     if (done && undone)
-        app.dialogs().warning(QStringLiteral("La régénération de ") + name +
-                                  QStringLiteral(" a été interrompue avant sa fin : ") +
-                                  (ancien.isEmpty() ? QStringLiteral("elle a été annulée.")
-                                                    : QStringLiteral("son dossier précédent a "
-                                                                     "été remis en place.")),
-                              kTitre);
+        users.dialogs().warning(QStringLiteral("La régénération de ") + name +
+                                    QStringLiteral(" a été interrompue avant sa fin : ") +
+                                    (ancien.isEmpty() ? QStringLiteral("elle a été annulée.")
+                                                      : QStringLiteral("son dossier précédent a "
+                                                                       "été remis en place.")),
+                                kTitre);
     return undone;
 }
 
-QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
+QString RegenererDepuisFichierZip(UsersFolder& users, const QString& zipPath,
                                   const ProgressionArchive* progression)
 {
-    Procedure proc(app.errors(), "TeacherCtl", "CommandFichierZip_Click", {zipPath});
+    Procedure proc(users.errors(), "TeacherCtl", "CommandFichierZip_Click", {zipPath});
     if (zipPath.isEmpty())
         return QString();
 
     // The user is named after the file, up to its last dot.
     const PartiesURL parts = parseURL(QDir::cleanPath(QFileInfo(zipPath).absoluteFilePath()));
     QString name = parts.Fichier;
-    if (!ArchiveDeCetUtilisateur(app, zipPath, name))
+    if (!ArchiveDeCetUtilisateur(users, zipPath, name))
         return QString();
-    if (!adminops::dossierDansLesUtilisateurs(app, name))
-        return echec(app, KeoError(ErrorNumber::InvalidArgument,
-                                   errorDescription(ErrorNumber::InvalidArgument) +
-                                       QStringLiteral(" : ") + name));
+    if (!adminops::dossierDansLesUtilisateurs(users, name))
+        return echec(users, KeoError(ErrorNumber::InvalidArgument,
+                                     errorDescription(ErrorNumber::InvalidArgument) +
+                                         QStringLiteral(" : ") + name));
 
-    Users registry(app);
+    Users registry(users);
     const QStringList registered = registry.ReadUsers();
     const auto found = std::find_if(registered.begin(), registered.end(), [&](const QString& r) {
         return r.compare(name, Qt::CaseInsensitive) == 0;
@@ -183,21 +184,21 @@ QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
     // His folder is the one of his registered name.
     if (inscrit)
         name = *found;
-    RetablirRegenerationInterrompue(app, name);
+    RetablirRegenerationInterrompue(users, name);
 
     // Nothing is written for an archive that cannot be restored whole.
     try {
-        cUnzip check(app);
+        cUnzip check(users.errors());
         check.ZipFile = zipPath;
-        check.CheckSpace(QStorageInfo(app.settings.UsersFolder).bytesAvailable());
+        check.CheckSpace(QStorageInfo(users.path()).bytesAvailable());
     } catch (const KeoError& error) {
-        return echec(app, error);
+        return echec(users, error);
     }
-    if (inscrit && !confirmerRegeneration(app, name))
+    if (inscrit && !confirmerRegeneration(users, name))
         return QString();
 
-    const QString folder = app.settings.UsersFolder + u'/' + name;
-    const QString journal = journalDe(app, name);
+    const QString folder = users.path() + u'/' + name;
+    const QString journal = journalDe(users, name);
     // The former folder is set aside, not deleted, until the archive is restored: a refused
     // archive or a failed extraction gives it back as it was, and so does the next restore or
     // opening of the user after an interruption, told by the journal.
@@ -219,7 +220,7 @@ QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
         const QFileInfo existing(folder);
         const bool existait = existing.exists() || existing.isSymLink();
         if (inscrit && existait)
-            deCote = placeLibre(app, name, kAncien);
+            deCote = placeLibre(users, name, kAncien);
         textfile::writeWhole(
             journal, textfile::joinLines({QFileInfo(deCote).fileName(),
                                           existait ? QStringLiteral("existant") : kNouveau}));
@@ -238,7 +239,7 @@ QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
             progression->debut(name);
         bool restored = false;
         try {
-            restored = RegenererUtilisateur(app, zipPath, name,
+            restored = RegenererUtilisateur(users, zipPath, name,
                                             progression ? progression->fichier : ZipFileEvent(),
                                             progression ? progression->executer : ZipWorkRunner());
         } catch (...) {
@@ -255,13 +256,13 @@ QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
         adminops::creerDossier(folder + QStringLiteral("/html"));
     } catch (const KeoError& error) {
         remettre();
-        return echec(app, error);
+        return echec(users, error);
     }
     // The restore is complete once its journal is gone; the former folder then leaves under
     // another name, so that it is never taken back for the user's data.
     proc.step(2, [&] { notesfiles::removeFileIfAny(journal); });
     if (!deCote.isEmpty()) {
-        const QString sortant = placeLibre(app, name, kSupprime);
+        const QString sortant = placeLibre(users, name, kSupprime);
         proc.step(3, [&] {
             if (!QDir().rename(deCote, sortant))
                 throw KeoError(ErrorNumber::PathFileAccess,
@@ -274,10 +275,10 @@ QString RegenererDepuisFichierZip(AppState& app, const QString& zipPath,
     // The registry line comes last, once the folder holds the user's files.
     if (!inscrit)
         registry.AddUserName(name);
-    app.dialogs().information(inscrit ? name + QStringLiteral(" a été regénéré.")
-                                      : name + QStringLiteral(" a été inscrit") + kCrLf +
-                                            QStringLiteral("dans la liste des utilisateurs."),
-                              kTitre);
+    users.dialogs().information(inscrit ? name + QStringLiteral(" a été regénéré.")
+                                        : name + QStringLiteral(" a été inscrit") + kCrLf +
+                                              QStringLiteral("dans la liste des utilisateurs."),
+                                kTitre);
     return name;
 }
 

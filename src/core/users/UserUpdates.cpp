@@ -2,10 +2,11 @@
 
 #include "VersionUpgrade.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
-#include "core/shell/AppState.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 namespace keo {
 namespace {
@@ -18,20 +19,20 @@ bool reconstruit(ResultatMiseAJour resultat)
 
 } // namespace
 
-ResultatOperation MettreAJourUtilisateurs(AppState& app, ModeMiseAJour mode,
+ResultatOperation MettreAJourUtilisateurs(UsersFolder& users, ModeMiseAJour mode,
                                           const QString& selection)
 {
-    Procedure proc(app.errors(), "TeacherCtl", "CommandMaj_Click");
+    Procedure proc(users.errors(), "TeacherCtl", "CommandMaj_Click");
     ResultatOperation result;
     const QStringList names = namesOfSelection(selection);
     if (names.isEmpty()) {
-        app.dialogs().information(QStringLiteral("Action impossible car ...") + kCrLf +
-                                      QStringLiteral("aucun utilisateur n'est sélectionné."),
-                                  QStringLiteral("Suppression(s) d'utilisateur(s)"));
+        users.dialogs().information(QStringLiteral("Action impossible car ...") + kCrLf +
+                                        QStringLiteral("aucun utilisateur n'est sélectionné."),
+                                    QStringLiteral("Suppression(s) d'utilisateur(s)"));
         return result;
     }
-    if (app.dialogs().message({QString(), QStringLiteral("Mise à jour de : ") + kCrLf + selection,
-                               DialogIcon::None, DialogButtons::YesNo, DialogAnswer::Yes}) !=
+    if (users.dialogs().message({QString(), QStringLiteral("Mise à jour de : ") + kCrLf + selection,
+                                 DialogIcon::None, DialogButtons::YesNo, DialogAnswer::Yes}) !=
         DialogAnswer::Yes)
         return result;
     result.confirmee = true;
@@ -39,34 +40,34 @@ ResultatOperation MettreAJourUtilisateurs(AppState& app, ModeMiseAJour mode,
     const QString titre = QStringLiteral("Mises(s) à jour d'utilisateur(s)");
     // A year of traces takes a few seconds to rebuild: the teacher sees whose turn it is.
     {
-        WorkShown work(app.dialogs(), titre);
+        WorkShown work(users.dialogs(), titre);
         for (qsizetype i = 0; i < names.size(); ++i) {
             const QString& name = names.at(i);
             work.step(QStringLiteral("Mise à jour de : ") + name, static_cast<int>(i),
                       static_cast<int>(names.size()));
             // The update moves files about in the user folder: never outside the users folder.
-            if (!adminops::dossierDansLesUtilisateurs(app, name)) {
-                adminops::refuserNom(app, name, titre);
+            if (!adminops::dossierDansLesUtilisateurs(users, name)) {
+                adminops::refuserNom(users, name, titre);
                 continue;
             }
-            CreerUtilisateurCourant(app, name);
-            User& user = *app.CurrentUser;
+            const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
+            User& user = *member;
             if (user.estdansunGroupe &&
-                !msgConfirmeSuppression(app, QStringLiteral("cette mise à jour"), name,
+                !msgConfirmeSuppression(users, QStringLiteral("cette mise à jour"), name,
                                         user.strGroupeName))
                 continue;
             // A name is listed only when its files were rewritten.
             if (mode == ModeMiseAJour::FichiersTracesEtHistorique) {
-                if (MajTraces(app, user)) {
+                if (MajTraces(users, user)) {
                     result.traites << name;
-                    MiseAJourFichierHisto(app, user);
+                    MiseAJourFichierHisto(users, user);
                 }
                 continue;
             }
             // Both are checked so that each shows its own message.
             const bool histoOk = user.HistoCompatible();
             const bool traceOk = user.TraceCompatible();
-            if (histoOk && traceOk && reconstruit(MiseAJourFichierHisto(app, user)))
+            if (histoOk && traceOk && reconstruit(MiseAJourFichierHisto(users, user)))
                 result.traites << name;
         }
     }
@@ -77,7 +78,7 @@ ResultatOperation MettreAJourUtilisateurs(AppState& app, ModeMiseAJour mode,
         for (const QString& name : result.traites)
             text += kCrLf + name;
     }
-    app.dialogs().information(text, titre);
+    users.dialogs().information(text, titre);
     return result;
 }
 

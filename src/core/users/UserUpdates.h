@@ -6,7 +6,7 @@
 
 namespace keo {
 
-class AppState;
+class UsersFolder;
 
 // The two boxes of the "Mises à jour" tab, which run the same procedure.
 enum class ModeMiseAJour {
@@ -21,7 +21,7 @@ enum class ModeMiseAJour {
 // The version update is meant for trace files of an earlier version, which the file check
 // refuses: it runs without that check, and tells itself when a trace is already current.
 // The rebuild runs for users whose trace and history files pass the check.
-ResultatOperation MettreAJourUtilisateurs(AppState& app, ModeMiseAJour mode,
+ResultatOperation MettreAJourUtilisateurs(UsersFolder& users, ModeMiseAJour mode,
                                           const QString& selection);
 
 } // namespace keo

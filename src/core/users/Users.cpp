@@ -1,11 +1,12 @@
 #include "Users.h"
 
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
-#include "core/shell/AppState.h"
+#include "core/users/UsersFolder.h"
 #include "core/users/UsersFolderFiles.h"
 
 #include <QCollator>
@@ -39,11 +40,11 @@ QStringList registeredNames(const QByteArray& bytes)
 
 } // namespace
 
-Users::Users(AppState& app) : m_app(app) {}
+Users::Users(UsersFolder& users) : m_users(users) {}
 
 QString Users::registryPath() const
 {
-    return m_app.settings.UsersFolder + QStringLiteral("/Users.txt");
+    return m_users.path() + QStringLiteral("/Users.txt");
 }
 
 void Users::sortAsTheLists(QStringList& names)
@@ -62,7 +63,7 @@ QStringList Users::names() const
 
 QStringList Users::ReadUsers()
 {
-    Procedure proc(m_app.errors(), "Users", "ReadUsers");
+    Procedure proc(m_users.errors(), "Users", "ReadUsers");
     NamesList.clear();
     const QString path = registryPath();
     QFile file(path);
@@ -90,7 +91,7 @@ QStringList Users::ReadUsers()
         return names();
     m_readFailureReported = true;
     reportUsersFolderReadFailure(
-        m_app.dialogs(), number,
+        m_users.dialogs(), number,
         {QStringLiteral("Lecture du fichier des utilisateurs"),
          QStringLiteral("Erreur lors de la lecture du fichier des utilisateurs :"),
          QStringLiteral("Users (ReadUsers) - Erreur : %1") + kCrLf +
@@ -101,7 +102,7 @@ QStringList Users::ReadUsers()
 
 void Users::WriteUsersNames()
 {
-    Procedure proc(m_app.errors(), "Users", "WriteUsersNames");
+    Procedure proc(m_users.errors(), "Users", "WriteUsersNames");
     proc.step(2, [&] { textfile::writeWhole(registryPath(), NamesList); });
 }
 
@@ -136,7 +137,7 @@ void Users::change(const QString& path, const std::function<void(QStringList&)>&
 
 void Users::AddUserName(const QString& name)
 {
-    Procedure proc(m_app.errors(), "Users", "AddUserName", {name});
+    Procedure proc(m_users.errors(), "Users", "AddUserName", {name});
     proc.step(2, [&] {
         QStringList written;
         change(registryPath(), [&](QStringList& names) {
@@ -150,7 +151,7 @@ void Users::AddUserName(const QString& name)
 
 void Users::DeleteUser(const QString& name)
 {
-    Procedure proc(m_app.errors(), "Users", "DeleteUser", {name});
+    Procedure proc(m_users.errors(), "Users", "DeleteUser", {name});
     proc.step(2, [&] {
         QStringList written;
         change(registryPath(), [&](QStringList& names) {

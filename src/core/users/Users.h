@@ -6,14 +6,14 @@
 
 namespace keo {
 
-class AppState;
+class UsersFolder;
 
 // The registry of users, Users.txt in the users folder: one name a line, in registration
 // order, never sorted.
 class Users
 {
 public:
-    explicit Users(AppState& app);
+    explicit Users(UsersFolder& users);
 
     // Fills the list from the file and returns its names; a missing file means nobody is
     // registered. A failure is reported once, until a read succeeds again.
@@ -45,7 +45,7 @@ public:
     QString registryPath() const;
 
 private:
-    AppState& m_app;
+    UsersFolder& m_users;
     bool m_readFailureReported = false;
     bool m_readFailed = false;
 };

@@ -2,11 +2,12 @@
 
 #include "core/base/BackupNames.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,19 +62,19 @@ void moveEntries(const QString& from, const QString& to, QDir::Filters filters,
 
 } // namespace
 
-bool Convertir_V42_Vers_V43(AppState& app, User& user)
+bool Convertir_V42_Vers_V43(UsersFolder& users, User& user)
 {
-    Procedure proc(app.errors(), "User", "Convertir_V42_Vers_V43");
+    Procedure proc(users.errors(), "User", "Convertir_V42_Vers_V43");
     const bool trace =
-        ModifierVersionDansFichier(app, user.FileTraceName(), user.FileTraceNameAncien());
+        ModifierVersionDansFichier(users, user.FileTraceName(), user.FileTraceNameAncien());
     const bool histo =
-        ModifierVersionDansFichier(app, user.FileHistoName(), user.FileHistoNameAncien());
+        ModifierVersionDansFichier(users, user.FileHistoName(), user.FileHistoNameAncien());
     return trace && histo;
 }
 
-bool ModifierVersionDansFichier(AppState& app, const QString& file, const QString& backup)
+bool ModifierVersionDansFichier(UsersFolder& users, const QString& file, const QString& backup)
 {
-    Procedure proc(app.errors(), "User", "ModifierVersionDansFichier", {file, backup});
+    Procedure proc(users.errors(), "User", "ModifierVersionDansFichier", {file, backup});
     // The file itself is only ever replaced whole: until then it stays as it was, and an
     // earlier backup is kept under a name of its own rather than overwritten.
     try {
@@ -89,26 +90,26 @@ bool ModifierVersionDansFichier(AppState& app, const QString& file, const QStrin
         textfile::writeWhole(file, textfile::joinLines(lines));
         return true;
     } catch (const KeoError&) {
-        app.dialogs().okBox(QStringLiteral("erreur dans la conversion des fichiersde la version "
-                                           "4.2 vers la version 4.3"));
+        users.dialogs().okBox(QStringLiteral("erreur dans la conversion des fichiersde la version "
+                                             "4.2 vers la version 4.3"));
         return false;
     }
 }
 
-bool ReponseOui(AppState& app, const QString& kind)
+bool ReponseOui(UsersFolder& users, const QString& kind)
 {
-    Procedure proc(app.errors(), "User", "ReponseOui", {kind});
+    Procedure proc(users.errors(), "User", "ReponseOui", {kind});
     const QString text = QStringLiteral("ATTENTION : Lors de la mise à jour, il y a sauvegarde") +
                          kCrLf + QStringLiteral("du fichier à convertir.") + kCrLf +
                          QStringLiteral("Or il y a déjà une sauvegarde du fichier ") + kind +
                          kCrLf + kCrLf + QStringLiteral("Voulez-vous écraser cette sauvegarde ?");
-    return app.dialogs().message({kTitreMiseAJour, text, DialogIcon::Critical, DialogButtons::YesNo,
-                                  DialogAnswer::No}) == DialogAnswer::Yes;
+    return users.dialogs().message({kTitreMiseAJour, text, DialogIcon::Critical,
+                                    DialogButtons::YesNo, DialogAnswer::No}) == DialogAnswer::Yes;
 }
 
-bool MajTraces(AppState& app, User& user, ResultatMiseAJour* resultat)
+bool MajTraces(UsersFolder& users, User& user, ResultatMiseAJour* resultat)
 {
-    Procedure proc(app.errors(), "User", "MajTraces");
+    Procedure proc(users.errors(), "User", "MajTraces");
     ResultatMiseAJour ignore;
     ResultatMiseAJour& fin = resultat ? *resultat : ignore;
     const QString trace = user.FileTraceName();
@@ -116,25 +117,25 @@ bool MajTraces(AppState& app, User& user, ResultatMiseAJour* resultat)
     bool moved = false;
     try {
         if (firstLine(trace) == kCurrentVersion) {
-            app.dialogs().information(QStringLiteral(" Mise à jour inutile ...") + kCrLf + kCrLf +
-                                      QStringLiteral("Le fichier des TRACES correspond déjà à "
-                                                     "la version actuelle"));
+            users.dialogs().information(QStringLiteral(" Mise à jour inutile ...") + kCrLf + kCrLf +
+                                        QStringLiteral("Le fichier des TRACES correspond déjà à "
+                                                       "la version actuelle"));
             fin = ResultatMiseAJour::Inutile;
             return false;
         }
         if (!traceAnterieureDe(trace, user.Name)) {
-            app.dialogs().failure(QStringLiteral("Le fichier des TRACES n'est pas celui d'une "
-                                                 "version antérieure de ") +
-                                      user.Name + QStringLiteral(" :") + kCrLf + trace + kCrLf +
-                                      QStringLiteral("Il n'est pas mis à jour."),
-                                  kTitreMiseAJour, DialogIcon::Warning);
+            users.dialogs().failure(QStringLiteral("Le fichier des TRACES n'est pas celui d'une "
+                                                   "version antérieure de ") +
+                                        user.Name + QStringLiteral(" :") + kCrLf + trace + kCrLf +
+                                        QStringLiteral("Il n'est pas mis à jour."),
+                                    kTitreMiseAJour, DialogIcon::Warning);
             fin = ResultatMiseAJour::Echec;
             return false;
         }
         if (QFileInfo::exists(backup)) {
-            if (!ReponseOui(app, QStringLiteral("TRACES"))) {
-                app.dialogs().information(QStringLiteral("Mise à jour non effectuée."),
-                                          kTitreMiseAJour);
+            if (!ReponseOui(users, QStringLiteral("TRACES"))) {
+                users.dialogs().information(QStringLiteral("Mise à jour non effectuée."),
+                                            kTitreMiseAJour);
                 fin = ResultatMiseAJour::NonEffectuee;
                 return false;
             }
@@ -166,12 +167,12 @@ bool MajTraces(AppState& app, User& user, ResultatMiseAJour* resultat)
                    name.contains(QStringLiteral("_Histo_S.txt"), Qt::CaseInsensitive);
         });
 
-        app.dialogs().information(QStringLiteral("Le fichier des TRACES a été mis à jour :") +
-                                  kCrLf + trace);
+        users.dialogs().information(QStringLiteral("Le fichier des TRACES a été mis à jour :") +
+                                    kCrLf + trace);
         fin = ResultatMiseAJour::Effectuee;
         return true;
     } catch (const KeoError&) {
-        app.dialogs().warning(
+        users.dialogs().warning(
             QStringLiteral("Une erreur est survenue lors de la conversion du fichier") + kCrLf +
             trace);
         if (moved) {

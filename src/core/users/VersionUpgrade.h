@@ -4,7 +4,7 @@
 
 namespace keo {
 
-class AppState;
+class UsersFolder;
 class Histo;
 class User;
 
@@ -12,12 +12,12 @@ class User;
 
 // Converts the user's trace and history files, keeping the previous ones as backups. False
 // when one of them could not be converted (reported).
-bool Convertir_V42_Vers_V43(AppState& app, User& user);
+bool Convertir_V42_Vers_V43(UsersFolder& users, User& user);
 
 // Rewrites one file with the current version line, its previous content copied to `backup`;
 // an earlier backup there is first moved to a free numbered name. Returns whether the file
 // now holds the converted content; on failure the file is as it was.
-bool ModifierVersionDansFichier(AppState& app, const QString& file, const QString& backup);
+bool ModifierVersionDansFichier(UsersFolder& users, const QString& file, const QString& backup);
 
 // How an update or a rebuild ended.
 enum class ResultatMiseAJour {
@@ -29,24 +29,24 @@ enum class ResultatMiseAJour {
 };
 
 // Whether an existing backup of the TRACES or HISTORIQUE file may be overwritten.
-bool ReponseOui(AppState& app, const QString& kind);
+bool ReponseOui(UsersFolder& users, const QString& kind);
 
 // Updates a trace file of an earlier version and moves the page copies lying in the user
 // folder into its html folder. True when the trace file was updated.
-bool MajTraces(AppState& app, User& user, ResultatMiseAJour* resultat = nullptr);
+bool MajTraces(UsersFolder& users, User& user, ResultatMiseAJour* resultat = nullptr);
 
 // Rebuilds the user's history file from his trace file, taking the local copy names back from
 // the previous history when there is one; the previous history becomes the backup only when
 // the new one is complete. `user` is the open user, freshly opened:
 // his history holds no line yet.
-ResultatMiseAJour MiseAJourFichierHisto(AppState& app, User& user);
+ResultatMiseAJour MiseAJourFichierHisto(UsersFolder& users, User& user);
 
 // Where a rebuild writes the new history until it is complete, beside the history file.
 QString fichierHistoEnConstruction(const User& user);
 
 // Gives the lines of the rebuilt history the local copy names of the same lines in the
 // history backup, and rewrites the history file. False when an error was reported.
-bool AjoutNomFichierHTMLLocal(AppState& app, User& user);
+bool AjoutNomFichierHTMLLocal(UsersFolder& users, User& user);
 
 // Where the matching of the rebuilt history against the former one stands: both histories
 // come in the order of the trace, so it only moves forward.

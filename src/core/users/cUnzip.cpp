@@ -1,6 +1,6 @@
 #include "cUnzip.h"
 
-#include "core/shell/AppState.h"
+#include "core/base/ErrorHandler.h"
 
 #include <QDir>
 #include <QFile>
@@ -366,7 +366,7 @@ QString withoutFinalSlash(QString folder)
 
 bool cUnzip::Unzip()
 {
-    Procedure proc(m_app.errors(), "mUnzip", "VBUnzip", {ZipFile, UnzipFolder});
+    Procedure proc(m_errors, "mUnzip", "VBUnzip", {ZipFile, UnzipFolder});
     const QString folder = withoutFinalSlash(UnzipFolder);
     bool done = false;
     runZipWork(Executer, [&] {
@@ -397,7 +397,7 @@ bool cUnzip::Unzip()
 
 void cUnzip::CheckSpace(qint64 available)
 {
-    Procedure proc(m_app.errors(), "mUnzip", "CheckSpace", {ZipFile});
+    Procedure proc(m_errors, "mUnzip", "CheckSpace", {ZipFile});
     zipsupport::Archive archive(zipsupport::openForReading(ZipFile));
     const std::vector<Entry> entries = listEntries(archive.get(), ZipFile);
     zip_uint64_t total = 0;
@@ -427,7 +427,7 @@ void cUnzip::CheckSpace(qint64 available)
 
 void cUnzip::Test()
 {
-    Procedure proc(m_app.errors(), "mUnzip", "Test", {ZipFile});
+    Procedure proc(m_errors, "mUnzip", "Test", {ZipFile});
     zipsupport::Archive archive(zipsupport::openForReading(ZipFile));
     const std::vector<Entry> entries = listEntries(archive.get(), ZipFile);
     std::vector<char> buffer(kBufferSize);

@@ -6,7 +6,7 @@
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
 
 // The extractor. Every entry of `ZipFile` is written under `UnzipFolder` with its relative
 // path ("\" taken as "/"): missing folders are created and existing files replaced.
@@ -20,7 +20,7 @@ class AppState;
 class cUnzip
 {
 public:
-    explicit cUnzip(AppState& app) : m_app(app) {}
+    explicit cUnzip(ErrorHandler& errors) : m_errors(errors) {}
 
     QString ZipFile;
     QString UnzipFolder;
@@ -44,7 +44,7 @@ public:
     void CheckSpace(qint64 available);
 
 private:
-    AppState& m_app;
+    ErrorHandler& m_errors;
 };
 
 } // namespace keo

@@ -1,6 +1,6 @@
 #include "cZip.h"
 
-#include "core/shell/AppState.h"
+#include "core/base/ErrorHandler.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -288,7 +288,7 @@ QString cZip::workFile(const QString& zipFile)
 
 ZipResult cZip::Zip()
 {
-    Procedure proc(m_app.errors(), "mZip", "VBZip", {ZipFile, BasePath});
+    Procedure proc(m_errors, "mZip", "VBZip", {ZipFile, BasePath});
     const QString base = withoutFinalSlash(BasePath);
     if (base.isEmpty() || !QFileInfo(base).isDir())
         return ZipResult::NoFolder;

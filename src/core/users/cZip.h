@@ -7,7 +7,7 @@
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
 
 // How an archiving run ended.
 enum class ZipResult {
@@ -27,7 +27,7 @@ enum class ZipResult {
 class cZip
 {
 public:
-    explicit cZip(AppState& app) : m_app(app) {}
+    explicit cZip(ErrorHandler& errors) : m_errors(errors) {}
 
     QString ZipFile;
     QString BasePath;
@@ -52,7 +52,7 @@ public:
     static QStringList NotArchived(const QString& folder, const QString& zipFile);
 
 private:
-    AppState& m_app;
+    ErrorHandler& m_errors;
 };
 
 } // namespace keo

@@ -87,7 +87,7 @@ constexpr ToolButton kButtons[] = {
 
 DropTree::DropTree(AppState& app, QWidget* parent)
     : QWidget(parent), m_app(app), m_host(std::make_unique<Host>(*this)),
-      m_tree(std::make_unique<NotesTree>(app, *m_host)),
+      m_tree(std::make_unique<NotesTree>(app.errors(), app.dialogs(), *m_host)),
       m_orgWindow(std::make_unique<OrgExtractWindow>()), m_toolbar(new QToolBar(this)),
       m_splitter(new MTSplitter(this)), m_view(new DropTreeView(m_splitter)),
       m_fragProp(new FragProp(m_splitter)), m_docProp(new DocProp(m_splitter))

@@ -48,7 +48,9 @@ struct SpecBouton
 
 FormDigest::FormDigest(AppState& app, QWidget* parent)
     : QWidget(parent, Qt::Window), m_app(app), m_user(*app.CurrentUser),
-      m_notes(std::make_unique<PriseDeNotes>(app, *app.CurrentUser))
+      m_notes(std::make_unique<PriseDeNotes>(app.errors(), app.dialogs(), app.clock(),
+                                             app.Recorder(), app.templates(),
+                                             app.CurrentUser->files()))
 {
     setObjectName(QStringLiteral("Digest"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -90,7 +92,7 @@ void FormDigest::Form_Load()
 
     // 6: the notes as they were saved.
     m_tree->Init();
-    m_tree->RebuildFragsTree(LoadFragmentsFile(m_app, m_user));
+    m_tree->RebuildFragsTree(LoadFragmentsFile(m_app.errors(), m_user.files()));
 
     // 7: the history viewer replays the local copies.
     m_notes->setAideChargee(false);

@@ -160,7 +160,7 @@ void FormDigest::afficheDansZoneNotes(QWidget* pane)
 void FormDigest::SaveFragIfDirty()
 {
     keo::SaveFragIfDirty(
-        m_app, m_editor->DocURL(), m_editor->DocIsDirty(),
+        m_app.errors(), m_editor->DocURL(), m_editor->DocIsDirty(),
         [this](const QString& path) { m_editor->SaveDoc(path); }, m_tree->GetFragmentComment());
 }
 

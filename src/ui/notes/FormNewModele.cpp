@@ -13,7 +13,7 @@ namespace keo {
 FormNewModele::FormNewModele(AppState& app, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_app(app), m_choice(app)
+      m_app(app), m_choice(app.errors(), app.dialogs(), app.templates())
 {
     setObjectName(QStringLiteral("FormNewModele"));
     setWindowTitle(QStringLiteral("Changer de modèle pour la mise en page"));

@@ -1,6 +1,7 @@
 #include "ModelsViewCtl.h"
 
 #include "core/notes/ModelsView.h"
+#include "core/shell/AppState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +19,9 @@ constexpr int kPictureHeight = 150;
 } // namespace
 
 ModelsViewCtl::ModelsViewCtl(AppState& app, QWidget* parent)
-    : QWidget(parent), m_own(std::make_unique<ModelsView>(app)), m_view(m_own.get())
+    : QWidget(parent),
+      m_own(std::make_unique<ModelsView>(app.errors(), app.dialogs(), app.templates())),
+      m_view(m_own.get())
 {
     build();
 }

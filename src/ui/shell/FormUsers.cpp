@@ -3,9 +3,9 @@
 #include "core/base/Dialogs.h"
 #include "core/base/TextFile.h"
 #include "core/history/SessionRows.h"
+#include "core/notes/TemplateConfig.h"
 #include "core/shell/AccessCode.h"
 #include "core/shell/AppState.h"
-#include "core/notes/TemplateConfig.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 #include "platform/web/BrowserWindow.h"
@@ -139,7 +139,8 @@ void FormUsers::Init()
 
 QString FormUsers::ReadDescriptionModele() const
 {
-    return TemplateConfig(m_app).ReadDescriptionModele();
+    return TemplateConfig(m_app.errors(), m_app.dialogs(), m_app.templates())
+        .ReadDescriptionModele();
 }
 
 void FormUsers::Toolbar1_ButtonClick(int index)

@@ -1,6 +1,7 @@
 #include "UsersCtl.h"
 
 #include "core/shell/AppState.h"
+#include "core/users/UsersFolder.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -9,7 +10,7 @@
 namespace keo {
 
 UsersCtl::UsersCtl(AppState& app, std::function<bool()> isUserOpen, QWidget* parent)
-    : QWidget(parent), m_app(app), m_isUserOpen(std::move(isUserOpen)), m_users(app)
+    : QWidget(parent), m_app(app), m_isUserOpen(std::move(isUserOpen)), m_users(app.usersFolder())
 {
     m_list = new QComboBox(this);
     m_list->setObjectName(QStringLiteral("UserList"));
@@ -31,7 +32,7 @@ void UsersCtl::ReadUsers()
     m_list->addItems(names);
     m_list->setCurrentIndex(-1);
     // The groups are read again with the users: a group is created or deleted with its user.
-    m_app.Groups.ReadGroups(m_app);
+    m_app.usersFolder().Groups.ReadGroups(m_app.usersFolder());
 }
 
 void UsersCtl::UserList_Click(int index)

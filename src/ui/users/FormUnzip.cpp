@@ -1,6 +1,8 @@
 #include "FormUnzip.h"
 
+#include "core/shell/AppState.h"
 #include "core/users/UserArchive.h"
+#include "core/users/UsersFolder.h"
 
 namespace keo {
 
@@ -20,7 +22,7 @@ bool FormUnzip::Init(const QString& zipPath, const QString& name, const QString&
         FormUnzip* window;
         ~Fin() { window->fin(); }
     } fin{this};
-    return RegenererUtilisateur(m_app, zipPath, name, p.fichier, p.executer);
+    return RegenererUtilisateur(m_app.usersFolder(), zipPath, name, p.fichier, p.executer);
 }
 
 } // namespace keo

@@ -1,7 +1,9 @@
 #include "FormZip.h"
 
+#include "core/shell/AppState.h"
 #include "core/users/UserArchive.h"
 #include "core/users/UserArchiving.h"
+#include "core/users/UsersFolder.h"
 
 namespace keo {
 
@@ -15,7 +17,7 @@ FormZip::FormZip(AppState& app, QWidget* parent)
 ZipResult FormZip::Init(const QString& name)
 {
     const ProgressionArchive p = progression();
-    return ArchiverAvecProgression(m_app, name, &p);
+    return ArchiverAvecProgression(m_app.usersFolder(), name, &p);
 }
 
 } // namespace keo

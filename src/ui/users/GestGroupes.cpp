@@ -7,6 +7,7 @@
 #include "core/users/GroupActions.h"
 #include "core/users/UserNames.h"
 #include "core/users/Users.h"
+#include "core/users/UsersFolder.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -119,7 +120,7 @@ void GestGroupes::Init()
 {
     Procedure proc(m_app.errors(), "GestGroupes", "Init");
     m_groupes = Groupes();
-    m_groupes.ReadGroups(m_app);
+    m_groupes.ReadGroups(m_app.usersFolder());
     m_txtInfoGroupe->clear();
     m_frameGroupe->setTitle(kCaption);
     remplirListe();
@@ -153,7 +154,7 @@ void GestGroupes::cmdCreer_Click()
     Procedure proc(m_app.errors(), "GestGroupes", "cmdCreer_Click");
     m_frameCreation->show();
     m_cmdInscrire->setEnabled(false);
-    const QString name = ReturnValideNameUser(m_app, QString());
+    const QString name = ReturnValideNameUser(m_app.usersFolder(), QString());
     if (name.isEmpty()) {
         m_frameCreation->hide();
         return;
@@ -173,13 +174,13 @@ void GestGroupes::cmdInscrire_Click()
     Procedure proc(m_app.errors(), "GestGroupes", "cmdInscrire_Click");
     UsersListCtl* list = usersList();
     // Every registered name, whether the list shows it or not.
-    QStringList registered = Users(m_app).ReadUsers();
+    QStringList registered = Users(m_app.usersFolder()).ReadUsers();
     if (list)
         registered += list->allNames();
     const QString selection = list ? list->UserSelectionMultiple() : QString();
-    const InscriptionGroupe result =
-        InscrireGroupe(m_app, m_groupes, m_txtNomGroupe->text(), textfile::joinLines(registered),
-                       selection, pourFichier(m_txtCommentGroupe->toPlainText()));
+    const InscriptionGroupe result = InscrireGroupe(
+        m_app.usersFolder(), m_groupes, m_txtNomGroupe->text(), textfile::joinLines(registered),
+        selection, pourFichier(m_txtCommentGroupe->toPlainText()));
     switch (result) {
     case InscriptionGroupe::Inscrit:
         m_txtNomGroupe->clear();
@@ -209,7 +210,7 @@ void GestGroupes::cmdSupprimer_Click()
     Procedure proc(m_app.errors(), "GestGroupes", "cmdSupprimer_Click");
     const int row = m_lstGroupes->currentRow();
     const int position = row >= 0 ? row + 1 : 0;
-    const bool supprime = SupprimerGroupe(m_app, m_groupes, position);
+    const bool supprime = SupprimerGroupe(m_app.usersFolder(), m_groupes, position);
     if (supprime) {
         remplirListe();
         if (m_lstGroupes->count() == 0) {

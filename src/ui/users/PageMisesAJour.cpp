@@ -5,6 +5,7 @@
 #include "UsersListCtl.h"
 #include "core/shell/AppState.h"
 #include "core/users/UserUpdates.h"
+#include "core/users/UsersFolder.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -55,7 +56,7 @@ PageMisesAJour::PageMisesAJour(AppState& app, UsersListCtl& users, QWidget* pare
 void PageMisesAJour::CommandMaj_Click(ModeMiseAJour mode)
 {
     Procedure proc(m_app.errors(), "TeacherCtl", "CommandMaj_Click");
-    MettreAJourUtilisateurs(m_app, mode, m_users.UserSelectionMultiple());
+    MettreAJourUtilisateurs(m_app.usersFolder(), mode, m_users.UserSelectionMultiple());
     m_users.NoUserSelect();
 }
 

@@ -10,6 +10,7 @@
 #include "core/users/UserArchiving.h"
 #include "core/users/UserDeletion.h"
 #include "core/users/UserRegeneration.h"
+#include "core/users/UsersFolder.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -114,7 +115,8 @@ void PageUtilisateurs::CommandSupprimer_Click()
         mode = ModeSuppression::PagesLocales;
     else
         return;
-    const ResultatOperation result = DelUser(m_app, mode, m_users.UserSelectionMultiple());
+    const ResultatOperation result =
+        DelUser(m_app.usersFolder(), mode, m_users.UserSelectionMultiple());
     if (result.confirmee)
         apresOperation(result.groupesModifies);
 }
@@ -127,8 +129,9 @@ void PageUtilisateurs::CommandZip_Click()
     if (!m_formZip)
         m_formZip = new FormZip(m_app, this);
     const ProgressionArchive progression = m_formZip->progression();
-    const ResultatOperation result = ArchiverUtilisateurs(
-        m_app, m_supprimerArchive->isChecked(), m_users.UserSelectionMultiple(), &progression);
+    const ResultatOperation result =
+        ArchiverUtilisateurs(m_app.usersFolder(), m_supprimerArchive->isChecked(),
+                             m_users.UserSelectionMultiple(), &progression);
     if (result.confirmee)
         apresOperation(result.groupesModifies);
     m_users.NoUserSelect();
@@ -150,7 +153,7 @@ void PageUtilisateurs::CommandFichierZip_Click()
     if (!m_formUnzip)
         m_formUnzip = new FormUnzip(m_app, this);
     const ProgressionArchive progression = m_formUnzip->progression();
-    if (!RegenererDepuisFichierZip(m_app, zipPath, &progression).isEmpty())
+    if (!RegenererDepuisFichierZip(m_app.usersFolder(), zipPath, &progression).isEmpty())
         m_users.ReadUsers();
     m_users.NoUserSelect();
 }

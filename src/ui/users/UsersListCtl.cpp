@@ -3,13 +3,14 @@
 #include "core/base/TextFile.h"
 #include "core/shell/AppState.h"
 #include "core/users/UserNames.h"
+#include "core/users/UsersFolder.h"
 
 #include <QFileInfo>
 
 namespace keo {
 
 UsersListCtl::UsersListCtl(AppState& app, QWidget* parent)
-    : QListWidget(parent), m_app(app), m_users(app)
+    : QListWidget(parent), m_app(app), m_users(app.usersFolder())
 {
     setObjectName(QStringLiteral("UserList"));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -32,8 +33,8 @@ void UsersListCtl::ReadUsers()
     fill(m_users.ReadUsers());
     NoUserSelect();
     // The groups come with the users: a group is registered like a user.
-    m_app.Groups = Groupes();
-    m_app.Groups.ReadGroups(m_app);
+    m_app.usersFolder().Groups = Groupes();
+    m_app.usersFolder().Groups.ReadGroups(m_app.usersFolder());
 }
 
 void UsersListCtl::NoUserSelect()
@@ -78,7 +79,7 @@ bool UsersListCtl::ExistDossier(const QString& name) const
 QString UsersListCtl::NewUser()
 {
     Procedure proc(m_app.errors(), "UsersListCtl", "NewUser");
-    const QString name = keo::NewUser(m_app, m_users, allNames());
+    const QString name = keo::NewUser(m_app.usersFolder(), m_users, allNames());
     if (!name.isEmpty()) {
         QStringList names = allNames();
         names << name;
