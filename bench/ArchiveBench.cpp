@@ -5,7 +5,7 @@
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "core/users/UserArchive.h"
 #include "core/users/UsersFolder.h"
 
@@ -102,8 +102,8 @@ int measure(int argc, char** argv)
     }
     TerminalDialogs dialogs;
     SystemClock clock;
-    AppState app(work.path(), dialogs, clock,
-                 [] { throw std::runtime_error("ended by the error handler"); });
+    ProgramServices app(work.path(), dialogs, clock,
+                        [] { throw std::runtime_error("ended by the error handler"); });
     app.settings.UsersFolder = work.filePath(QStringLiteral("Users"));
 
     const QString name = QStringLiteral("classe");
@@ -118,17 +118,16 @@ int measure(int argc, char** argv)
     // already on disk can cost more than the measures themselves.
     ::sync();
 
-    const QString keoZip = UserZipFile(app.usersFolder(), name);
+    const QString keoZip = UserZipFile(app.users, name);
     const QString toolZip = work.filePath(QStringLiteral("zip-command.zip"));
     double keoArchive = 1e9;
     double zipArchive = 1e9;
     for (int run = 0; run < kRuns; ++run) {
         QFile::remove(keoZip);
-        keoArchive =
-            std::min(keoArchive, seconds([&] {
-                         if (ArchiverUtilisateur(app.usersFolder(), name) != ZipResult::Done)
-                             throw std::runtime_error("archiving failed");
-                     }));
+        keoArchive = std::min(keoArchive, seconds([&] {
+                                  if (ArchiverUtilisateur(app.users, name) != ZipResult::Done)
+                                      throw std::runtime_error("archiving failed");
+                              }));
         zipArchive = std::min(zipArchive, seconds([&] {
                                   bench::runTool(QStringLiteral("zip"),
                                                  {QStringLiteral("-r"), QStringLiteral("-q"),
@@ -145,10 +144,9 @@ int measure(int argc, char** argv)
     double keoRestore = 1e9;
     double unzipRestore = 1e9;
     for (int run = 0; run < kRuns; ++run) {
-        keoRestore = std::min(keoRestore, seconds([&] {
-                                  RegenererUtilisateur(app.usersFolder(), keoZip,
-                                                       QStringLiteral("restaure"));
-                              }));
+        keoRestore = std::min(
+            keoRestore,
+            seconds([&] { RegenererUtilisateur(app.users, keoZip, QStringLiteral("restaure")); }));
         const bench::GeneratedFolder restored = measureTree(keoTarget);
         removeFolder(keoTarget);
         if (restored.files != data.files || restored.bytes != data.bytes) {

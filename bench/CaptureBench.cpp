@@ -75,7 +75,7 @@ int run()
     const QByteArray page = onePage();
     writeFile(copy, page);
 
-    HistBrowser browser(program.app());
+    HistBrowser browser(program.app().dialogs, program.app().settings);
     browser.resize(1000, 700);
     browser.show();
     QSignalSpy loaded(browser.Document(), &QWebEnginePage::loadFinished);

@@ -45,9 +45,9 @@ void copyTemplates(const QString& to)
 int run()
 {
     BenchProgram program;
-    AppState& app = program.app();
+    ProgramServices& app = program.app();
     User& user = program.makeCurrentUser(QStringLiteral("anne"));
-    app.settings.TemplatesFolder = app.inAppFolder(QStringLiteral("modeles"));
+    app.settings.TemplatesFolder = app.program.file(QStringLiteral("modeles"));
     app.settings.TemplateExtraitFile = QStringLiteral("extrait_test.htm");
     app.settings.TemplateFragmentFile = QStringLiteral("note_test.htm");
     copyTemplates(app.settings.TemplatesFolder);
@@ -58,13 +58,14 @@ int run()
     writeFile(user.SavePathHtml() + QStringLiteral("/00000001.frg"), big);
 
     UserNotesHost host(user.files());
-    NotesTree tree(app.errors(), app.dialogs(), host);
+    NotesTree tree(app.errors, app.dialogs, host);
     tree.Init();
     tree.RebuildFragsTree(decodeWindows1252(kNotes));
     const QString key = tree.findDocument(QStringLiteral("Les volcans"));
     if (key.isEmpty())
         throw std::runtime_error("no document");
-    Digest digest(app.errors(), app.dialogs(), app.templates(), user.files());
+    Digest digest(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()),
+                  user.files());
     digest.relire_frag_extrait_templates();
 
     QString page;

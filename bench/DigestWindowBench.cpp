@@ -90,27 +90,29 @@ bool waitFor(const bool& done)
 int run()
 {
     BenchProgram program;
-    AppState& app = program.app();
+    ProgramServices& app = program.app();
     openUserWithHistory(program, QStringLiteral("lea"), kLines, 1000, writeNotes);
     // The default template, from the files delivered beside the program.
     for (const char* name :
          {"digest.htm", "extrait.htm", "fragment.htm", "modele.txt", "modele.gif"})
         QFile::copy(QStringLiteral(KEO_SOURCE_DATA_DIR "/") + QLatin1String(name),
-                    app.inAppFolder(QLatin1String(name)));
-    app.settings.TemplatesFolder = app.inAppFolder(QStringLiteral("modeles"));
+                    app.program.file(QLatin1String(name)));
+    app.settings.TemplatesFolder = app.program.file(QStringLiteral("modeles"));
     app.settings.TemplateExtraitFile = QStringLiteral("extrait_defaut.htm");
     app.settings.TemplateFragmentFile = QStringLiteral("fragment_defaut.htm");
-    TemplateConfig(app.errors(), app.dialogs(), app.templates()).ModeleDefault();
+    TemplateConfig(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()))
+        .ModeleDefault();
 
     FormDigest* window = nullptr;
     bool shown = false;
     QElapsedTimer timer;
     timer.start();
-    window = new FormDigest(app);
+    window =
+        new FormDigest(app.errors, app.dialogs, app.clock, app.settings, app.program, app.session);
     // Usable: the notes tree's first document has been rendered and loaded in the document
     // pane, after the tree told its root documents.
     const QString first = QStringLiteral("Recherche 1");
-    bool rendered = textfile::read(app.CurrentUser->FileDigestHtmlName()).contains(first);
+    bool rendered = textfile::read(app.session.CurrentUser->FileDigestHtmlName()).contains(first);
     QObject::connect(window->DropTree1(), &DropTree::DocumentClick, window,
                      [&](const QString& title) { rendered = rendered || title == first; });
     QObject::connect(window->docBrowser1(), &docBrowser::DownloadComplete, window,
@@ -123,7 +125,7 @@ int run()
     const NotesTree& notes = window->DropTree1()->GetNodes();
     report(QStringLiteral("note-taking window opening"),
            QStringLiteral("%1 history lines, %2 fragments in %3 documents, %4 s")
-               .arg(app.CurrentHisto()->Count())
+               .arg(app.session.CurrentHisto()->Count())
                .arg(notes.recordCount())
                .arg(notes.childKeys().size())
                .arg(opening, 0, 'f', 3),
@@ -139,7 +141,7 @@ int run()
     const bool largeLoaded = waitFor(largeShown);
     const double rendering = double(timer.nsecsElapsed()) / 1e9;
     if (!largeLoaded ||
-        !textfile::read(app.CurrentUser->FileDigestHtmlName()).contains(kLargeTitle))
+        !textfile::read(app.session.CurrentUser->FileDigestHtmlName()).contains(kLargeTitle))
         throw std::runtime_error("the large document was never shown");
     report(QStringLiteral("document rendering in the note-taking window"),
            QStringLiteral("%1 fragments rendered and shown in %2 s")

@@ -102,24 +102,23 @@ Times measureEach(int count, const std::function<void(int)>& step)
 int run()
 {
     BenchProgram program;
-    AppState& app = program.app();
+    ProgramServices& app = program.app();
     User& user = program.makeCurrentUser(QStringLiteral("lea"));
     const QString notes = notesText(200, 10);
     writeFile(user.SavePathHtml() + QStringLiteral("/fragments.txt"), encodeWindows1252(notes));
 
     std::unique_ptr<DropTree> tree;
     int nodes = 0;
-    const double building =
-        seconds([&] {
-            tree = std::make_unique<DropTree>(app);
-            answerAsTheWindow(*tree, user);
-            tree->resize(300, 700);
-            tree->show();
-            tree->Init();
-            tree->RebuildFragsTree(LoadFragmentsFile(app.errors(), user.files()));
-            QApplication::processEvents();
-        }) *
-        1000;
+    const double building = seconds([&] {
+                                tree = std::make_unique<DropTree>(app.errors, app.dialogs);
+                                answerAsTheWindow(*tree, user);
+                                tree->resize(300, 700);
+                                tree->show();
+                                tree->Init();
+                                tree->RebuildFragsTree(LoadFragmentsFile(app.errors, user.files()));
+                                QApplication::processEvents();
+                            }) *
+                            1000;
     for (QStringList pending = tree->GetNodes().childKeys(); !pending.isEmpty(); ++nodes) {
         const QString key = pending.takeFirst();
         pending = tree->GetNodes().childKeys(key) + pending;

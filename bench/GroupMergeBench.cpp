@@ -4,7 +4,7 @@
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "core/users/Groupes.h"
 #include "core/users/UsersFolder.h"
 
@@ -72,8 +72,8 @@ double createGroup(int fragments)
         throw std::runtime_error("no temporary folder");
     TerminalDialogs dialogs;
     SystemClock clock;
-    AppState app(work.path(), dialogs, clock,
-                 [] { throw std::runtime_error("ended by the error handler"); });
+    ProgramServices app(work.path(), dialogs, clock,
+                        [] { throw std::runtime_error("ended by the error handler"); });
     app.settings.UsersFolder = work.filePath(QStringLiteral("Users"));
     writeMember(app.settings.UsersFolder, QStringLiteral("anne"), fragments / 2);
     writeMember(app.settings.UsersFolder, QStringLiteral("paul"), fragments - fragments / 2);
@@ -82,7 +82,7 @@ double createGroup(int fragments)
     Groupes groups;
     QElapsedTimer timer;
     timer.start();
-    if (!groups.Add(app.usersFolder(), QStringLiteral("equipe"), QStringLiteral("anne\r\npaul\r\n"),
+    if (!groups.Add(app.users, QStringLiteral("equipe"), QStringLiteral("anne\r\npaul\r\n"),
                     QString()))
         throw std::runtime_error("group creation refused");
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;

@@ -50,7 +50,7 @@ int run()
 {
     BenchProgram program;
     HelpWindows windows(program.dialogs());
-    HTMLHelp help(program.dialogs(), program.app().errors(), program.app().appFolder(), windows);
+    HTMLHelp help(program.dialogs(), program.app().errors, program.app().program.path(), windows);
     help.setCHMFile(QStringLiteral(KEO_BENCH_HELP_FILE));
 
     const double cold = showTopic(help, windows, 11000);

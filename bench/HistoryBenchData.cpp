@@ -3,7 +3,7 @@
 #include "HistoryBenchSupport.h"
 #include "HistoryTraceGenerator.h"
 #include "core/history/Histo.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 
@@ -14,8 +14,8 @@ namespace keo::bench {
 
 int writeUserHistory(BenchProgram& program, User& user, int lines)
 {
-    AppState& app = program.app();
-    Histo histo(app.errors(), app.dialogs(), app.appFolder());
+    ProgramServices& app = program.app();
+    Histo histo(app.errors, app.dialogs, app.program.path());
     // About one history line for every three or four events.
     for (int events = lines * 4; histo.Count() < lines; events *= 2) {
         histo.Clear();
@@ -53,14 +53,14 @@ int writeUserHistory(BenchProgram& program, User& user, int lines)
 void openUserWithHistory(BenchProgram& program, const QString& name, int lines, int traceEvents,
                          const std::function<void(User&)>& more)
 {
-    AppState& app = program.app();
+    ProgramServices& app = program.app();
     User& made = program.makeCurrentUser(name);
     writeUserHistory(program, made, lines);
     writeFile(made.FileTraceName(), traceFileText(app, made.Name, generateTrace(traceEvents, 7)));
     if (more)
         more(made);
-    app.CurrentUser.reset();
-    if (!OuvrirUtilisateur(app, name))
+    app.session.CurrentUser.reset();
+    if (!OuvrirUtilisateur(app.session, app.users, name))
         throw std::runtime_error("the user cannot be opened");
 }
 

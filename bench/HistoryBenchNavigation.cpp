@@ -28,9 +28,9 @@ constexpr double kTargetMs = 1.0;
 int run()
 {
     BenchProgram program;
-    AppState& app = program.app();
+    ProgramServices& app = program.app();
     openUserWithHistory(program, QStringLiteral("lea"), kHistoryLines, kHistoryLines * 3);
-    app.CurrentHisto()->AnalyseHistoComplet();
+    app.session.CurrentHisto()->AnalyseHistoComplet();
 
     // Another month of navigation, event by event as the browser gives them; a new session
     // as the pupil's sessions come.
@@ -39,12 +39,12 @@ int run()
         program.clock().set(QDateTime(QDate::fromString(event.Jour, QStringLiteral("dd/MM/yyyy")),
                                       QTime::fromString(event.Heure, QStringLiteral("HH:mm:ss"))));
         if (event.CodeAction != TraceCode::DNav) {
-            app.Recorder().ProcessTrace(event);
+            app.session.Recorder().ProcessTrace(event);
             continue;
         }
         QElapsedTimer timer;
         timer.start();
-        app.Recorder().ProcessTrace(event);
+        app.session.Recorder().ProcessTrace(event);
         times.push_back(timer.nsecsElapsed());
         if (static_cast<int>(times.size()) == kNavigations)
             break;

@@ -30,19 +30,18 @@ QByteArray readFile(const QString& path)
 int run()
 {
     BenchProgram program;
-    AppState& app = program.app();
+    ProgramServices& app = program.app();
     User& user = program.makeCurrentUser(QStringLiteral("lea"));
 
     const std::vector<TraceEvent> events = generateTrace(kEvents);
-    Histo previous(app.errors(), app.dialogs(), app.appFolder());
+    Histo previous(app.errors, app.dialogs, app.program.path());
     historyOf(app, program.clock(), events, previous);
     const QByteArray previousFile = historyFileText(user.Name, previous);
     writeFile(user.FileTraceName(), traceFileText(app, user.Name, events));
     writeFile(user.FileHistoName(), previousFile);
 
     ResultatMiseAJour result = ResultatMiseAJour::Echec;
-    const double elapsed =
-        seconds([&] { result = MiseAJourFichierHisto(app.usersFolder(), user); });
+    const double elapsed = seconds([&] { result = MiseAJourFichierHisto(app.users, user); });
     if (result != ResultatMiseAJour::Effectuee) {
         std::fprintf(stderr, "the rebuild failed\n");
         return 1;

@@ -31,23 +31,23 @@ BenchProgram::BenchProgram()
     QFile::copy(data + QStringLiteral("/pub.txt"), m_dir.filePath(QStringLiteral("pub.txt")));
     QDir().mkpath(usersFolder());
 
-    m_app = std::make_unique<AppState>(m_dir.path(), m_dialogs, m_clock,
-                                       [] { throw std::runtime_error("KEO ended"); });
+    m_app = std::make_unique<ProgramServices>(m_dir.path(), m_dialogs, m_clock,
+                                              [] { throw std::runtime_error("KEO ended"); });
     m_app->settings.UsersFolder = usersFolder();
     m_app->settings.PubFolder = m_dir.path();
-    m_app->Pub().Read_Pub(m_app->errors(), m_app->dialogs(), m_app->settings.PubFolder);
-    m_app->Moteurs().ReadMoteurs(m_app->errors(), m_app->inAppFolder(QStringLiteral("Moteurs")));
+    m_app->pub.Read_Pub(m_app->errors, m_app->dialogs, m_app->settings.PubFolder);
+    m_app->engines.ReadMoteurs(m_app->errors, m_app->program.file(QStringLiteral("Moteurs")));
 }
 
 User& BenchProgram::makeCurrentUser(const QString& name)
 {
     QDir().mkpath(usersFolder() + u'/' + name + QStringLiteral("/html"));
-    auto user = std::make_unique<User>(m_app->usersFolder());
+    auto user = std::make_unique<User>(m_app->users);
     user->Name = name;
     user->setSavePath(usersFolder() + u'/' + name);
-    m_app->CurrentUserName = name;
-    m_app->CurrentUser = std::move(user);
-    return *m_app->CurrentUser;
+    m_app->session.CurrentUserName = name;
+    m_app->session.CurrentUser = std::move(user);
+    return *m_app->session.CurrentUser;
 }
 
 double seconds(const std::function<void()>& run)

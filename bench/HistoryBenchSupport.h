@@ -2,7 +2,7 @@
 
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "core/users/UsersFolder.h"
 
 #include <QTemporaryDir>
@@ -34,7 +34,7 @@ class BenchProgram
 public:
     BenchProgram();
 
-    AppState& app() { return *m_app; }
+    ProgramServices& app() { return *m_app; }
     FixedClock& clock() { return m_clock; }
     QuietDialogs& dialogs() { return m_dialogs; }
     QString usersFolder() const { return m_dir.filePath(QStringLiteral("Users")); }
@@ -46,7 +46,7 @@ private:
     QTemporaryDir m_dir;
     QuietDialogs m_dialogs;
     FixedClock m_clock{QDateTime(QDate(2026, 3, 2), QTime(9, 0))};
-    std::unique_ptr<AppState> m_app;
+    std::unique_ptr<ProgramServices> m_app;
 };
 
 double seconds(const std::function<void()>& run);

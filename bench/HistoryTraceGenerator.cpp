@@ -7,7 +7,7 @@
 #include "core/history/Histo.h"
 #include "core/history/HistoFile.h"
 #include "core/history/ProcessEvtForHisto.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 
 #include <QDateTime>
 #include <QSignalBlocker>
@@ -230,17 +230,17 @@ std::vector<TraceEvent> generateTrace(int events, unsigned seed)
     return Generator(events, seed).run();
 }
 
-QByteArray traceFileText(AppState& app, const QString& name, std::vector<TraceEvent> events)
+QByteArray traceFileText(ProgramServices& app, const QString& name, std::vector<TraceEvent> events)
 {
     QString text = QStringLiteral("version 4.3") + kCrLf + name + kCrLf;
     for (TraceEvent& event : events) {
-        if (const std::optional<QString> line = event.WriteEvtToFile(app.errors()))
+        if (const std::optional<QString> line = event.WriteEvtToFile(app.errors))
             text += *line + kCrLf;
     }
     return encodeWindows1252(text);
 }
 
-void historyOf(AppState& app, FixedClock& clock, const std::vector<TraceEvent>& events,
+void historyOf(ProgramServices& app, FixedClock& clock, const std::vector<TraceEvent>& events,
                Histo& histo)
 {
     // The copy names come from the clock at each event, as they did live.
@@ -251,7 +251,7 @@ void historyOf(AppState& app, FixedClock& clock, const std::vector<TraceEvent>& 
         else if (event.CodeAction != TraceCode::DNav && event.CodeAction != TraceCode::PostTrace)
             continue;
         clock.set(QDateTime(frenchdate::parseDay(event.Jour), frenchdate::parseTime(event.Heure)));
-        ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(), event, histo, false);
+        ProcessEvtForHisto(app.errors, app.engines, app.clock, event, histo, false);
     }
 }
 

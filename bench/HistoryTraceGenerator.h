@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace keo {
-class AppState;
+class ProgramServices;
 class FixedClock;
 class Histo;
 } // namespace keo
@@ -21,12 +21,12 @@ namespace keo::bench {
 std::vector<TraceEvent> generateTrace(int events, unsigned seed = 1);
 
 // The events as lines of a trace file, after the two header lines.
-QByteArray traceFileText(AppState& app, const QString& name, std::vector<TraceEvent> events);
+QByteArray traceFileText(ProgramServices& app, const QString& name, std::vector<TraceEvent> events);
 
 // The history that KEO would have written live from these events, local copy names
 // included: the first stage run on each session opening and navigation start, `clock` (the
 // clock of `app`) set to the time of each event.
-void historyOf(AppState& app, FixedClock& clock, const std::vector<TraceEvent>& events,
+void historyOf(ProgramServices& app, FixedClock& clock, const std::vector<TraceEvent>& events,
                Histo& histo);
 
 // The history file of a history, or of its first `lines` lines.

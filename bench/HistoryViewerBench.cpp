@@ -43,21 +43,21 @@ int nodes(const QTreeWidgetItem* node)
 int run()
 {
     BenchProgram program;
-    AppState& app = program.app();
+    ProgramServices& app = program.app();
     openUserWithHistory(program, QStringLiteral("lea"), kLines, 1000);
     // The administrator's display: the selector to show each view, and the longest texts.
-    app.ModeProf = true;
+    app.session.ModeProf = true;
 
     std::unique_ptr<FormHistorique> form;
     const double opening = seconds([&] {
-        form = std::make_unique<FormHistorique>(app);
+        form = std::make_unique<FormHistorique>(app.errors, app.dialogs, app.settings, app.session);
         form->show();
         QApplication::processEvents();
     });
     HistoryCtl2& ctl = *form->HistoryCtl();
     report(QStringLiteral("history window opening"),
            QStringLiteral("%1 lines, %2 nodes in the sessions tree, %3 in the simple tree, %4 s")
-               .arg(app.CurrentHisto()->Count())
+               .arg(app.session.CurrentHisto()->Count())
                .arg(nodes(ctl.ArbreSessions()->topLevelItem(0)))
                .arg(nodes(ctl.Arbre()->topLevelItem(0)))
                .arg(opening, 0, 'f', 3),
@@ -76,12 +76,12 @@ int run()
             TraceEvent event = *next++;
             program.clock().set(
                 QDateTime(frenchdate::parseDay(event.Jour), frenchdate::parseTime(event.Heure)));
-            const int before = app.CurrentHisto()->Count();
+            const int before = app.session.CurrentHisto()->Count();
             QElapsedTimer timer;
             timer.start();
-            app.Recorder().ProcessTrace(event);
+            app.session.Recorder().ProcessTrace(event);
             QApplication::processEvents();
-            if (app.CurrentHisto()->Count() != before)
+            if (app.session.CurrentHisto()->Count() != before)
                 times.push_back(timer.nsecsElapsed());
         }
         if (times.empty())

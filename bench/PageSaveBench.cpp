@@ -155,16 +155,16 @@ class PageSaveBench
 public:
     explicit PageSaveBench(LocalWebServer& server) : m_server(server)
     {
-        AppState& app = m_program.app();
+        ProgramServices& app = m_program.app();
         app.settings.StartingURL.clear();
         QFile registry(m_program.usersFolder() + QStringLiteral("/Users.txt"));
         if (!registry.open(QIODevice::WriteOnly) || registry.write("anne\r\n") != 6)
             throw std::runtime_error("cannot write the user registry");
         registry.close();
-        User(app.usersFolder()).Create(QStringLiteral("anne"));
-        if (!OuvrirUtilisateur(app, QStringLiteral("anne")))
+        User(app.users).Create(QStringLiteral("anne"));
+        if (!OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")))
             throw std::runtime_error("the user cannot be opened");
-        OuvrirSession(app);
+        OuvrirSession(app.session, app.dialogs);
 
         // Connected after the profile's own handler: the page has taken the save by then,
         // and its end of save runs before ours.
@@ -191,11 +191,12 @@ public:
     // `files`: what the copy's folder must hold.
     Result run(const QString& path, int number, int files)
     {
-        AppState& app = m_program.app();
+        ProgramServices& app = m_program.app();
         // Each copy is named after the time of its navigation: one name a run.
         m_program.clock().advanceSeconds(60);
         if (!m_bar) {
-            m_bar = new FormBar(app);
+            m_bar = new FormBar(app.errors, app.dialogs, app.clock, app.settings, app.program,
+                                app.engines, app.pub, app.session);
             m_bar->show();
         }
         const QString address = LocalWebServer::siteUrl(QStringLiteral("www.site-un.test"),
@@ -216,9 +217,9 @@ public:
         QString copy;
         const bool written = waitFor([&] {
             if (copy.isEmpty()) {
-                const QString name = app.Analyser().URLLocalHisto(address);
+                const QString name = app.session.Analyser().URLLocalHisto(address);
                 if (!name.isEmpty())
-                    copy = CheminCopie(app.CurrentUser->SavePathHtml(), name);
+                    copy = CheminCopie(app.session.CurrentUser->SavePathHtml(), name);
             }
             if (!copy.isEmpty() && !m_moments.copySeen && QFileInfo::exists(copy))
                 m_moments.copySeen = now();

@@ -6,7 +6,7 @@
 #include "UserFolderGenerator.h"
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "core/users/UserArchive.h"
 #include "ui/users/PageUtilisateurs.h"
 #include "ui/users/UsersListCtl.h"
@@ -87,8 +87,8 @@ int measure(int argc, char** argv)
         throw std::runtime_error("no temporary folder");
     AgreeingDialogs dialogs;
     SystemClock clock;
-    AppState app(work.path(), dialogs, clock,
-                 [] { throw std::runtime_error("ended by the error handler"); });
+    ProgramServices app(work.path(), dialogs, clock,
+                        [] { throw std::runtime_error("ended by the error handler"); });
     app.settings.UsersFolder = work.filePath(QStringLiteral("Users"));
 
     const QString name = QStringLiteral("classe");
@@ -104,8 +104,9 @@ int measure(int argc, char** argv)
     ::sync();
 
     QWidget panel;
-    auto* list = new UsersListCtl(app, &panel);
-    auto* page = new PageUtilisateurs(app, *list, &panel);
+    auto* list = new UsersListCtl(app.errors, app.settings, app.users, &panel);
+    auto* page =
+        new PageUtilisateurs(app.errors, app.dialogs, app.settings, app.users, *list, &panel);
     auto* layout = new QHBoxLayout(&panel);
     layout->addWidget(list);
     layout->addWidget(page);
@@ -118,7 +119,7 @@ int measure(int argc, char** argv)
     ticker.setInterval(2);
     QObject::connect(&ticker, &QTimer::timeout, [&] { stall.tick(); });
 
-    const QString keoZip = UserZipFile(app.usersFolder(), name);
+    const QString keoZip = UserZipFile(app.users, name);
     const QString toolZip = work.filePath(QStringLiteral("zip-command.zip"));
     double keoSeconds = 1e9;
     double zipSeconds = 1e9;

@@ -6,7 +6,7 @@
 #include "core/history/EngineDefinitions.h"
 #include "core/history/Histo.h"
 #include "core/history/QueryText.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 
 #include <QFile>
 #include <cstdio>
@@ -36,13 +36,12 @@ bool engineDefinitions(BenchProgram& program)
     for (int i = 0; i < kLines; ++i)
         text += "[RECHERCHE SIMPLE]\tM" + QByteArray::number(i) + "\th" + QByteArray::number(i) +
                 "\t/search\t\tq=\tstart=\r\n";
-    AppState& app = program.app();
-    writeFile(app.inAppFolder(QStringLiteral("Moteurs/Moteur_grand.txt")), text);
-    const double elapsed = seconds([&] {
-        app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
-    });
-    QFile::remove(app.inAppFolder(QStringLiteral("Moteurs/Moteur_grand.txt")));
-    const bool read = app.Moteurs().definitions().RechercheSimple.size() >= kLines;
+    ProgramServices& app = program.app();
+    writeFile(app.program.file(QStringLiteral("Moteurs/Moteur_grand.txt")), text);
+    const double elapsed = seconds(
+        [&] { app.engines.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs"))); });
+    QFile::remove(app.program.file(QStringLiteral("Moteurs/Moteur_grand.txt")));
+    const bool read = app.engines.definitions().RechercheSimple.size() >= kLines;
     reportLinesRead(QStringLiteral("engine definitions read"), read, elapsed);
     return read;
 }
@@ -56,10 +55,10 @@ bool historyFile(BenchProgram& program)
                    "\",\"vers cadre : - \",\"https://fr.wikipedia.org/wiki/Page_" +
                    QByteArray::number(i) + "\",\"05/03/2026\",\"09:07:03\",\"\"\r\n";
     }
-    AppState& app = program.app();
-    const QString path = app.inAppFolder(QStringLiteral("anne_Histo.csv"));
+    ProgramServices& app = program.app();
+    const QString path = app.program.file(QStringLiteral("anne_Histo.csv"));
     writeFile(path, content);
-    Histo histo(app.errors(), app.dialogs(), app.appFolder());
+    Histo histo(app.errors, app.dialogs, app.program.path());
     const double elapsed = seconds([&] { histo.ReadFromFile(path); });
     const bool read = histo.Count() == kLines;
     reportLinesRead(QStringLiteral("history file read"), read, elapsed);

@@ -60,7 +60,7 @@ void writeUsersFolder(const QString& folder)
 int run()
 {
     BenchProgram program;
-    AppState& app = program.app();
+    ProgramServices& app = program.app();
     writeUsersFolder(program.usersFolder());
     app.settings.UsersFolder = program.usersFolder();
 
@@ -69,7 +69,8 @@ int run()
     for (int i = 0; i < kOpenings; ++i) {
         FormTeacher* panel = nullptr;
         times.push_back(1000.0 * seconds([&] {
-                            panel = new FormTeacher(app);
+                            panel = new FormTeacher(app.errors, app.dialogs, app.settings,
+                                                    app.program, app.users, app.session);
                             panel->show();
                             QApplication::processEvents();
                         }));

@@ -6,7 +6,7 @@
 #include "core/notes/Digest.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/NotesTreeHost.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
 
@@ -52,18 +52,19 @@ protected:
     {
         ScriptedDialogs dialogs;
         SystemClock clock;
-        AppState app(folder.path(), dialogs, clock, [] {});
+        ProgramServices app(folder.path(), dialogs, clock, [] {});
         app.settings.TemplatesFolder = folder.file("modeles");
         app.settings.TemplateExtraitFile = QStringLiteral("extrait_fiche.htm");
         app.settings.TemplateFragmentFile = QStringLiteral("fragment_fiche.htm");
-        User user(app.usersFolder());
+        User user(app.users);
         user.Name = QStringLiteral("anne");
         user.setSavePath(folder.file("Users/anne"));
         UserNotesHost host(user.files());
-        NotesTree tree(app.errors(), app.dialogs(), host);
+        NotesTree tree(app.errors, app.dialogs, host);
         tree.Init();
         tree.RebuildFragsTree(QString::fromLatin1(kNotes));
-        Digest digest(app.errors(), app.dialogs(), app.templates(), user.files());
+        Digest digest(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()),
+                      user.files());
         digest.relire_frag_extrait_templates();
         const QString key = tree.findDocument(title);
         return encodeWindows1252(digest.GenerateHTML(title, tree.AssembleFragments(key)));

@@ -58,11 +58,14 @@ protected:
     {
         NavigationFixture::SetUp();
         // The default template, as the configuration lays it out at start-up.
-        app.settings.TemplatesFolder = app.inAppFolder(QStringLiteral("modeles"));
+        app.settings.TemplatesFolder = app.program.file(QStringLiteral("modeles"));
         app.settings.TemplateExtraitFile = QStringLiteral("extrait_defaut.htm");
         app.settings.TemplateFragmentFile = QStringLiteral("fragment_defaut.htm");
-        TemplateConfig(app.errors(), app.dialogs(), app.templates()).ModeleDefault();
-        routes = std::make_unique<DigestRoutes>(app, main);
+        TemplateConfig(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()))
+            .ModeleDefault();
+        routes =
+            std::make_unique<DigestRoutes>(app.errors, app.dialogs, app.clock, app.settings,
+                                           app.program, app.engines, app.pub, app.session, main);
         QGuiApplication::clipboard()->clear();
     }
 
@@ -207,7 +210,7 @@ TEST_F(DigestWindowTest, APupilNavigatesTakesASelectionAndSeesItRendered)
 
     // The document renders the fragment through the template's fields.
     clicDocument(model().childKeys().first());
-    const QString digest = decodeWindows1252(lit(app.CurrentUser->FileDigestHtmlName()));
+    const QString digest = decodeWindows1252(lit(app.session.CurrentUser->FileDigestHtmlName()));
     EXPECT_TRUE(digest.contains(QStringLiteral("Nouvel extrait 0"))) << digest.toStdString();
     EXPECT_TRUE(digest.contains(QStringLiteral("Bienvenue sur le site un")));
     EXPECT_TRUE(digest.contains(QStringLiteral("<a href=\"") + record->OriginalDocURL));
@@ -279,7 +282,7 @@ TEST_F(DigestWindowTest, EditingKeepsOnePreEditCopyAndTheRenderingShowsTheEdit)
     // Selecting a document saves the fragment before rendering it.
     clicDocument(model().childKeys().first());
     EXPECT_EQ(lit(path + QStringLiteral(".org")), captured);
-    const QString digest = decodeWindows1252(lit(app.CurrentUser->FileDigestHtmlName()));
+    const QString digest = decodeWindows1252(lit(app.session.CurrentUser->FileDigestHtmlName()));
     EXPECT_TRUE(digest.contains(QStringLiteral("second ajout"))) << digest.toStdString();
     EXPECT_TRUE(digest.contains(QStringLiteral("A revoir\r\ndemain")));
 }
@@ -412,7 +415,7 @@ TEST_F(DigestWindowTest, AnArchiveShowsItsAddressThenTheDocumentIsTemporaryAgain
 {
     routes->ouvreNotes();
     const QString archive =
-        app.CurrentUser->SavePath() + QStringLiteral("/rapports/Doc/rapport.htm");
+        app.session.CurrentUser->SavePath() + QStringLiteral("/rapports/Doc/rapport.htm");
     QDir().mkpath(QFileInfo(archive).path());
     textfile::writeWhole(archive, QStringLiteral("<HTML><BODY>archive</BODY></HTML>"));
     QSignalSpy shown(notes()->docBrowser1(), &docBrowser::DownloadComplete);

@@ -64,7 +64,7 @@ TEST_F(FormBarTest, TheToolbarOfThePupilAndOfTheAdministrator)
     auto administrateur = eleve;
     administrateur.insert(administrateur.begin() + 4,
                           {"Trace", "Afficher la fenêtre des traces", true});
-    app.AdminMode = true;
+    app.session.AdminMode = true;
     ouvreBarre();
     expectBoutons(*bar, administrateur);
     // The trace window shows and hides with its button, and goes with the bar.

@@ -76,9 +76,9 @@ public:
 };
 
 // The session line anne's opening wrote.
-const RequeteSession& ligneSession(const AppState& app)
+const RequeteSession& ligneSession(const ProgramServices& app)
 {
-    return std::get<RequeteSession>(app.CurrentHisto()->Item(1));
+    return std::get<RequeteSession>(app.session.CurrentHisto()->Item(1));
 }
 
 TEST_F(HistoryWindowTest, EachNavigationShowsAtOnceInTheThreeViews)
@@ -91,7 +91,7 @@ TEST_F(HistoryWindowTest, EachNavigationShowsAtOnceInTheThreeViews)
     EXPECT_TRUE(bar->Bouton("Historique")->isChecked());
     HistoryCtl2* ctl = historique.ctl;
     QTreeWidget* sessions = ctl->ArbreSessions();
-    ASSERT_EQ(app.CurrentHisto()->Count(), 1);
+    ASSERT_EQ(app.session.CurrentHisto()->Count(), 1);
 
     const RequeteSession& ouverture = ligneSession(app);
     const QString sessionListe = "Session du " + ouverture.Jour + " " + ouverture.Heure;
@@ -165,7 +165,7 @@ TEST_F(HistoryWindowTest, EachNavigationShowsAtOnceInTheThreeViews)
     EXPECT_EQ(liste(ctl->Chrono()),
               (QStringList{sessionListe, "Cherche\t Simple\t chat\t \t 1\t", ligneSiteUn,
                            QString(26, u' ') + "\t   /page2.html\t   Appel"}));
-    EXPECT_EQ(app.CurrentHisto()->Count(), 4);
+    EXPECT_EQ(app.session.CurrentHisto()->Count(), 4);
 }
 
 TEST_F(HistoryWindowTest, TheRemoteDocumentIsOpenedOnceInTheCurrentWindow)

@@ -4,7 +4,7 @@
 #include "PageDriver.h"
 #include "core/base/Windows1252.h"
 #include "core/capture/TraceEvent.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserWindow.h"
 #include "platform/web/OfflineState.h"
@@ -195,7 +195,7 @@ TEST_F(LocalCopyTest, WithoutPageSavingNothingIsCopiedNorPosted)
 
 TEST_F(LocalCopyTest, InAdministratorModeNothingIsTracedNorCopied)
 {
-    app.AdminMode = true;
+    app.session.AdminMode = true;
     const auto before = trace();
     ouvreBarre();
     EXPECT_NE(bar->Bouton(QStringLiteral("Trace")), nullptr);

@@ -6,7 +6,7 @@
 #include "core/capture/TraceEvents.h"
 #include "core/history/Analyse_URL.h"
 #include "core/history/HistoryAnalyser.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
@@ -81,8 +81,8 @@ void NavigationFixture::SetUp()
     app.settings.UsersFolder = usersFolder.path();
     app.settings.PubFolder = folder.path();
     app.settings.StartingURL.clear();
-    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
-    app.Pub().Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
+    app.engines.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
+    app.pub.Read_Pub(app.errors, app.dialogs, app.settings.PubFolder);
     BrowserWindow::setHomePage(QUrl::fromLocalFile(folder.file(QStringLiteral("accueil.htm"))));
     Downloads::instance().setFolder(downloadFolder.path());
 
@@ -90,9 +90,9 @@ void NavigationFixture::SetUp()
     ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
     registry.write("anne\r\n");
     registry.close();
-    User(app.usersFolder()).Create(QStringLiteral("anne"));
-    ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
-    OuvrirSession(app);
+    User(app.users).Create(QStringLiteral("anne"));
+    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
+    OuvrirSession(app.session, app.dialogs);
 }
 
 void NavigationFixture::TearDown()
@@ -111,7 +111,8 @@ void NavigationFixture::TearDown()
 
 FormBar* NavigationFixture::ouvreBarre()
 {
-    bar = new FormBar(app);
+    bar = new FormBar(app.errors, app.dialogs, app.clock, app.settings, app.program, app.engines,
+                      app.pub, app.session);
     bar->show();
     return bar;
 }
@@ -137,7 +138,8 @@ BrowserWindow* NavigationFixture::ouvreFenetre(const QString& address)
 std::vector<LigneTrace> NavigationFixture::trace() const
 {
     TraceEvents events;
-    events.LoadTrace(const_cast<AppState&>(app).errors(), app.CurrentUser->FileTraceName());
+    events.LoadTrace(const_cast<ProgramServices&>(app).errors,
+                     app.session.CurrentUser->FileTraceName());
     std::vector<LigneTrace> lines;
     for (const TraceEvent& event : events)
         lines.push_back({event.CodeAction, event.NumFen, event.Contenu});
@@ -161,17 +163,17 @@ bool NavigationFixture::traced(int code, const QString& content, int window) con
 
 QStringList NavigationFixture::histoLines() const
 {
-    return textfile::splitLines(textfile::read(app.CurrentUser->FileHistoName()));
+    return textfile::splitLines(textfile::read(app.session.CurrentUser->FileHistoName()));
 }
 
 QString NavigationFixture::htmlFolder() const
 {
-    return app.CurrentUser->SavePathHtml();
+    return app.session.CurrentUser->SavePathHtml();
 }
 
 QString NavigationFixture::copie(const QString& address) const
 {
-    return const_cast<AppState&>(app).Analyser().URLLocalHisto(address);
+    return const_cast<ProgramServices&>(app).session.Analyser().URLLocalHisto(address);
 }
 
 QString NavigationFixture::attendCopie(const QString& address, int timeoutMs) const

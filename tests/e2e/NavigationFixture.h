@@ -4,7 +4,7 @@
 #include "TempProgramFolder.h"
 #include "core/base/Clock.h"
 #include "core/capture/TraceEvent.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -67,7 +67,7 @@ protected:
     QTemporaryDir downloadFolder;
     ScriptedDialogs dialogs;
     SystemClock clock;
-    AppState app{folder.path(), dialogs, clock, [this] { finAbandon(); }};
+    ProgramServices app{folder.path(), dialogs, clock, [this] { finAbandon(); }};
     // An error box answered Abort: the test fails with what the box said.
     [[noreturn]] void finAbandon();
     QPointer<FormBar> bar;

@@ -60,7 +60,8 @@ TEST_F(ProgramLifetimeTest, ClosingTheLastWindowsLeavesTheBarAndQuitterEndsKeo)
 {
     // Qt's default, as the program starts.
     QApplication::setQuitOnLastWindowClosed(true);
-    QPointer<FormUsers> main = new FormUsers(app);
+    QPointer<FormUsers> main =
+        new FormUsers(app.errors, app.dialogs, app.settings, app.program, app.users, app.session);
     main->setAttribute(Qt::WA_DeleteOnClose);
     TerminerAvecFenetrePrincipale(*main);
     QuitRequests quits;

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/notes/NotesTree.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
 
@@ -15,9 +12,12 @@
 namespace keo::test {
 
 // The user "anne" with an html folder in a program folder of her own, as the notes need her.
-struct NotesUserFolder
+struct NotesUserFolder : public TestProgram
 {
+    // The end of the program is noted rather than thrown: the fixtures check it when the test
+    // ends. The handler is only called once `ended` exists.
     NotesUserFolder()
+        : TestProgram(QDateTime(QDate(2026, 3, 14), QTime(9, 5, 7)), [this] { ended = true; })
     {
         app.settings.UsersFolder = folder.file("Users");
         app.settings.TemplatesFolder = folder.file("modeles");
@@ -51,12 +51,8 @@ struct NotesUserFolder
         return texts;
     }
 
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 5, 7))};
     bool ended = false;
-    AppState app{folder.path(), dialogs, clock, [this] { ended = true; }};
-    User user{app.usersFolder()};
+    User user{app.users};
 };
 
 // The key of the first node of that text, in tree order.

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
+#include "TestProgram.h"
 #include "UiTestSupport.h"
-#include "core/base/Clock.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
 #include "ui/shell/FormUsers.h"
@@ -14,14 +11,15 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 namespace keo::test {
 
 // A main window over a temporary program folder and a users folder with four names.
-class FormUsersFixture : public ::testing::Test
+class FormUsersFixture : public ::testing::Test, public TestProgram
 {
 protected:
+    FormUsersFixture() : TestProgram(QDateTime(QDate(2026, 3, 2), QTime(9, 30))) {}
+
     void SetUp() override
     {
         app.settings.UsersFolder = usersFolder.path();
@@ -31,7 +29,7 @@ protected:
         for (const QString& name : {QStringLiteral("bernard"), QStringLiteral("Alice"),
                                     QStringLiteral("Émile"), QStringLiteral("david")}) {
             QDir(usersFolder.path()).mkdir(name);
-            User(app.usersFolder()).CreateFilesTraceAndHisto(name);
+            User(app.users).CreateFilesTraceAndHisto(name);
         }
     }
 
@@ -50,16 +48,13 @@ protected:
 
     FormUsers* openForm()
     {
-        form = new FormUsers(app);
+        form = new FormUsers(app.errors, app.dialogs, app.settings, app.program, app.users,
+                             app.session);
         form->show();
         return form;
     }
 
-    TempProgramFolder folder;
     QTemporaryDir usersFolder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 2), QTime(9, 30))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
     QPointer<FormUsers> form;
 };
 

@@ -15,33 +15,34 @@ namespace keo::admin {
 
 AdminSession::AdminSession(const CommandLine& line)
     : m_line(line), m_dialogs(line.yes, line.code),
-      m_app(line.appFolder, m_dialogs, m_clock, [] { std::exit(1); }), m_out(stdout)
+      m_services(line.appFolder, m_dialogs, m_clock, [] { std::exit(1); }), m_out(stdout)
 {
     m_out.setEncoding(QStringConverter::Utf8);
 }
 
 bool AdminSession::readConfiguration()
 {
-    Config config(m_app);
+    Config config(m_services.errors, m_services.dialogs, m_services.settings, m_services.program,
+                  m_services.session);
     config.setUsersFolderGiven(m_line.usersFolder);
     if (!config.GetPrivateIniString())
         return false;
     // As the main window does with the list of users.
-    m_app.usersFolder().Groups.ReadGroups(m_app.usersFolder());
-    m_app.ModeProf = false;
+    m_services.users.Groups.ReadGroups(m_services.users);
+    m_services.session.ModeProf = false;
     return true;
 }
 
 std::optional<QString> AdminSession::nomInscrit(const QString& word)
 {
     const std::optional<QStringList> names =
-        selectionInscrite(m_app, Users(m_app.usersFolder()).ReadUsers(), {word});
+        selectionInscrite(m_services.dialogs, Users(m_services.users).ReadUsers(), {word});
     if (!names)
         return std::nullopt;
     const QString name = names->constFirst();
     // A registry edited by hand could hold a name that leaves the users folder.
-    if (!adminops::dossierDansLesUtilisateurs(m_app.usersFolder(), name)) {
-        adminops::refuserNom(m_app.usersFolder(), name, QString());
+    if (!adminops::dossierDansLesUtilisateurs(m_services.users, name)) {
+        adminops::refuserNom(m_services.users, name, QString());
         return std::nullopt;
     }
     return name;
@@ -53,12 +54,12 @@ User* AdminSession::designeUtilisateur(const QString& word)
     if (!found)
         return nullptr;
     const QString& name = *found;
-    auto user = std::make_unique<User>(m_app.usersFolder());
+    auto user = std::make_unique<User>(m_services.users);
     user->Name = name;
-    user->setSavePath(m_app.settings.UsersFolder + u'/' + name);
-    m_app.CurrentUserName = name;
-    m_app.CurrentUser = std::move(user);
-    return m_app.CurrentUser.get();
+    user->setSavePath(m_services.settings.UsersFolder + u'/' + name);
+    m_services.session.CurrentUserName = name;
+    m_services.session.CurrentUser = std::move(user);
+    return m_services.session.CurrentUser.get();
 }
 
 int AdminSession::finish(bool succeeded)

@@ -3,21 +3,21 @@
 #include "CommandLine.h"
 #include "TerminalDialogs.h"
 #include "core/base/Clock.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 
 #include <QTextStream>
 #include <optional>
 
 namespace keo::admin {
 
-// What a command works with: KEO's program-wide state over the chosen program folder, with
-// the program's voice on the terminal.
+// Where keo-admin is put together: KEO's services over the chosen program folder, with the
+// program's voice on the terminal. A command hands each piece the services it uses.
 class AdminSession
 {
 public:
     explicit AdminSession(const CommandLine& line);
 
-    AppState& app() { return m_app; }
+    ProgramServices& services() { return m_services; }
     TerminalDialogs& dialogs() { return m_dialogs; }
     const CommandLine& line() const { return m_line; }
 
@@ -44,7 +44,7 @@ private:
     CommandLine m_line;
     TerminalDialogs m_dialogs;
     SystemClock m_clock;
-    AppState m_app;
+    ProgramServices m_services;
     QTextStream m_out;
 };
 

@@ -15,10 +15,10 @@ int runArchive(AdminSession& session)
     const std::optional<QStringList> names = selectionDesArguments(session);
     if (!names)
         return session.finish(false);
-    AppState& app = session.app();
+    ProgramServices& services = session.services();
 
     const ResultatOperation result =
-        ArchiverUtilisateurs(app.usersFolder(), session.line().flag(QStringLiteral("--delete")),
+        ArchiverUtilisateurs(services.users, session.line().flag(QStringLiteral("--delete")),
                              textfile::joinLines(*names));
     return finishSelection(session, result, names->size());
 }

@@ -24,16 +24,16 @@ int runCheck(AdminSession& session)
 {
     if (!session.readConfiguration())
         return session.finish(false);
-    AppState& app = session.app();
-    Users registry(app.usersFolder());
+    ProgramServices& services = session.services();
+    Users registry(services.users);
     const QStringList names = registry.ReadUsers();
     // An unreachable users folder or an unreadable registry has been reported by the
     // registry: nobody, or not everybody, was checked.
-    bool allOk = QFileInfo(app.settings.UsersFolder).isDir() && !registry.readFailed();
+    bool allOk = QFileInfo(services.settings.UsersFolder).isDir() && !registry.readFailed();
     for (const QString& name : names) {
-        User user(app.usersFolder());
+        User user(services.users);
         user.Name = name;
-        user.setSavePath(app.settings.UsersFolder + u'/' + name);
+        user.setSavePath(services.settings.UsersFolder + u'/' + name);
         // A check changes nothing: a file of the previous version is told, not converted.
         user.ConversionAutorisee = false;
         // Both are checked so that each shows its own message, as when a user is opened.

@@ -32,7 +32,7 @@ int usageError(const QString& message)
 
 void printConfiguration(AdminSession& session)
 {
-    const AppSettings& s = session.app().settings;
+    const AppSettings& s = session.services().settings;
     const std::pair<const char*, QString> fields[] = {
         {"UsersFolder", s.UsersFolder},
         {"PubFolder", s.PubFolder},
@@ -130,10 +130,12 @@ bool readAssignments(const QStringList& words, std::map<QString, QString>& value
 
 // Whether a template description file of the templates folder reads well; its message, when it
 // does not, has been shown.
-bool modeleValable(AppState& app, const QString& name)
+bool modeleValable(ProgramServices& services, const QString& name)
 {
-    app.settings.TemplatesFolder = app.inAppFolder(QStringLiteral("modeles"));
-    return TemplateConfig(app.errors(), app.dialogs(), app.templates()).Read_File_Modele(name);
+    services.settings.TemplatesFolder = services.program.file(QStringLiteral("modeles"));
+    return TemplateConfig(services.errors, services.dialogs,
+                          TemplateChoice(services.settings, services.program.path()))
+        .Read_File_Modele(name);
 }
 
 } // namespace
@@ -157,7 +159,7 @@ int runConfig(AdminSession& session)
     if (!readAssignments(line.arguments, values, &error))
         return usageError(error);
     const auto templateSet = values.find(QStringLiteral("TemplateFile"));
-    if (templateSet != values.end() && !modeleValable(session.app(), templateSet->second))
+    if (templateSet != values.end() && !modeleValable(session.services(), templateSet->second))
         return usageError(QStringLiteral("TemplateFile : « %1 » n'est pas un modèle valable du "
                                          "dossier des modèles")
                               .arg(templateSet->second));
@@ -166,8 +168,8 @@ int runConfig(AdminSession& session)
         return session.finish(false);
 
     if (setting || saveTemplate) {
-        AppState& app = session.app();
-        AppSettings& s = app.settings;
+        ProgramServices& services = session.services();
+        AppSettings& s = services.settings;
         for (const auto& [field, value] : values) {
             if (field == QLatin1String("UsersFolder"))
                 s.UsersFolder = value;
@@ -180,11 +182,13 @@ int runConfig(AdminSession& session)
             else if (field == QLatin1String("AutoArchive"))
                 s.AutoArchive = value == QLatin1String("true");
             else if (field == QLatin1String("TemplateFile"))
-                TemplateConfig(app.errors(), app.dialogs(), app.templates())
+                TemplateConfig(services.errors, services.dialogs,
+                               TemplateChoice(services.settings, services.program.path()))
                     .Read_File_Modele(value);
         }
         // As the panel: the template line is written only when asked for.
-        if (!SaveConfig(app, saveTemplate))
+        if (!SaveConfig(services.errors, services.dialogs, services.settings, services.program,
+                        services.session, saveTemplate))
             return session.finish(false);
     }
     printConfiguration(session);

@@ -34,10 +34,9 @@ int runDelete(AdminSession& session)
     const std::optional<QStringList> names = selectionDesArguments(session);
     if (!names)
         return session.finish(false);
-    AppState& app = session.app();
+    ProgramServices& services = session.services();
 
-    const ResultatOperation result =
-        DelUser(app.usersFolder(), choisi, textfile::joinLines(*names));
+    const ResultatOperation result = DelUser(services.users, choisi, textfile::joinLines(*names));
     return finishSelection(session, result, names->size());
 }
 

@@ -14,22 +14,23 @@ int runGroupCreate(AdminSession& session)
 {
     if (!session.readConfiguration())
         return session.finish(false);
-    AppState& app = session.app();
-    Users registry(app.usersFolder());
+    ProgramServices& services = session.services();
+    Users registry(services.users);
     const QStringList registered = registry.ReadUsers();
     const QStringList& words = session.line().arguments;
 
-    const QString name = ReturnValideNameUser(app.usersFolder(), QString(), words.at(0));
+    const QString name = ReturnValideNameUser(services.users, QString(), words.at(0));
     if (name.isEmpty())
         return session.finish(false);
 
     // The members as the panel's list selects them.
-    const std::optional<QStringList> members = selectionInscrite(app, registered, words.mid(1));
+    const std::optional<QStringList> members =
+        selectionInscrite(services.dialogs, registered, words.mid(1));
     if (!members)
         return session.finish(false);
 
     const InscriptionGroupe result = InscrireGroupe(
-        app.usersFolder(), app.usersFolder().Groups, name, textfile::joinLines(registered),
+        services.users, services.users.Groups, name, textfile::joinLines(registered),
         textfile::joinLines(*members), session.line().option("--comment").value_or(QString()));
     if (result != InscriptionGroupe::Inscrit)
         return session.finish(false);
@@ -41,15 +42,15 @@ int runGroupDelete(AdminSession& session)
 {
     if (!session.readConfiguration())
         return session.finish(false);
-    AppState& app = session.app();
+    ProgramServices& services = session.services();
     const QString name = session.line().arguments.at(0);
-    const int position = app.usersFolder().Groups.positionOf(name);
+    const int position = services.users.Groups.positionOf(name);
     if (position == 0) {
-        app.dialogs().warning(QStringLiteral("Aucun groupe nommé « ") + name +
-                              QStringLiteral(" » dans Groupes.txt."));
+        services.dialogs.warning(QStringLiteral("Aucun groupe nommé « ") + name +
+                                 QStringLiteral(" » dans Groupes.txt."));
         return session.finish(false);
     }
-    return session.finish(SupprimerGroupe(app.usersFolder(), app.usersFolder().Groups, position));
+    return session.finish(SupprimerGroupe(services.users, services.users.Groups, position));
 }
 
 } // namespace keo::admin

@@ -16,15 +16,15 @@ int runRebuildHistory(AdminSession& session)
 {
     if (!session.readConfiguration())
         return session.finish(false);
-    AppState& app = session.app();
-    app.Pub().Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
-    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+    ProgramServices& services = session.services();
+    services.pub.Read_Pub(services.errors, services.dialogs, services.settings.PubFolder);
+    services.engines.ReadMoteurs(services.errors, services.program.file(QStringLiteral("Moteurs")));
 
     User* user = session.designeUtilisateur(session.line().arguments.at(0));
     if (!user)
         return session.finish(false);
 
-    const ResultatMiseAJour result = MiseAJourFichierHisto(app.usersFolder(), *user);
+    const ResultatMiseAJour result = MiseAJourFichierHisto(services.users, *user);
     return session.finish(result == ResultatMiseAJour::Effectuee);
 }
 

@@ -10,11 +10,10 @@ int runRegister(AdminSession& session)
 {
     if (!session.readConfiguration())
         return session.finish(false);
-    AppState& app = session.app();
-    Users registry(app.usersFolder());
+    ProgramServices& services = session.services();
+    Users registry(services.users);
     const QStringList listed = registry.ReadUsers();
-    const QString name =
-        NewUser(app.usersFolder(), registry, listed, session.line().arguments.at(0));
+    const QString name = NewUser(services.users, registry, listed, session.line().arguments.at(0));
     if (name.isEmpty())
         return session.finish(false);
     session.out() << name << '\n';

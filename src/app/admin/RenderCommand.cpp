@@ -13,7 +13,7 @@ int runRender(AdminSession& session)
 {
     if (!session.readConfiguration())
         return session.finish(false);
-    AppState& app = session.app();
+    ProgramServices& services = session.services();
     const std::optional<QString> inscrit = session.nomInscrit(session.line().arguments.at(0));
     if (!inscrit)
         return session.finish(false);
@@ -21,23 +21,24 @@ int runRender(AdminSession& session)
     const QString title = session.line().arguments.at(1);
     // Opened as KEO opens a user, without a session and read only: a command that reads
     // changes none of his files.
-    if (!OuvrirUtilisateur(app, name, true))
+    if (!OuvrirUtilisateur(services.session, services.users, name, true))
         return session.finish(false);
-    const User& user = *app.CurrentUser;
+    const User& user = *services.session.CurrentUser;
 
     // As the note-taking window: notes read, patterns loaded, the document selected.
     UserNotesHost host(user.files());
-    NotesTree tree(app.errors(), app.dialogs(), host);
+    NotesTree tree(services.errors, services.dialogs, host);
     tree.Init();
-    tree.RebuildFragsTree(LoadFragmentsFile(app.errors(), user.files()));
+    tree.RebuildFragsTree(LoadFragmentsFile(services.errors, user.files()));
 
     const QString key = tree.findDocument(title);
     if (key.isEmpty()) {
-        app.dialogs().warning(QStringLiteral("Aucun document intitulé « ") + title +
-                              QStringLiteral(" » dans les notes de ") + name + u'.');
+        services.dialogs.warning(QStringLiteral("Aucun document intitulé « ") + title +
+                                 QStringLiteral(" » dans les notes de ") + name + u'.');
         return session.finish(false);
     }
-    Digest digest(app.errors(), app.dialogs(), app.templates(), user.files());
+    Digest digest(services.errors, services.dialogs,
+                  TemplateChoice(services.settings, services.program.path()), user.files());
     digest.relire_frag_extrait_templates();
     if (!digest.WriteDigest(tree.text(key), tree.AssembleFragments(key)))
         return session.finish(false);

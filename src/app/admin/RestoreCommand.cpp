@@ -14,10 +14,10 @@ int runRestore(AdminSession& session)
 {
     if (!session.readConfiguration())
         return session.finish(false);
-    AppState& app = session.app();
+    ProgramServices& services = session.services();
     const QString zipPath =
         QDir::cleanPath(QFileInfo(session.line().arguments.at(0)).absoluteFilePath());
-    const QString name = RegenererDepuisFichierZip(app.usersFolder(), zipPath);
+    const QString name = RegenererDepuisFichierZip(services.users, zipPath);
     if (name.isEmpty())
         return session.finish(false);
     session.out() << name << '\n';

@@ -11,13 +11,13 @@ int runTree(AdminSession& session)
 {
     if (!session.readConfiguration())
         return session.finish(false);
-    AppState& app = session.app();
+    ProgramServices& services = session.services();
     // Opened as KEO opens a user, without a session and read only: a command that reads
     // changes none of his files.
     const std::optional<QString> name = session.nomInscrit(session.line().arguments.at(0));
-    if (!name || !OuvrirUtilisateur(app, *name, true))
+    if (!name || !OuvrirUtilisateur(services.session, services.users, *name, true))
         return session.finish(false);
-    Histo& histo = *app.CurrentHisto();
+    Histo& histo = *services.session.CurrentHisto();
     histo.AnalyseHistoComplet();
     const bool modeProf = session.line().flag(QStringLiteral("--admin"));
     for (const QString& line : arbresessions::TexteArbre(histo, modeProf))

@@ -13,7 +13,7 @@ int runUpgrade(AdminSession& session)
 {
     if (!session.readConfiguration())
         return session.finish(false);
-    AppState& app = session.app();
+    ProgramServices& services = session.services();
     User* user = session.designeUtilisateur(session.line().arguments.at(0));
     if (!user)
         return session.finish(false);
@@ -21,9 +21,9 @@ int runUpgrade(AdminSession& session)
     // Files of the previous version get the conversion that KEO runs when it opens the user.
     if (user->EnVersionPrecedente(user->FileTraceName()) ||
         user->EnVersionPrecedente(user->FileHistoName())) {
-        const bool converted = Convertir_V42_Vers_V43(app.usersFolder(), *user);
+        const bool converted = Convertir_V42_Vers_V43(services.users, *user);
         if (converted)
-            app.dialogs().information(
+            services.dialogs.information(
                 QStringLiteral("Les fichiers des TRACES et HISTORIQUES ont été convertis en ") +
                     QStringLiteral("version 4.3 :") + kCrLf + user->FileTraceName() + kCrLf +
                     user->FileHistoName(),
@@ -32,7 +32,7 @@ int runUpgrade(AdminSession& session)
     }
 
     ResultatMiseAJour result = ResultatMiseAJour::Echec;
-    MajTraces(app.usersFolder(), *user, &result);
+    MajTraces(services.users, *user, &result);
     // A trace already current needs nothing: that is no failure.
     return session.finish(result == ResultatMiseAJour::Effectuee ||
                           result == ResultatMiseAJour::Inutile);

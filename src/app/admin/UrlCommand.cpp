@@ -17,9 +17,9 @@ void printLine(QTextStream& out, const char* key, const QString& value)
 // process for all, so that the remembered last query carries from one address to the next.
 int runUrl(AdminSession& session)
 {
-    AppState& app = session.app();
+    ProgramServices& services = session.services();
     AnalyseURL moteurs;
-    moteurs.ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+    moteurs.ReadMoteurs(services.errors, services.program.file(QStringLiteral("Moteurs")));
 
     QTextStream& out = session.out();
     bool first = true;

@@ -2,7 +2,7 @@
 
 #include "AdminSession.h"
 #include "core/base/Dialogs.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "core/users/AdminOperations.h"
 #include "core/users/Users.h"
 #include "core/users/UsersFolder.h"
@@ -11,7 +11,7 @@
 
 namespace keo::admin {
 
-std::optional<QStringList> selectionInscrite(AppState& app, const QStringList& registered,
+std::optional<QStringList> selectionInscrite(Dialogs& dialogs, const QStringList& registered,
                                              const QStringList& words)
 {
     QStringList names;
@@ -21,8 +21,8 @@ std::optional<QStringList> selectionInscrite(AppState& app, const QStringList& r
                 return r.compare(word, Qt::CaseInsensitive) == 0;
             });
         if (found == registered.end()) {
-            app.dialogs().warning(word + QStringLiteral(" n'est pas inscrit dans la liste des "
-                                                        "utilisateurs."));
+            dialogs.warning(word + QStringLiteral(" n'est pas inscrit dans la liste des "
+                                                  "utilisateurs."));
             return std::nullopt;
         }
         if (!names.contains(*found))
@@ -36,8 +36,9 @@ std::optional<QStringList> selectionDesArguments(AdminSession& session)
 {
     if (!session.readConfiguration())
         return std::nullopt;
-    AppState& app = session.app();
-    return selectionInscrite(app, Users(app.usersFolder()).ReadUsers(), session.line().arguments);
+    ProgramServices& services = session.services();
+    return selectionInscrite(services.dialogs, Users(services.users).ReadUsers(),
+                             session.line().arguments);
 }
 
 int finishSelection(AdminSession& session, const ResultatOperation& result, qsizetype selected)

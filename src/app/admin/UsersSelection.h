@@ -5,7 +5,7 @@
 #include <optional>
 
 namespace keo {
-class AppState;
+class Dialogs;
 struct ResultatOperation;
 } // namespace keo
 
@@ -16,7 +16,7 @@ class AdminSession;
 // The names given on the command line as the panel's list would select them among the
 // registered ones: matched ignoring case, each once, in the list's order. Nothing, after a
 // message, when one of them is not registered.
-std::optional<QStringList> selectionInscrite(AppState& app, const QStringList& registered,
+std::optional<QStringList> selectionInscrite(Dialogs& dialogs, const QStringList& registered,
                                              const QStringList& words);
 
 // The settings read, then the command's arguments selected among the registered names;

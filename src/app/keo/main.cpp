@@ -1,7 +1,7 @@
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
 #include "core/help/HTMLHelp.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "core/shell/Startup.h"
 #include "platform/help/HelpScheme.h"
 #include "platform/shell/FrenchInterface.h"
@@ -48,14 +48,18 @@ void bringForward()
 
 // The main window. Left for the administration panel, it unloads; the panel gives a fresh one
 // back when it closes.
-void montrerFenetrePrincipale(keo::AppState& app, keo::HTMLHelp& help)
+void montrerFenetrePrincipale(keo::ProgramServices& services, keo::HTMLHelp& help)
 {
-    QPointer<keo::FormUsers> main = new keo::FormUsers(app);
+    QPointer<keo::FormUsers> main =
+        new keo::FormUsers(services.errors, services.dialogs, services.settings, services.program,
+                           services.users, services.session);
     main->setAttribute(Qt::WA_DeleteOnClose);
     keo::TerminerAvecFenetrePrincipale(*main);
     keo::connectHelp(main.data(), help);
     // The bar and the note-taking window lead to each other, and back to this main window.
-    auto* routes = new keo::DigestRoutes(app, *main, main);
+    auto* routes = new keo::DigestRoutes(services.errors, services.dialogs, services.clock,
+                                         services.settings, services.program, services.engines,
+                                         services.pub, services.session, *main, main);
     QObject::connect(routes, &keo::DigestRoutes::barreOuverte, routes,
                      [&help](keo::FormBar* bar) { keo::connectHelp(bar, help); });
     QObject::connect(routes, &keo::DigestRoutes::notesOuvertes, routes,
@@ -65,13 +69,14 @@ void montrerFenetrePrincipale(keo::AppState& app, keo::HTMLHelp& help)
     QObject::connect(main, &keo::FormUsers::takeNotesRequested, routes,
                      [routes] { routes->ouvreNotes(); });
     main->show();
-    QObject::connect(main, &keo::FormUsers::administrationRequested, [&app, &help] {
+    QObject::connect(main, &keo::FormUsers::administrationRequested, [&services, &help] {
         // The main window's help goes with it.
         help.HHClose();
-        auto* panel = new keo::FormTeacher(app);
+        auto* panel = new keo::FormTeacher(services.errors, services.dialogs, services.settings,
+                                           services.program, services.users, services.session);
         keo::connectHelp(panel, help);
         QObject::connect(panel, &keo::FormTeacher::fermee,
-                         [&app, &help] { montrerFenetrePrincipale(app, help); });
+                         [&services, &help] { montrerFenetrePrincipale(services, help); });
         panel->show();
     });
 }
@@ -101,20 +106,22 @@ int main(int argc, char** argv)
     QObject::connect(&instance, &keo::SingleInstance::secondStartRefused, &bringForward);
 
     keo::SystemClock clock;
-    keo::AppState app(QCoreApplication::applicationDirPath(), dialogs, clock, &endAtOnce);
-    if (!keo::startup::prepare(app))
+    keo::ProgramServices services(QCoreApplication::applicationDirPath(), dialogs, clock,
+                                  &endAtOnce);
+    if (!keo::startup::prepare(services.errors, services.dialogs, services.settings,
+                               services.program, services.session, services.pub, services.engines))
         return EXIT_SUCCESS;
 
     // A new browser window opens on KEO's start page when no starting address is set.
     keo::BrowserWindow::setHomePage(
-        QUrl::fromLocalFile(app.inAppFolder(QStringLiteral("accueil.htm"))));
+        QUrl::fromLocalFile(services.program.file(QStringLiteral("accueil.htm"))));
 
     // One help window for the whole program.
-    keo::HelpWindows helpWindows(app.dialogs());
-    keo::HTMLHelp help(app.dialogs(), app.errors(), app.appFolder(), helpWindows);
-    help.setCHMFile(app.HelpFile);
-    keo::allowHelpFile(app.HelpFile);
+    keo::HelpWindows helpWindows(services.dialogs);
+    keo::HTMLHelp help(services.dialogs, services.errors, services.program.path(), helpWindows);
+    help.setCHMFile(services.program.HelpFile);
+    keo::allowHelpFile(services.program.HelpFile);
 
-    montrerFenetrePrincipale(app, help);
+    montrerFenetrePrincipale(services, help);
     return application.exec();
 }

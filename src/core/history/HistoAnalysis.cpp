@@ -111,6 +111,101 @@ LocalCopyLookup listedCopies(const QString& folder, const LocalCopyLookup& looku
     };
 }
 
+void closeTimeOfPreviousElement(Histo& histo, const HistoLine& line)
+{
+    EtatAnalyseHisto& etat = histo.EtatAnalyse;
+    const QString& jour = std::visit([](const auto& l) -> const QString& { return l.Jour; }, line);
+    const QString& heure =
+        std::visit([](const auto& l) -> const QString& { return l.Heure; }, line);
+    if (etat.DernierGenre == kGenreSite && etat.SiteCourant) {
+        etat.SiteCourant->CalculeDuree(jour, heure);
+        Q_EMIT histo.MajSite(etat.SessionCourante, etat.RechercheCourante, etat.SiteCourant, false);
+    } else if (etat.DernierGenre == kGenreMoteur && etat.RechercheCourante) {
+        etat.RechercheCourante->AjouteDureeVisite(jour, heure);
+        Q_EMIT histo.MajRech(etat.SessionCourante, etat.RechercheCourante);
+    }
+}
+
+void analyseSessionLine(Histo& histo, Analyseur& analyseur, const RequeteSession& session)
+{
+    EtatAnalyseHisto& etat = histo.EtatAnalyse;
+    etat.NbSites = 0;
+    etat.NbRecherches = 0;
+    if (!etat.SessionCourante || !etat.SessionCourante->MemeSession(session))
+        analyseur.nouvelleSession();
+    etat.SessionCourante->AddSession(session);
+    Q_EMIT histo.MajSess(etat.SessionCourante);
+    etat.DernierGenre = kGenreSession;
+}
+
+void analyseSearchLine(Histo& histo, Analyseur& analyseur,
+                       std::shared_ptr<const RequeteMoteur> moteur)
+{
+    EtatAnalyseHisto& etat = histo.EtatAnalyse;
+    if (!etat.SessionCourante)
+        analyseur.nouvelleSession();
+    Recherche* precedente = nullptr;
+    if (etat.NbRecherches != 0 && !etat.SessionCourante->NouvelleRecherche(*moteur, precedente)) {
+        // A return to an earlier search of the session: its sites go on from its last.
+        etat.RechercheCourante = precedente;
+        etat.NbSites = precedente->CountSite();
+        if (etat.NbSites != 0)
+            etat.SiteCourant = precedente->ItemSite(etat.NbSites);
+    } else {
+        analyseur.nouvelleRecherche();
+    }
+    etat.RechercheCourante->AddRech(std::move(moteur), histo.CopiesLocales());
+    Q_EMIT histo.MajRech(etat.SessionCourante, etat.RechercheCourante);
+    etat.DernierGenre = kGenreMoteur;
+}
+
+// Makes current the site the page belongs to: the site before it, one already in the search,
+// or a new one, in a new search when the page opens none.
+void selectSiteOfPage(Histo& histo, Analyseur& analyseur, const RequeteSite& page)
+{
+    EtatAnalyseHisto& etat = histo.EtatAnalyse;
+    if (!etat.SessionCourante)
+        analyseur.nouvelleSession();
+    if (etat.NbSites != 0) {
+        if (!etat.SiteCourant->MemeSite(page)) {
+            if (etat.NbRecherches == 0)
+                analyseur.nouvelleRecherche();
+            Site* present = nullptr;
+            if (etat.RechercheCourante->SitePresent(page, present))
+                etat.SiteCourant = present;
+            else
+                analyseur.nouveauSite();
+        }
+    } else {
+        if (histo.SiteLocal(page)) {
+            analyseur.nouvelleRecherche();
+            etat.RechercheCourante->AddRechConsultLocale();
+            Q_EMIT histo.MajRech(etat.SessionCourante, etat.RechercheCourante);
+        } else if (etat.NbRecherches == 0) {
+            analyseur.nouvelleRecherche();
+            etat.RechercheCourante->AddRechVide();
+            Q_EMIT histo.MajRech(etat.SessionCourante, etat.RechercheCourante);
+        }
+        analyseur.nouveauSite();
+    }
+}
+
+void analyseSiteLine(Histo& histo, Analyseur& analyseur, std::shared_ptr<const RequeteSite> page)
+{
+    EtatAnalyseHisto& etat = histo.EtatAnalyse;
+    selectSiteOfPage(histo, analyseur, *page);
+    Site* site = etat.SiteCourant;
+    site->NomServeur = page->Site;
+    const QString pageIdent = page->Ident;
+    const bool nouvelle = site->AddPage(std::move(page), histo.CopiesLocales());
+    PageVue* vue = site->DerPageVue;
+    vue->setSite(site);
+    if (tMarques.contient(pageIdent, histo.ListeMarques))
+        vue->setMarque(true);
+    Q_EMIT histo.MajSite(etat.SessionCourante, etat.RechercheCourante, site, nouvelle);
+    etat.DernierGenre = kGenreSite;
+}
+
 } // namespace
 
 void Histo::AnalyseHistoComplet()
@@ -158,87 +253,19 @@ void Histo::AnalyseUneLigneHisto(int position)
         return;
 
     // The line closes the time spent on the element before it, unless it opens a session.
-    if (!session) {
-        const QString& jour =
-            std::visit([](const auto& l) -> const QString& { return l.Jour; }, line);
-        const QString& heure =
-            std::visit([](const auto& l) -> const QString& { return l.Heure; }, line);
-        if (etat.DernierGenre == kGenreSite && etat.SiteCourant) {
-            etat.SiteCourant->CalculeDuree(jour, heure);
-            Q_EMIT MajSite(etat.SessionCourante, etat.RechercheCourante, etat.SiteCourant, false);
-        } else if (etat.DernierGenre == kGenreMoteur && etat.RechercheCourante) {
-            etat.RechercheCourante->AjouteDureeVisite(jour, heure);
-            Q_EMIT MajRech(etat.SessionCourante, etat.RechercheCourante);
-        }
-    }
+    if (!session)
+        closeTimeOfPreviousElement(*this, line);
 
     if (session) {
-        etat.NbSites = 0;
-        etat.NbRecherches = 0;
-        if (!etat.SessionCourante || !etat.SessionCourante->MemeSession(*session))
-            analyseur.nouvelleSession();
-        etat.SessionCourante->AddSession(*session);
-        Q_EMIT MajSess(etat.SessionCourante);
-        etat.DernierGenre = kGenreSession;
+        analyseSessionLine(*this, analyseur, *session);
         return;
     }
-
     if (auto moteur = ItemAs<const RequeteMoteur>(position)) {
-        if (!etat.SessionCourante)
-            analyseur.nouvelleSession();
-        Recherche* precedente = nullptr;
-        if (etat.NbRecherches != 0 &&
-            !etat.SessionCourante->NouvelleRecherche(*moteur, precedente)) {
-            // A return to an earlier search of the session: its sites go on from its last.
-            etat.RechercheCourante = precedente;
-            etat.NbSites = precedente->CountSite();
-            if (etat.NbSites != 0)
-                etat.SiteCourant = precedente->ItemSite(etat.NbSites);
-        } else {
-            analyseur.nouvelleRecherche();
-        }
-        etat.RechercheCourante->AddRech(std::move(moteur), m_copiesLocales);
-        Q_EMIT MajRech(etat.SessionCourante, etat.RechercheCourante);
-        etat.DernierGenre = kGenreMoteur;
+        analyseSearchLine(*this, analyseur, std::move(moteur));
         return;
     }
-
     if (auto page = ItemAs<const RequeteSite>(position)) {
-        if (!etat.SessionCourante)
-            analyseur.nouvelleSession();
-        if (etat.NbSites != 0) {
-            if (!etat.SiteCourant->MemeSite(*page)) {
-                if (etat.NbRecherches == 0)
-                    analyseur.nouvelleRecherche();
-                Site* present = nullptr;
-                if (etat.RechercheCourante->SitePresent(*page, present))
-                    etat.SiteCourant = present;
-                else
-                    analyseur.nouveauSite();
-            }
-        } else {
-            if (SiteLocal(*page)) {
-                analyseur.nouvelleRecherche();
-                etat.RechercheCourante->AddRechConsultLocale();
-                Q_EMIT MajRech(etat.SessionCourante, etat.RechercheCourante);
-            } else if (etat.NbRecherches == 0) {
-                analyseur.nouvelleRecherche();
-                etat.RechercheCourante->AddRechVide();
-                Q_EMIT MajRech(etat.SessionCourante, etat.RechercheCourante);
-            }
-            analyseur.nouveauSite();
-        }
-
-        Site* site = etat.SiteCourant;
-        site->NomServeur = page->Site;
-        const QString pageIdent = page->Ident;
-        const bool nouvelle = site->AddPage(std::move(page), m_copiesLocales);
-        PageVue* vue = site->DerPageVue;
-        vue->setSite(site);
-        if (tMarques.contient(pageIdent, ListeMarques))
-            vue->setMarque(true);
-        Q_EMIT MajSite(etat.SessionCourante, etat.RechercheCourante, site, nouvelle);
-        etat.DernierGenre = kGenreSite;
+        analyseSiteLine(*this, analyseur, std::move(page));
         return;
     }
 

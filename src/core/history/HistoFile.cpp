@@ -185,6 +185,99 @@ private:
     std::unordered_map<std::string_view, QString> m_texts;
 };
 
+// The header: two text lines, or, in the previous layout, two items. False when the file
+// ends before it.
+bool skipHeader(FieldReader& reader, bool current)
+{
+    if (current)
+        return reader.skipLines(2);
+    for (int i = 0; i < 2; ++i) {
+        if (reader.atEnd())
+            return false;
+        reader.next();
+    }
+    return true;
+}
+
+// How many fields follow a line's kind; 0 for an unknown kind.
+int fieldCount(QByteArrayView kind, bool current)
+{
+    if (kind == "S")
+        return 7;
+    if (kind == "M")
+        return current ? 10 : 9;
+    if (kind == "O")
+        return 3;
+    return 0;
+}
+
+QString unknownKindMessage(QByteArrayView kind, bool current)
+{
+    return current ? QStringLiteral("Le fichier HISTORIQUE correspond à\r\nune version "
+                                    "précédente.\r\n\r\nCe fichier doit être recréé à "
+                                    "partir des TRACES.")
+                   : QStringLiteral("L'objet à lire dans le fichier historique n'a pas le "
+                                    "bon type !!!") +
+                         decode(kind);
+}
+
+// False when the file ends before the `count` fields.
+bool readFields(FieldReader& reader, QByteArrayView* fields, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (reader.atEnd())
+            return false;
+        fields[i] = reader.next();
+    }
+    return true;
+}
+
+std::shared_ptr<HistoLine> siteLine(const QByteArrayView* fields, const QString& ident,
+                                    SharedTexts& shared)
+{
+    RequeteSite s;
+    s.Ident = ident;
+    s.Site = shared.take(fields[0]);
+    s.Reste = shared.take(fields[1]);
+    s.Cadre = shared.take(fields[2]);
+    s.URL = shared.take(fields[3]);
+    s.Jour = shared.take(fields[4]);
+    s.Heure = shared.take(fields[5]);
+    s.FichierHTMLLocal = decode(fields[6]);
+    return std::make_shared<HistoLine>(std::move(s));
+}
+
+std::shared_ptr<HistoLine> sessionLine(const QByteArrayView* fields, const QString& ident,
+                                       SharedTexts& shared)
+{
+    RequeteSession o;
+    o.Ident = ident;
+    o.Session = shared.take(fields[0]);
+    o.Jour = shared.take(fields[1]);
+    o.Heure = shared.take(fields[2]);
+    return std::make_shared<HistoLine>(std::move(o));
+}
+
+// The previous layout has no theme.
+std::shared_ptr<HistoLine> searchLine(const QByteArrayView* fields, const QString& ident,
+                                      bool current, SharedTexts& shared)
+{
+    RequeteMoteur m;
+    m.Ident = ident;
+    m.NomMoteur = shared.take(fields[0]);
+    m.TypeRech = shared.take(fields[1]);
+    m.EqRech = shared.take(fields[2]);
+    m.Autre = shared.take(fields[3]);
+    m.URL = shared.take(fields[4]);
+    m.Jour = shared.take(fields[5]);
+    m.Heure = shared.take(fields[6]);
+    m.FichierHTMLLocal = decode(fields[7]);
+    m.Paquet = shared.take(fields[8]);
+    if (current)
+        m.Theme = shared.take(fields[9]);
+    return std::make_shared<HistoLine>(std::move(m));
+}
+
 } // namespace
 
 void Histo::ReadFromFile(const QString& path)
@@ -219,18 +312,9 @@ void Histo::readLines(const QString& path, Layout layout)
     if (file.error() != QFileDevice::NoError)
         return cannotRead();
 
-    // The header: two text lines, or, in the previous layout, two items.
     FieldReader reader(bytes);
-    if (current) {
-        if (!reader.skipLines(2))
-            return cannotRead();
-    } else {
-        for (int i = 0; i < 2; ++i) {
-            if (reader.atEnd())
-                return cannotRead();
-            reader.next();
-        }
-    }
+    if (!skipHeader(reader, current))
+        return cannotRead();
 
     SharedTexts shared;
     QByteArrayView fields[10];
@@ -242,66 +326,24 @@ void Histo::readLines(const QString& path, Layout layout)
             return cannotRead();
         const QByteArrayView kind = reader.next();
 
-        int count = 0;
-        if (kind == "S")
-            count = 7;
-        else if (kind == "M")
-            count = current ? 10 : 9;
-        else if (kind == "O")
-            count = 3;
+        const int count = fieldCount(kind, current);
         if (count == 0) {
-            m_dialogs.okBox(
-                current ? QStringLiteral("Le fichier HISTORIQUE correspond à\r\nune version "
-                                         "précédente.\r\n\r\nCe fichier doit être recréé à "
-                                         "partir des TRACES.")
-                        : QStringLiteral("L'objet à lire dans le fichier historique n'a pas le "
-                                         "bon type !!!") +
-                              decode(kind));
+            m_dialogs.okBox(unknownKindMessage(kind, current));
             return;
         }
-        for (int i = 0; i < count; ++i) {
-            if (reader.atEnd())
-                return cannotRead();
-            fields[i] = reader.next();
-        }
+        if (!readFields(reader, fields, count))
+            return cannotRead();
 
         const QString lineIdent = current ? decode(ident) : QString();
         std::shared_ptr<HistoLine> line;
         if (count == 7) {
-            RequeteSite s;
-            s.Ident = lineIdent;
-            s.Site = shared.take(fields[0]);
-            s.Reste = shared.take(fields[1]);
-            s.Cadre = shared.take(fields[2]);
-            s.URL = shared.take(fields[3]);
-            s.Jour = shared.take(fields[4]);
-            s.Heure = shared.take(fields[5]);
-            s.FichierHTMLLocal = decode(fields[6]);
-            line = std::make_shared<HistoLine>(std::move(s));
+            line = siteLine(fields, lineIdent, shared);
         } else if (count == 3) {
-            RequeteSession o;
-            o.Ident = lineIdent;
-            o.Session = shared.take(fields[0]);
-            o.Jour = shared.take(fields[1]);
-            o.Heure = shared.take(fields[2]);
-            line = std::make_shared<HistoLine>(std::move(o));
+            line = sessionLine(fields, lineIdent, shared);
             if (current)
                 RequetesSessionsColl.emplace_back(line, &std::get<RequeteSession>(*line));
         } else {
-            RequeteMoteur m;
-            m.Ident = lineIdent;
-            m.NomMoteur = shared.take(fields[0]);
-            m.TypeRech = shared.take(fields[1]);
-            m.EqRech = shared.take(fields[2]);
-            m.Autre = shared.take(fields[3]);
-            m.URL = shared.take(fields[4]);
-            m.Jour = shared.take(fields[5]);
-            m.Heure = shared.take(fields[6]);
-            m.FichierHTMLLocal = decode(fields[7]);
-            m.Paquet = shared.take(fields[8]);
-            if (current)
-                m.Theme = shared.take(fields[9]);
-            line = std::make_shared<HistoLine>(std::move(m));
+            line = searchLine(fields, lineIdent, current, shared);
         }
         append(std::move(line), QString());
     }

@@ -27,6 +27,81 @@ bool changedSince(const QString& path, const QDateTime& reference)
     return info.isFile() && info.lastModified() > reference;
 }
 
+// The save's backup folder, made when the first file goes into it.
+class BackupFolder
+{
+public:
+    explicit BackupFolder(const QString& path) : m_path(path) {}
+
+    void copy(const QString& from, const QString& name)
+    {
+        if (!m_made) {
+            notesfiles::makeFolder(m_path);
+            m_made = true;
+        }
+        notesfiles::copyFileReplacing(from, m_path + name);
+    }
+
+private:
+    QString m_path;
+    bool m_made = false;
+};
+
+// Backs up the fragment files (and their comments) changed since `reference`; their names.
+QStringList backUpChangedFragments(const QStringList& lines, const QString& html,
+                                   const QDateTime& reference, BackupFolder& backup)
+{
+    QStringList copied;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i) != QStringLiteral("<Fragment>"))
+            continue;
+        if (i + 2 < lines.size()) {
+            const QString name = lines.at(i + 2);
+            const QString file = html + name;
+            if (!name.isEmpty() && changedSince(file, reference)) {
+                copied << name;
+                backup.copy(file, name);
+                const QString comment = file + QStringLiteral(".cmt");
+                if (QFileInfo(comment).isFile())
+                    backup.copy(comment, name + QStringLiteral(".cmt"));
+            }
+        }
+        i += 4;
+    }
+    return copied;
+}
+
+// Backs up the marks and deletions lists changed since `reference`; their names.
+QStringList backUpChangedLists(const UserFolder& user, const QDateTime& reference,
+                               BackupFolder& backup)
+{
+    QStringList lists;
+    const QString marks = user.name + QStringLiteral("_Histo_M.txt");
+    if (changedSince(user.marks, reference)) {
+        backup.copy(user.marks, marks);
+        lists << marks;
+    }
+    const QString deletions = user.name + QStringLiteral("_Histo_S.txt");
+    if (changedSince(user.deletions, reference)) {
+        backup.copy(user.deletions, deletions);
+        lists << deletions;
+    }
+    return lists;
+}
+
+// The lines that histofrags.txt keeps of a save.
+QStringList saveRecord(const QDateTime& now, const QString& backupName, const QStringList& copied,
+                       const QStringList& lists)
+{
+    QStringList record{QStringLiteral("<sauvegarde>"),  QStringLiteral("<date>"),
+                       frenchdate::dateTime(now),       QStringLiteral("</date>"),
+                       QStringLiteral("<repertoire>"),  backupName,
+                       QStringLiteral("</repertoire>"), QStringLiteral("<fragments>")};
+    record << copied << QStringLiteral("</fragments>") << QStringLiteral("<marquesetsuppr>")
+           << lists << QStringLiteral("</marquesetsuppr>") << QStringLiteral("</sauvegarde>");
+    return record;
+}
+
 } // namespace
 
 QString LoadFragmentsFile(ErrorHandler& errors, const UserFolder& user)
@@ -42,69 +117,28 @@ bool SaveFragmentsFile(ErrorHandler& errors, Dialogs& dialogs, const Clock& cloc
     const QString html = user.html + u'/';
     const QDateTime now = clock.now();
     const QString backupName = frenchdate::timeStamp(now) + QStringLiteral(".frg");
-    const QString backup = html + backupName + u'/';
     const QString fragmentsPath = html + kFragmentsFile;
 
     try {
         // Another KEO opened on the same user (consultation) must not interleave its save.
         const SharedFileLock lock(fragmentsPath);
-        bool backupMade = false;
-        const auto intoBackup = [&](const QString& from, const QString& name) {
-            if (!backupMade) {
-                notesfiles::makeFolder(backup);
-                backupMade = true;
-            }
-            notesfiles::copyFileReplacing(from, backup + name);
-        };
+        BackupFolder backup(html + backupName + u'/');
 
         const QFileInfo previous(fragmentsPath);
         const QDateTime reference =
             previous.exists() ? previous.lastModified() : now.addSecs(-2 * 3600);
 
         const QString text = tree.SerializeFragsTree();
-        const QStringList lines = textfile::splitLines(text);
-        QStringList copied;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (lines.at(i) != QStringLiteral("<Fragment>"))
-                continue;
-            if (i + 2 < lines.size()) {
-                const QString name = lines.at(i + 2);
-                const QString file = html + name;
-                if (!name.isEmpty() && changedSince(file, reference)) {
-                    copied << name;
-                    intoBackup(file, name);
-                    const QString comment = file + QStringLiteral(".cmt");
-                    if (QFileInfo(comment).isFile())
-                        intoBackup(comment, name + QStringLiteral(".cmt"));
-                }
-            }
-            i += 4;
-        }
-
-        QStringList lists;
-        const QString marks = user.name + QStringLiteral("_Histo_M.txt");
-        if (changedSince(user.marks, reference)) {
-            intoBackup(user.marks, marks);
-            lists << marks;
-        }
-        const QString deletions = user.name + QStringLiteral("_Histo_S.txt");
-        if (changedSince(user.deletions, reference)) {
-            intoBackup(user.deletions, deletions);
-            lists << deletions;
-        }
-
-        QStringList record{QStringLiteral("<sauvegarde>"),  QStringLiteral("<date>"),
-                           frenchdate::dateTime(now),       QStringLiteral("</date>"),
-                           QStringLiteral("<repertoire>"),  backupName,
-                           QStringLiteral("</repertoire>"), QStringLiteral("<fragments>")};
-        record << copied << QStringLiteral("</fragments>") << QStringLiteral("<marquesetsuppr>")
-               << lists << QStringLiteral("</marquesetsuppr>") << QStringLiteral("</sauvegarde>");
-        textfile::appendLines(html + QStringLiteral("histofrags.txt"), record);
+        const QStringList copied =
+            backUpChangedFragments(textfile::splitLines(text), html, reference, backup);
+        const QStringList lists = backUpChangedLists(user, reference, backup);
+        textfile::appendLines(html + QStringLiteral("histofrags.txt"),
+                              saveRecord(now, backupName, copied, lists));
 
         textfile::writeWhole(fragmentsPath, text + kCrLf);
 
         if (!copied.isEmpty())
-            intoBackup(fragmentsPath, kFragmentsFile);
+            backup.copy(fragmentsPath, kFragmentsFile);
     } catch (const KeoError& error) {
         dialogs.failure(
             QStringLiteral("Classe User - Erreur : ") + QString::number(error.number()) + kCrLf +

@@ -23,6 +23,42 @@ bool isPlainName(const QString& name)
            !name.contains(u'/') && !name.contains(u'\\');
 }
 
+bool anyFragmentFile(const QList<Fragment>& listing)
+{
+    bool any = false;
+    for (const Fragment& entry : listing)
+        any = any || !entry.FragmentFileName.isEmpty();
+    return any;
+}
+
+// Copies a fragment's file with its companions, then its page with its images, into the
+// archive `folder`.
+void copyFragmentIntoArchive(Procedure& proc, const Fragment& entry, const QString& folder)
+{
+    const QString fragment = entry.FragmentFileName;
+    const QString fragmentName = Fragment::FileNameOf(fragment);
+    proc.step(2, [&] { notesfiles::copyFileReplacing(fragment, folder + fragmentName); });
+    for (const QString& companion : {QStringLiteral(".cmt"), QStringLiteral(".org")}) {
+        if (QFileInfo(fragment + companion).isFile())
+            proc.step(2, [&] {
+                notesfiles::copyFileReplacing(fragment + companion,
+                                              folder + fragmentName + companion);
+            });
+    }
+    QString proto, pageFolder, name, ext;
+    if (!Fragment::CrackFileUrl(entry.LocalDocFileName, proto, pageFolder, name, ext))
+        return;
+    // Copies deleted by the administrator leave the fragment without its page.
+    const QString page = pageFolder + name + ext;
+    if (QFileInfo(page).isFile())
+        proc.step(3, [&] { notesfiles::copyFileReplacing(page, folder + name + ext); });
+    const QString images = pageFolder + name + QStringLiteral(".img");
+    if (QFileInfo(images).isDir())
+        proc.step(3, [&] {
+            notesfiles::copyFolderReplacing(images, folder + name + QStringLiteral(".img"));
+        });
+}
+
 } // namespace
 
 QString NotesTree::archivesFolder() const
@@ -70,10 +106,7 @@ bool NotesTree::ArchiveDoc()
     if (!n)
         return false;
     const QList<Fragment> listing = AssembleFragments(n->key);
-    bool anyFragment = false;
-    for (const Fragment& entry : listing)
-        anyFragment = anyFragment || !entry.FragmentFileName.isEmpty();
-    if (!anyFragment) {
+    if (!anyFragmentFile(listing)) {
         m_dialogs.okBox(QStringLiteral("Rien à archiver !"));
         return false;
     }
@@ -90,30 +123,8 @@ bool NotesTree::ArchiveDoc()
         return false;
 
     for (const Fragment& entry : listing) {
-        const QString fragment = entry.FragmentFileName;
-        if (fragment.isEmpty())
-            continue;
-        const QString fragmentName = Fragment::FileNameOf(fragment);
-        proc.step(2, [&] { notesfiles::copyFileReplacing(fragment, folder + fragmentName); });
-        for (const QString& companion : {QStringLiteral(".cmt"), QStringLiteral(".org")}) {
-            if (QFileInfo(fragment + companion).isFile())
-                proc.step(2, [&] {
-                    notesfiles::copyFileReplacing(fragment + companion,
-                                                  folder + fragmentName + companion);
-                });
-        }
-        QString proto, pageFolder, name, ext;
-        if (!Fragment::CrackFileUrl(entry.LocalDocFileName, proto, pageFolder, name, ext))
-            continue;
-        // Copies deleted by the administrator leave the fragment without its page.
-        const QString page = pageFolder + name + ext;
-        if (QFileInfo(page).isFile())
-            proc.step(3, [&] { notesfiles::copyFileReplacing(page, folder + name + ext); });
-        const QString images = pageFolder + name + QStringLiteral(".img");
-        if (QFileInfo(images).isDir())
-            proc.step(3, [&] {
-                notesfiles::copyFolderReplacing(images, folder + name + QStringLiteral(".img"));
-            });
+        if (!entry.FragmentFileName.isEmpty())
+            copyFragmentIntoArchive(proc, entry, folder);
     }
 
     proc.step(4, [&] {

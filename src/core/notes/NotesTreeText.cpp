@@ -78,6 +78,86 @@ void appendLine(QString& out, const QString& line)
     out += kCrLf;
 }
 
+// Every file of the notes lies in the html folder: a line that holds a folder (a path of the
+// other platform, or one edited by hand) keeps only its last name.
+QString inHtmlFolder(const QString& htmlFolder, const QString& line)
+{
+    const qsizetype slash = std::max(line.lastIndexOf(u'/'), line.lastIndexOf(u'\\'));
+    return htmlFolder + line.mid(slash + 1);
+}
+
+// The lines of a fragment after its opening line.
+void readFragment(LineCursor& lines, const QString& htmlFolder, NotesNode* n)
+{
+    Fragment& r = n->record;
+    r.FragmentLabel = lines.next();
+    n->text = r.FragmentLabel;
+    n->image = NotesTree::FragmentImage;
+    r.FragmentFileName = inHtmlFolder(htmlFolder, lines.next());
+    const QString local = lines.next();
+    r.LocalDocFileName = local == kAboutBlank ? local : inHtmlFolder(htmlFolder, local);
+    r.OriginalDocURL = lines.next();
+    lines.next(); // "</Fragment>", not examined
+}
+
+// The document whose title is the next line, last among the children of `parent`, and now
+// the innermost of those being read.
+void addDocument(NotesTree& tree, LineCursor& lines, std::vector<NotesNode*>& open,
+                 NotesNode* parent)
+{
+    auto doc = std::make_unique<NotesNode>();
+    doc->key = tree.GetNewDocumentKey();
+    doc->text = lines.next();
+    doc->image = NotesTree::DocumentImage;
+    doc->parent = parent;
+    open.push_back(doc.get());
+    parent->children.push_back(std::move(doc));
+}
+
+// The tree a text of fragments.txt describes, under an invisible top node; the keys are new
+// keys of `tree`.
+std::unique_ptr<NotesNode> parseFragsText(NotesTree& tree, const QString& text,
+                                          const QString& htmlFolder)
+{
+    LineCursor lines(text);
+    auto root = std::make_unique<NotesNode>();
+    std::vector<NotesNode*> open; // the documents being read, innermost last
+    for (;;) {
+        if (open.empty()) {
+            QString line;
+            while (line.isEmpty() && !lines.atEnd())
+                line = trimSpaces(lines.next());
+            if (line.isEmpty())
+                break;
+            if (line == kDocument) {
+                addDocument(tree, lines, open, root.get());
+            } else if (line == kFragment) {
+                // The roots are documents: a fragment outside any document is passed over.
+                NotesNode stray;
+                readFragment(lines, htmlFolder, &stray);
+            }
+            // Any other line outside a document is passed over.
+            continue;
+        }
+        // A text that ends inside a document ends the read; the document keeps its content.
+        if (lines.atEnd())
+            break;
+        const QString line = lines.next();
+        if (line == kDocumentEnd) {
+            open.pop_back();
+        } else if (line == kDocument) {
+            addDocument(tree, lines, open, open.back());
+        } else if (line == kFragment) {
+            auto fragment = std::make_unique<NotesNode>();
+            fragment->key = tree.GetNewFragmentKey();
+            fragment->parent = open.back();
+            readFragment(lines, htmlFolder, fragment.get());
+            open.back()->children.push_back(std::move(fragment));
+        }
+    }
+    return root;
+}
+
 } // namespace
 
 QString NotesTree::FirstLine(QString& text)
@@ -164,72 +244,7 @@ void NotesTree::RebuildFragsTree(const QString& text)
     if (text.isEmpty())
         return;
     Procedure proc(m_errors, "DropTree", "RebuildFragsTree");
-    const QString htmlFolder = m_host.GetUserPathHTML();
-    // Every file of the notes lies in the html folder: a line that holds a folder (a path of
-    // the other platform, or one edited by hand) keeps only its last name.
-    const auto inHtmlFolder = [&htmlFolder](const QString& line) {
-        const qsizetype slash = std::max(line.lastIndexOf(u'/'), line.lastIndexOf(u'\\'));
-        return htmlFolder + line.mid(slash + 1);
-    };
-
-    LineCursor lines(text);
-    const auto readFragment = [&](NotesNode* n) {
-        Fragment& r = n->record;
-        r.FragmentLabel = lines.next();
-        n->text = r.FragmentLabel;
-        n->image = FragmentImage;
-        r.FragmentFileName = inHtmlFolder(lines.next());
-        const QString local = lines.next();
-        r.LocalDocFileName = local == kAboutBlank ? local : inHtmlFolder(local);
-        r.OriginalDocURL = lines.next();
-        lines.next(); // "</Fragment>", not examined
-    };
-
-    auto root = std::make_unique<NotesNode>();
-    std::vector<NotesNode*> open; // the documents being read, innermost last
-    const auto addDocument = [&](NotesNode* parent) {
-        auto doc = std::make_unique<NotesNode>();
-        doc->key = GetNewDocumentKey();
-        doc->text = lines.next();
-        doc->image = DocumentImage;
-        doc->parent = parent;
-        open.push_back(doc.get());
-        parent->children.push_back(std::move(doc));
-    };
-
-    for (;;) {
-        if (open.empty()) {
-            QString line;
-            while (line.isEmpty() && !lines.atEnd())
-                line = trimSpaces(lines.next());
-            if (line.isEmpty())
-                break;
-            if (line == kDocument) {
-                addDocument(root.get());
-            } else if (line == kFragment) {
-                // The roots are documents: a fragment outside any document is passed over.
-                NotesNode stray;
-                readFragment(&stray);
-            }
-            // Any other line outside a document is passed over.
-            continue;
-        }
-        // A text that ends inside a document ends the read; the document keeps its content.
-        if (lines.atEnd())
-            break;
-        const QString line = lines.next();
-        if (line == kDocumentEnd) {
-            open.pop_back();
-        } else if (line == kDocument) {
-            addDocument(open.back());
-        } else if (line == kFragment) {
-            auto fragment = std::make_unique<NotesNode>();
-            fragment->key = GetNewFragmentKey();
-            fragment->parent = open.back();
-            readFragment(fragment.get());
-            open.back()->children.push_back(std::move(fragment));
-        }
-    }
+    std::unique_ptr<NotesNode> root = parseFragsText(*this, text, m_host.GetUserPathHTML());
 
     beginResetModel();
     m_root = std::move(root);

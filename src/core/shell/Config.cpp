@@ -1,15 +1,18 @@
 #include "Config.h"
 
 #include "ConfigSections.h"
+#include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/ItemReader.h"
 #include "core/base/KeoError.h"
+#include "core/base/ProgramFolder.h"
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/notes/ModelsView.h"
 #include "core/notes/TemplateConfig.h"
 #include "core/shell/AccessCode.h"
-#include "core/shell/AppState.h"
+#include "core/shell/UserSession.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -105,23 +108,28 @@ QStringList missingSections(const QStringList& lines)
 
 } // namespace
 
-Config::Config(AppState& app) : m_app(app) {}
+Config::Config(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+               ProgramFolder& program, UserSession& session)
+    : m_errors(errors), m_dialogs(dialogs), m_settings(settings), m_program(program),
+      m_session(session)
+{
+}
 
 QString Config::iniPath() const
 {
-    return m_app.inAppFolder(QStringLiteral("KEO.ini"));
+    return m_program.file(QStringLiteral("KEO.ini"));
 }
 
 bool Config::GetPrivateIniString()
 {
-    Procedure proc(m_app.errors(), "Config", "GetPrivateIniString");
-    AppSettings& s = m_app.settings;
+    Procedure proc(m_errors, "Config", "GetPrivateIniString");
+    AppSettings& s = m_settings;
 
     Init_Default();
     const QString text = ReadPrivateIniString();
     if (text.isEmpty()) {
-        m_app.dialogs().okBox(QStringLiteral("Difficulté rencontré à la lecture du fichier") +
-                              kCrLf + QStringLiteral("de configuration KEO.ini."));
+        m_dialogs.okBox(QStringLiteral("Difficulté rencontré à la lecture du fichier") + kCrLf +
+                        QStringLiteral("de configuration KEO.ini."));
         if (m_usersFolderGiven.isEmpty())
             AssurePresenceDuDossier(s.UsersFolder);
         else
@@ -173,12 +181,12 @@ bool Config::GetPrivateIniString()
 
 void Config::Init_Default()
 {
-    Procedure proc(m_app.errors(), "Config", "Init_Default");
-    AppSettings& s = m_app.settings;
-    s.UsersFolder = m_app.inAppFolder(QStringLiteral("Users"));
-    s.PubFolder = m_app.appFolder();
-    s.BaseFolder = m_app.appFolder();
-    s.TemplatesFolder = m_app.inAppFolder(QStringLiteral("modeles"));
+    Procedure proc(m_errors, "Config", "Init_Default");
+    AppSettings& s = m_settings;
+    s.UsersFolder = m_program.file(QStringLiteral("Users"));
+    s.PubFolder = m_program.path();
+    s.BaseFolder = m_program.path();
+    s.TemplatesFolder = m_program.file(QStringLiteral("modeles"));
     s.StartingURL.clear();
     s.SavePage = true;
     s.ReloadPage = false;
@@ -191,23 +199,23 @@ void Config::Init_Default()
     s.TemplateExtraitFile = QStringLiteral("extrait_defaut.htm");
     s.TemplateFragmentFile = QStringLiteral("fragment_defaut.htm");
     s.TemplatePicture = QStringLiteral("modele_defaut.gif");
-    m_app.AdminMode = false;
+    m_session.AdminMode = false;
 
-    const TemplateChoice templates(m_app.settings, m_app.appFolder());
-    TemplateConfig(m_app.errors(), m_app.dialogs(), templates).ModeleDefault();
-    CopierModelesLivres(m_app.errors(), templates);
+    const TemplateChoice templates(m_settings, m_program.path());
+    TemplateConfig(m_errors, m_dialogs, templates).ModeleDefault();
+    CopierModelesLivres(m_errors, templates);
 }
 
 QString Config::ReadPrivateIniString()
 {
-    Procedure proc(m_app.errors(), "Config", "ReadPrivateIniString");
+    Procedure proc(m_errors, "Config", "ReadPrivateIniString");
     const QString path = iniPath();
 
     std::optional<QString> content = textfile::tryRead(path);
     if (!content) {
-        m_app.dialogs().okBox(QStringLiteral("Difficulté rencontré à la lecture du fichier") +
-                              kCrLf + QStringLiteral("de configuration KEO.ini.") + kCrLf + kCrLf +
-                              QStringLiteral("Les initialisations seront prises par défaut."));
+        m_dialogs.okBox(QStringLiteral("Difficulté rencontré à la lecture du fichier") + kCrLf +
+                        QStringLiteral("de configuration KEO.ini.") + kCrLf + kCrLf +
+                        QStringLiteral("Les initialisations seront prises par défaut."));
         writeDefaultFileQuietly();
         content = textfile::tryRead(path);
         // Nothing at all could be read: the caller goes on with the defaults.
@@ -237,7 +245,7 @@ QString Config::ReadPrivateIniString()
 
 QStringList Config::defaultFileLines() const
 {
-    const AppSettings& s = m_app.settings;
+    const AppSettings& s = m_settings;
     return {QStringLiteral("'KEO - fichier de configuration par défaut"),
             QString(),
             inisections::kSavePathUsers,
@@ -271,7 +279,7 @@ QStringList Config::defaultFileLines() const
 
 void Config::Make_ConfigFile()
 {
-    Procedure proc(m_app.errors(), "Config", "Make_ConfigFile");
+    Procedure proc(m_errors, "Config", "Make_ConfigFile");
     proc.step(10, [&] {
         const SharedFileLock lock(iniPath());
         textfile::writeWhole(iniPath(), textfile::joinLines(defaultFileLines()));
@@ -281,7 +289,7 @@ void Config::Make_ConfigFile()
 // At start-up a default file that cannot be written is not reported: the reader goes on.
 bool Config::writeDefaultFileQuietly()
 {
-    Procedure proc(m_app.errors(), "Config", "Make_ConfigFile");
+    Procedure proc(m_errors, "Config", "Make_ConfigFile");
     try {
         const SharedFileLock lock(iniPath());
         // Written meanwhile by another program starting at the same time: it is kept.
@@ -297,7 +305,7 @@ bool Config::writeDefaultFileQuietly()
 bool Config::Read_Password(const QStringList& lines, qsizetype& pos)
 {
     // No arguments in the label: the call stack goes to the error log, the code must not.
-    Procedure proc(m_app.errors(), "Config", "Read_Password");
+    Procedure proc(m_errors, "Config", "Read_Password");
     const QString line = lineAt(lines, pos);
     if (!line.startsWith(QLatin1String("CODE=")))
         return true;
@@ -309,7 +317,7 @@ bool Config::Read_Password(const QStringList& lines, qsizetype& pos)
     QString error;
     QString previous = QStringLiteral(" ");
     for (;;) {
-        const QString answer = m_app.dialogs().input(
+        const QString answer = m_dialogs.input(
             {kApplicationTitle, error + kCrLf + kCrLf + QStringLiteral("Tapez le code d'accès :"),
              previous});
         if (answer.isEmpty())
@@ -317,63 +325,63 @@ bool Config::Read_Password(const QStringList& lines, qsizetype& pos)
         if (accesscode::matches(code, answer))
             return true;
         error = QStringLiteral("Code d'accès NON VALIDE !!!");
-        m_app.dialogs().beep();
+        m_dialogs.beep();
         previous = answer;
     }
 }
 
 void Config::Read_AccesGestion(const QStringList& lines, qsizetype& pos)
 {
-    Procedure proc(m_app.errors(), "Config", "Read_AccesGestion");
+    Procedure proc(m_errors, "Config", "Read_AccesGestion");
     const QString line = lineAt(lines, pos);
     if (!line.startsWith(QLatin1String("CODE="))) {
-        m_app.settings.AdminCode.clear();
+        m_settings.AdminCode.clear();
         return;
     }
     ++pos;
-    m_app.settings.AdminCode = accesscode::normalizeStored(rest(line, QStringLiteral("CODE=")));
+    m_settings.AdminCode = accesscode::normalizeStored(rest(line, QStringLiteral("CODE=")));
 }
 
 bool Config::Read_Save_page(const QStringList& lines, qsizetype& pos)
 {
-    Procedure proc(m_app.errors(), "Config", "Read_Save_page");
+    Procedure proc(m_errors, "Config", "Read_Save_page");
     return readValue(lines, pos);
 }
 
 bool Config::Read_Reload_page(const QStringList& lines, qsizetype& pos)
 {
-    Procedure proc(m_app.errors(), "Config", "Read_Reload_page");
+    Procedure proc(m_errors, "Config", "Read_Reload_page");
     return readValue(lines, pos);
 }
 
 void Config::Read_Starting_URL(const QStringList& lines, qsizetype& pos)
 {
-    Procedure proc(m_app.errors(), "Config", "Read_Starting_URL");
+    Procedure proc(m_errors, "Config", "Read_Starting_URL");
     const QString line = lineAt(lines, pos);
     if (!line.startsWith(QLatin1String("URL=")))
         return;
     ++pos;
-    m_app.settings.StartingURL = rest(line, QStringLiteral("URL="));
+    m_settings.StartingURL = rest(line, QStringLiteral("URL="));
 }
 
 void Config::Read_List_Mode(const QStringList& lines, qsizetype& pos)
 {
-    Procedure proc(m_app.errors(), "Config", "Read_List_Mode");
+    Procedure proc(m_errors, "Config", "Read_List_Mode");
     const QString line = lineAt(lines, pos);
     if (!line.startsWith(QLatin1String("MODE=")))
         return;
     ++pos;
-    m_app.settings.TraceModeDefault = rest(line, QStringLiteral("MODE="));
+    m_settings.TraceModeDefault = rest(line, QStringLiteral("MODE="));
 }
 
 void Config::Read_ArchivageAuto(const QStringList& lines, qsizetype& pos)
 {
-    Procedure proc(m_app.errors(), "Config", "Read_ArchivageAuto");
+    Procedure proc(m_errors, "Config", "Read_ArchivageAuto");
     const QString line = lineAt(lines, pos);
     if (!line.startsWith(QLatin1String("MODE=")))
         return;
     ++pos;
-    m_app.settings.AutoArchive = rest(line, QStringLiteral("MODE=")) == QLatin1String("OUI");
+    m_settings.AutoArchive = rest(line, QStringLiteral("MODE=")) == QLatin1String("OUI");
 }
 
 void Config::Read_Modele(const QStringList& lines, qsizetype& pos)
@@ -383,15 +391,14 @@ void Config::Read_Modele(const QStringList& lines, qsizetype& pos)
     while (end < lines.size() && !isHeader(lines.at(end)))
         ++end;
     const QString section = textfile::joinLines(lines.mid(pos, end - pos));
-    if (TemplateConfig(m_app.errors(), m_app.dialogs(), {m_app.settings, m_app.appFolder()})
-            .Read_Modele(section) &&
+    if (TemplateConfig(m_errors, m_dialogs, {m_settings, m_program.path()}).Read_Modele(section) &&
         pos < end)
         ++pos;
 }
 
 QString Config::Read_Path(const QStringList& lines, qsizetype& pos)
 {
-    Procedure proc(m_app.errors(), "Config", "Read_Path");
+    Procedure proc(m_errors, "Config", "Read_Path");
     const QString mode = lineAt(lines, pos);
     if (mode != inisections::kModeAbsolute && mode != inisections::kModeRelative)
         return QString();
@@ -405,8 +412,8 @@ QString Config::Read_Path(const QStringList& lines, qsizetype& pos)
     folder.replace(u'\\', u'/');
     if (folder.endsWith(u'/'))
         folder.chop(1);
-    const QString result = Nom_de_Dossier(folder, mode, m_app.settings.BaseFolder);
-    m_app.settings.BaseFolder = result;
+    const QString result = Nom_de_Dossier(folder, mode, m_settings.BaseFolder);
+    m_settings.BaseFolder = result;
     return result;
 }
 
@@ -459,7 +466,7 @@ QString Config::Nom_de_Dossier(const QString& folderAsWritten, const QString& mo
 
 void Config::AssurePresenceDuDossier(const QString& folder)
 {
-    Procedure proc(m_app.errors(), "Config", "AssurePresenceDuDossier", {folder});
+    Procedure proc(m_errors, "Config", "AssurePresenceDuDossier", {folder});
 
     // The root is not checked: nothing before the first "/" of a local folder, the server
     // of a network folder.
@@ -487,15 +494,15 @@ void Config::AssurePresenceDuDossier(const QString& folder)
 
     if (!failed) {
         if (created)
-            m_app.dialogs().information(QStringLiteral("Le dossier des utilisateurs : ") + folder +
-                                            kCrLf + QStringLiteral("a été créé"),
-                                        kUsersBoxTitle);
+            m_dialogs.information(QStringLiteral("Le dossier des utilisateurs : ") + folder +
+                                      kCrLf + QStringLiteral("a été créé"),
+                                  kUsersBoxTitle);
         return;
     }
 
     MessageALert();
-    const QString fallback = m_app.inAppFolder(QStringLiteral("Users"));
-    m_app.settings.UsersFolder = fallback;
+    const QString fallback = m_program.file(QStringLiteral("Users"));
+    m_settings.UsersFolder = fallback;
     if (QFileInfo(fallback).isDir())
         return;
     const bool made = proc.step(20, [&] {
@@ -504,16 +511,16 @@ void Config::AssurePresenceDuDossier(const QString& folder)
             throw KeoError::fromErrno(errno, fallback);
     });
     if (made)
-        m_app.dialogs().information(QStringLiteral("Le dossier des utilisateurs par défaut : ") +
-                                        fallback + kCrLf + QStringLiteral("a été créé"),
-                                    kUsersBoxTitle);
+        m_dialogs.information(QStringLiteral("Le dossier des utilisateurs par défaut : ") +
+                                  fallback + kCrLf + QStringLiteral("a été créé"),
+                              kUsersBoxTitle);
 }
 
 void Config::MessageALert()
 {
-    Procedure proc(m_app.errors(), "Config", "MessageALert");
-    m_app.dialogs().beep();
-    m_app.dialogs().okBox(
+    Procedure proc(m_errors, "Config", "MessageALert");
+    m_dialogs.beep();
+    m_dialogs.okBox(
         QStringLiteral("Le disque de sauvegarde des utilisateurs (précisé dans Trace.ini)") +
         kCrLf +
         QStringLiteral("n'existe pas ou n'est pas spécifié. Les traces des utilisateurs seront") +

@@ -5,14 +5,19 @@
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
+struct AppSettings;
+class ProgramFolder;
+class UserSession;
 
 // KEO.ini: read once at start-up into AppSettings, normalised, each section dispatched to
 // its reader. Folders use "/"; a "\" written in the file is read as "/".
 class Config
 {
 public:
-    explicit Config(AppState& app);
+    explicit Config(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                    ProgramFolder& program, UserSession& session);
 
     // The whole start-up read. False when KEO must end at once (no [PASSWORD] section, or
     // the start-up code was refused).
@@ -58,7 +63,11 @@ private:
     QStringList defaultFileLines() const;
     bool writeDefaultFileQuietly();
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    AppSettings& m_settings;
+    ProgramFolder& m_program;
+    UserSession& m_session;
     QString m_usersFolderGiven;
 };
 

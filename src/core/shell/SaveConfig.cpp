@@ -1,11 +1,12 @@
 #include "SaveConfig.h"
 
 #include "ConfigSections.h"
+#include "core/base/AppSettings.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/shell/AccessCode.h"
-#include "core/shell/AppState.h"
 #include "core/shell/Config.h"
 
 #include <QFileInfo>
@@ -231,9 +232,9 @@ QString CoterConfiguration(const QString& text, const ConfigValues& values)
     return Rewrite(text, values).run();
 }
 
-ConfigValues ValeursAEnregistrer(AppState& app, bool saveTemplate)
+ConfigValues ValeursAEnregistrer(AppSettings& settings, bool saveTemplate)
 {
-    AppSettings& s = app.settings;
+    AppSettings& s = settings;
     if (!s.AdminCode.isEmpty() && !accesscode::isHashed(s.AdminCode))
         s.AdminCode = accesscode::hash(s.AdminCode);
     ConfigValues values;
@@ -248,11 +249,12 @@ ConfigValues ValeursAEnregistrer(AppState& app, bool saveTemplate)
     return values;
 }
 
-bool SaveConfig(AppState& app, bool saveTemplate)
+bool SaveConfig(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                ProgramFolder& program, UserSession& session, bool saveTemplate)
 {
-    Procedure proc(app.errors(), "FormTeacher", "SaveConfig");
-    const ConfigValues values = ValeursAEnregistrer(app, saveTemplate);
-    Config config(app);
+    Procedure proc(errors, "FormTeacher", "SaveConfig");
+    const ConfigValues values = ValeursAEnregistrer(settings, saveTemplate);
+    Config config(errors, dialogs, settings, program, session);
     const QString path = config.iniPath();
     return proc.step(10, [&] {
         const SharedFileLock lock(path);

@@ -4,7 +4,11 @@
 
 namespace keo {
 
-class AppState;
+class Dialogs;
+class ErrorHandler;
+class ProgramFolder;
+class UserSession;
+struct AppSettings;
 
 // The values the administration panel writes into KEO.ini, one line each.
 struct ConfigValues
@@ -34,11 +38,12 @@ QString CoterConfiguration(const QString& text, const ConfigValues& values);
 
 // The values of the settings as the panel saves them. A clear administrator code is hashed
 // here, and the settings then keep the hash, so that saving twice writes the same file.
-ConfigValues ValeursAEnregistrer(AppState& app, bool saveTemplate);
+ConfigValues ValeursAEnregistrer(AppSettings& settings, bool saveTemplate);
 
 // Rewrites KEO.ini beside the program under its lock, through a complete, synced copy renamed
 // over it; a file that went missing is first written by default. A failure goes to the
 // uniform handler. Returns whether the file was written.
-bool SaveConfig(AppState& app, bool saveTemplate);
+bool SaveConfig(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                ProgramFolder& program, UserSession& session, bool saveTemplate);
 
 } // namespace keo

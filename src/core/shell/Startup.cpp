@@ -1,10 +1,13 @@
 #include "Startup.h"
 
+#include "core/base/AppSettings.h"
+#include "core/base/ErrorHandler.h"
+#include "core/base/ProgramFolder.h"
 #include "core/base/TextFile.h"
 #include "core/capture/AdvertisingFilter.h"
 #include "core/history/Analyse_URL.h"
-#include "core/shell/AppState.h"
 #include "core/shell/Config.h"
+#include "core/shell/UserSession.h"
 
 #include <QStringList>
 
@@ -32,15 +35,16 @@ QString alreadyRunningText()
         .join(kCrLf);
 }
 
-bool prepare(AppState& app)
+bool prepare(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings, ProgramFolder& program,
+             UserSession& session, AdvertisingFilter& pub, AnalyseURL& engines)
 {
-    Procedure proc(app.errors(), "General", "Main");
-    if (!Config(app).GetPrivateIniString())
+    Procedure proc(errors, "General", "Main");
+    if (!Config(errors, dialogs, settings, program, session).GetPrivateIniString())
         return false;
-    app.Pub().Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
-    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
-    app.ModeProf = false;
-    app.HelpFile = app.inAppFolder(QStringLiteral("aide/KEO.chm"));
+    pub.Read_Pub(errors, dialogs, settings.PubFolder);
+    engines.ReadMoteurs(errors, program.file(QStringLiteral("Moteurs")));
+    session.ModeProf = false;
+    program.HelpFile = program.file(QStringLiteral("aide/KEO.chm"));
     return true;
 }
 

@@ -1,12 +1,13 @@
 #include "UserOpening.h"
 
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
 #include "core/capture/TraceRecorder.h"
-#include "core/shell/AppState.h"
+#include "core/shell/UserSession.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
 #include "core/users/UserArchiving.h"
@@ -18,29 +19,30 @@
 
 namespace keo {
 
-bool OuvrirUtilisateur(AppState& app, const QString& name, bool lectureSeule)
+bool OuvrirUtilisateur(UserSession& session, UsersFolder& users, const QString& name,
+                       bool lectureSeule)
 {
-    Procedure proc(app.errors(), "FormUsers", "UsersCtl1_NouvelUtilisateur", {name});
+    Procedure proc(session.errors(), "FormUsers", "UsersCtl1_NouvelUtilisateur", {name});
     if (!lectureSeule)
-        RetablirRegenerationInterrompue(app.usersFolder(), name);
-    auto user = std::make_unique<User>(app.usersFolder());
+        RetablirRegenerationInterrompue(users, name);
+    auto user = std::make_unique<User>(users);
     user->Name = name;
-    app.CurrentUserName = name;
-    applyGroupMembership(*user, app.usersFolder().Groups);
-    app.Recorder().newTrace();
-    user->setSavePath(app.settings.UsersFolder + u'/' + name);
+    session.CurrentUserName = name;
+    applyGroupMembership(*user, users.Groups);
+    session.Recorder().newTrace();
+    user->setSavePath(users.path() + u'/' + name);
     user->ConversionAutorisee = !lectureSeule;
 
     // Both are checked so that each shows its own message.
     const bool histoOk = user->HistoCompatible();
     const bool traceOk = user->TraceCompatible();
     if (!histoOk || !traceOk) {
-        app.CurrentUser.reset();
+        session.CurrentUser.reset();
         return false;
     }
-    app.CurrentUser = std::move(user);
-    app.Recorder().LoadTrace();
-    app.CurrentUser->ReadHistoFile();
+    session.CurrentUser = std::move(user);
+    session.Recorder().LoadTrace();
+    session.CurrentUser->ReadHistoFile();
     return true;
 }
 
@@ -49,11 +51,11 @@ QString FichierVerrouSession(const QString& userFolder)
     return userFolder + QStringLiteral("/.session.lck");
 }
 
-bool OuvrirSession(AppState& app)
+bool OuvrirSession(UserSession& session, Dialogs& dialogs)
 {
-    if (app.AdminMode || !app.CurrentUser)
+    if (session.AdminMode || !session.CurrentUser)
         return true;
-    User& user = *app.CurrentUser;
+    User& user = *session.CurrentUser;
     if (user.ConsultationSeule)
         return true;
     const QString path = FichierVerrouSession(user.SavePath());
@@ -73,9 +75,8 @@ bool OuvrirSession(AppState& app)
             u'.' + kCrLf + kCrLf +
             QStringLiteral("Voulez-vous l'ouvrir en consultation seulement ?") + kCrLf +
             QStringLiteral("Rien ne sera alors ajouté à ses traces ni à son historique.");
-        if (app.dialogs().message({QStringLiteral("Utilisateur déjà ouvert"), text,
-                                   DialogIcon::Question, DialogButtons::YesNo, DialogAnswer::No}) !=
-            DialogAnswer::Yes)
+        if (dialogs.message({QStringLiteral("Utilisateur déjà ouvert"), text, DialogIcon::Question,
+                             DialogButtons::YesNo, DialogAnswer::No}) != DialogAnswer::Yes)
             return false;
         user.ConsultationSeule = true;
         return true;
@@ -84,24 +85,25 @@ bool OuvrirSession(AppState& app)
     // appends are reported as they come.
     user.SessionOpen = true;
     TraceEvent opening =
-        CreateEventTrace(app.errors(), app.clock(), TraceCode::OSess, 0, QString());
-    app.Recorder().ProcessTrace(opening);
+        CreateEventTrace(session.errors(), session.clock(), TraceCode::OSess, 0, QString());
+    session.Recorder().ProcessTrace(opening);
     return true;
 }
 
-void FermerUtilisateur(AppState& app, const ProgressionArchive* progression)
+void FermerUtilisateur(UserSession& session, UsersFolder& users,
+                       const ProgressionArchive* progression)
 {
-    Procedure proc(app.errors(), "FormUsers", "FermerUtilisateur");
-    if (app.CurrentUser && app.CurrentUser->SessionOpen) {
+    Procedure proc(session.errors(), "FormUsers", "FermerUtilisateur");
+    if (session.CurrentUser && session.CurrentUser->SessionOpen) {
         TraceEvent closing =
-            CreateEventTrace(app.errors(), app.clock(), TraceCode::FSess, 0, QString());
-        app.Recorder().ProcessTrace(closing);
-        app.CurrentUser->SessionOpen = false;
+            CreateEventTrace(session.errors(), session.clock(), TraceCode::FSess, 0, QString());
+        session.Recorder().ProcessTrace(closing);
+        session.CurrentUser->SessionOpen = false;
         // After the closing line, so that the archive holds the whole session.
-        if (app.settings.AutoArchive)
-            ArchiverAvecProgression(app.usersFolder(), app.CurrentUser->Name, progression);
+        if (users.autoArchive())
+            ArchiverAvecProgression(users, session.CurrentUser->Name, progression);
     }
-    app.CurrentUser.reset();
+    session.CurrentUser.reset();
 }
 
 } // namespace keo

@@ -144,6 +144,134 @@ CopiedPage copyPage(Procedure& proc, const QString& source, const QString& targe
     return copied;
 }
 
+void addNoteLine(QString& notes, const QString& line)
+{
+    notes += line;
+    notes += kCrLf;
+}
+
+// A member's notes file, line by line, each line trimmed.
+class NoteLines
+{
+public:
+    explicit NoteLines(const QString& text) : m_lines(textfile::splitLines(text)) {}
+
+    bool next(QString& line)
+    {
+        if (m_at >= m_lines.size())
+            return false;
+        line = m_lines.at(m_at++).trimmed();
+        return true;
+    }
+
+    void skipIf(const QString& expected)
+    {
+        if (m_at < m_lines.size() && m_lines.at(m_at).trimmed() == expected)
+            ++m_at;
+    }
+
+private:
+    QStringList m_lines;
+    qsizetype m_at = 0;
+};
+
+// The member's documents stay balanced inside the document of his name, whatever his file
+// holds: a missing closing line is added, a closing line too many is dropped. False at the
+// beginning of a fragment, which is left to the caller.
+bool copyOutlineLine(NoteLines& in, const QString& line, int& depth, QString& groupNotes)
+{
+    if (line == kDocument) {
+        ++depth;
+        addNoteLine(groupNotes, line);
+        QString title;
+        in.next(title);
+        addNoteLine(groupNotes, title);
+        return true;
+    }
+    if (line == kDocumentEnd) {
+        if (depth > 0) {
+            --depth;
+            addNoteLine(groupNotes, line);
+        }
+        return true;
+    }
+    if (line != kFragment) {
+        addNoteLine(groupNotes, line);
+        return true;
+    }
+    return false;
+}
+
+struct FragmentEntry
+{
+    QString label;
+    QString file;
+    QString page;
+    QString url;
+};
+
+// The lines of a fragment after its opening line; false when the notes end before its page.
+bool readFragmentEntry(NoteLines& in, FragmentEntry& entry)
+{
+    if (!in.next(entry.label) || !in.next(entry.file) || !in.next(entry.page))
+        return false;
+    in.next(entry.url);
+    in.skipIf(kFragmentEnd);
+    return true;
+}
+
+// Only names of files of the member's html folder are taken; a fragment whose files lie
+// elsewhere, or are gone, is left out of the group.
+bool fragmentFilesUsable(const QString& source, const FragmentEntry& entry)
+{
+    const bool blankPage = entry.page.compare(kAboutBlank, Qt::CaseInsensitive) == 0;
+    return isBareName(entry.file) && QFileInfo(source + entry.file).isFile() &&
+           (blankPage || isBareName(entry.page));
+}
+
+// Copies a fragment's page, file and companions into the group as `newName`; the name of the
+// page in the group.
+QString copyFragmentFiles(Procedure& proc, const QString& source, const QString& target,
+                          const FragmentEntry& entry, const QString& newName,
+                          QHash<QString, CopiedPage>& copiedPages)
+{
+    // The page first: the fragment follows an image folder renamed on the way.
+    CopiedPage copied{entry.page, QString(), QString()};
+    if (entry.page.compare(kAboutBlank, Qt::CaseInsensitive) != 0) {
+        // Each page of the member is copied once, however many fragments were taken from it.
+        auto known = copiedPages.constFind(entry.page);
+        if (known == copiedPages.constEnd())
+            known = copiedPages.insert(entry.page, copyPage(proc, source, target, entry.page));
+        copied = *known;
+    }
+    proc.step(3, [&] {
+        QByteArray bytes = notesfiles::readBytes(source + entry.file);
+        if (!copied.newImages.isEmpty())
+            bytes = replacedIn(bytes, copied.images, copied.newImages);
+        notesfiles::writeNewFile(target + newName, bytes);
+    });
+    for (const QString& companion : {QStringLiteral(".cmt"), QStringLiteral(".org")}) {
+        if (QFileInfo(source + entry.file + companion).isFile()) {
+            proc.step(3, [&] {
+                notesfiles::copyIntoNewFile(source + entry.file + companion,
+                                            target + newName + companion);
+            });
+        }
+    }
+    return copied.name;
+}
+
+void addFragmentLines(QString& groupNotes, const FragmentEntry& entry, const QString& newName,
+                      const QString& pageName)
+{
+    addNoteLine(groupNotes, kFragment);
+    addNoteLine(groupNotes, entry.label);
+    addNoteLine(groupNotes, newName);
+    addNoteLine(groupNotes, pageName);
+    addNoteLine(groupNotes, entry.url);
+    addNoteLine(groupNotes, kFragmentEnd);
+}
+
 } // namespace
 
 void Groupe::CreateHisto(UsersFolder& users) const
@@ -249,103 +377,31 @@ void Groupe::CopyUserDigestFiles(UsersFolder& users, const QString& member,
                                     kCrLf + QStringLiteral("pour ") + member,
                                 QStringLiteral("Création d'un groupe"));
     };
-    const auto write = [&](const QString& line) {
-        groupNotes += line;
-        groupNotes += kCrLf;
-    };
 
-    const QStringList lines = textfile::splitLines(memberNotes);
-    qsizetype at = 0;
-    const auto next = [&](QString& line) {
-        if (at >= lines.size())
-            return false;
-        line = lines.at(at++).trimmed();
-        return true;
-    };
-
-    // Each page of the member is copied once, however many fragments were taken from it.
+    NoteLines in(memberNotes);
     QHash<QString, CopiedPage> copiedPages;
-
-    // The member's documents stay balanced inside the document of his name, whatever his file
-    // holds: a missing closing line is added, a closing line too many is dropped.
     int depth = 0;
     QString line;
-    while (next(line)) {
-        if (line.isEmpty())
+    while (in.next(line)) {
+        if (line.isEmpty() || copyOutlineLine(in, line, depth, groupNotes))
             continue;
-        if (line == kDocument) {
-            ++depth;
-            write(line);
-            QString title;
-            next(title);
-            write(title);
-            continue;
-        }
-        if (line == kDocumentEnd) {
-            if (depth > 0) {
-                --depth;
-                write(line);
-            }
-            continue;
-        }
-        if (line != kFragment) {
-            write(line);
-            continue;
-        }
-
-        QString label, fragmentFile, page, url;
-        if (!next(label) || !next(fragmentFile) || !next(page)) {
+        FragmentEntry entry;
+        if (!readFragmentEntry(in, entry)) {
             warn();
             break;
         }
-        next(url);
-        if (at < lines.size() && lines.at(at).trimmed() == kFragmentEnd)
-            ++at;
-
-        // Only names of files of the member's html folder are taken; a fragment whose files
-        // lie elsewhere, or are gone, is left out of the group.
-        const bool blankPage = page.compare(kAboutBlank, Qt::CaseInsensitive) == 0;
-        if (!isBareName(fragmentFile) || !QFileInfo(source + fragmentFile).isFile() ||
-            (!blankPage && !isBareName(page))) {
+        if (!fragmentFilesUsable(source, entry)) {
             warn();
             continue;
         }
-
         const QString newName = QStringLiteral("%1.frg").arg(counter, 8, 10, QLatin1Char('0'));
-        // The page first: the fragment follows an image folder renamed on the way.
-        CopiedPage copied{page, QString(), QString()};
-        if (!blankPage) {
-            auto known = copiedPages.constFind(page);
-            if (known == copiedPages.constEnd())
-                known = copiedPages.insert(page, copyPage(proc, source, target, page));
-            copied = *known;
-        }
-        proc.step(3, [&] {
-            QByteArray bytes = notesfiles::readBytes(source + fragmentFile);
-            if (!copied.newImages.isEmpty())
-                bytes = replacedIn(bytes, copied.images, copied.newImages);
-            notesfiles::writeNewFile(target + newName, bytes);
-        });
-        for (const QString& companion : {QStringLiteral(".cmt"), QStringLiteral(".org")}) {
-            if (QFileInfo(source + fragmentFile + companion).isFile()) {
-                proc.step(3, [&] {
-                    notesfiles::copyIntoNewFile(source + fragmentFile + companion,
-                                                target + newName + companion);
-                });
-            }
-        }
-        const QString pageName = copied.name;
-
-        write(kFragment);
-        write(label);
-        write(newName);
-        write(pageName);
-        write(url);
-        write(kFragmentEnd);
+        const QString pageName =
+            copyFragmentFiles(proc, source, target, entry, newName, copiedPages);
+        addFragmentLines(groupNotes, entry, newName, pageName);
         ++counter;
     }
     while (depth-- > 0)
-        write(kDocumentEnd);
+        addNoteLine(groupNotes, kDocumentEnd);
 }
 
 } // namespace keo

@@ -94,6 +94,72 @@ bool archiveComplete(UsersFolder& users, const QString& name, const QString& fol
     return false;
 }
 
+void reportNoSelection(UsersFolder& users)
+{
+    users.dialogs().information(QStringLiteral("Aucun archivage ne sera effectuée car") + kCrLf +
+                                    QStringLiteral("aucun utilisateur n'est sélectionné."),
+                                QStringLiteral("Suppression(s) d'utilisateur(s)"));
+}
+
+bool confirmArchiving(UsersFolder& users, bool avecSuppression, const QString& selection)
+{
+    const QString question =
+        avecSuppression
+            ? QStringLiteral("Attention !!! La suppression des dossiers est irréversible") + kCrLf +
+                  kCrLf + QStringLiteral("Archivage de ") + kCrLf + selection + kCrLf +
+                  QStringLiteral("avec suppression de l'inscription et des dossiers ?")
+            : QStringLiteral("Archivage de : ") + kCrLf + selection;
+    return users.dialogs().message({QString(), question, DialogIcon::Warning, DialogButtons::YesNo,
+                                    DialogAnswer::Yes}) == DialogAnswer::Yes;
+}
+
+// As the deletion button does: a group leaves Groupes.txt with its folder.
+void deleteArchivedUser(UsersFolder& users, const QString& name, const QString& folder,
+                        ResultatOperation& result)
+{
+    const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
+    const User& user = *member;
+    if (user.estunGroupe) {
+        users.Groups.Remove(users, user.idxGroupeInGroupes);
+        result.groupesModifies = true;
+    }
+    const QFileInfo left(folder);
+    if (left.exists() || left.isSymLink())
+        adminops::supprimerDossier(folder);
+}
+
+// Archives one user of the selection, then deletes him when asked to and his archive is
+// complete; false when he stays.
+bool archiveUser(UsersFolder& users, const QString& name, bool avecSuppression,
+                 const ProgressionArchive* progression, const QString& titre,
+                 ResultatOperation& result)
+{
+    if (!adminops::dossierDansLesUtilisateurs(users, name)) {
+        adminops::refuserNom(users, name, titre);
+        return false;
+    }
+    bool supprimer = avecSuppression && confirmerSuppression(users, name);
+    const QString folder = users.path() + u'/' + name;
+    if (!QFileInfo(folder).isDir()) {
+        users.dialogs().okBox(QStringLiteral("Il n'y a pas de dossier à archiver pour ") + name);
+        return false;
+    }
+    const QString zipPath = UserZipFile(users, name);
+    const QFileInfo existing(zipPath);
+    const bool remplacer = existing.exists() || existing.isSymLink();
+    if (!remplacerArchive(users, zipPath))
+        return false;
+    supprimer = supprimer && confirmerFichiersNonArchives(users, name, folder);
+    // A run that made no archive (reported by the error handler) keeps the user.
+    if (ArchiverAvecProgression(users, name, progression, remplacer) != ZipResult::Done)
+        return false;
+    result.traites << name;
+    if (!supprimer || !archiveComplete(users, name, folder, zipPath))
+        return false;
+    deleteArchivedUser(users, name, folder, result);
+    return true;
+}
+
 } // namespace
 
 ZipResult ArchiverAvecProgression(UsersFolder& users, const QString& name,
@@ -114,20 +180,10 @@ ResultatOperation ArchiverUtilisateurs(UsersFolder& users, bool avecSuppression,
     ResultatOperation result;
     const QStringList names = namesOfSelection(selection);
     if (names.isEmpty()) {
-        users.dialogs().information(QStringLiteral("Aucun archivage ne sera effectuée car") +
-                                        kCrLf +
-                                        QStringLiteral("aucun utilisateur n'est sélectionné."),
-                                    QStringLiteral("Suppression(s) d'utilisateur(s)"));
+        reportNoSelection(users);
         return result;
     }
-    const QString question =
-        avecSuppression
-            ? QStringLiteral("Attention !!! La suppression des dossiers est irréversible") + kCrLf +
-                  kCrLf + QStringLiteral("Archivage de ") + kCrLf + selection + kCrLf +
-                  QStringLiteral("avec suppression de l'inscription et des dossiers ?")
-            : QStringLiteral("Archivage de : ") + kCrLf + selection;
-    if (users.dialogs().message({QString(), question, DialogIcon::Warning, DialogButtons::YesNo,
-                                 DialogAnswer::Yes}) != DialogAnswer::Yes)
+    if (!confirmArchiving(users, avecSuppression, selection))
         return result;
     result.confirmee = true;
 
@@ -140,40 +196,8 @@ ResultatOperation ArchiverUtilisateurs(UsersFolder& users, bool avecSuppression,
     const QString titre = QStringLiteral("Archivage(s) d'utilisateur(s)");
     try {
         for (const QString& name : names) {
-            if (!adminops::dossierDansLesUtilisateurs(users, name)) {
-                adminops::refuserNom(users, name, titre);
-                continue;
-            }
-            bool supprimer = avecSuppression && confirmerSuppression(users, name);
-            const QString folder = users.path() + u'/' + name;
-            if (!QFileInfo(folder).isDir()) {
-                users.dialogs().okBox(QStringLiteral("Il n'y a pas de dossier à archiver pour ") +
-                                      name);
-                continue;
-            }
-            const QString zipPath = UserZipFile(users, name);
-            const QFileInfo existing(zipPath);
-            const bool remplacer = existing.exists() || existing.isSymLink();
-            if (!remplacerArchive(users, zipPath))
-                continue;
-            supprimer = supprimer && confirmerFichiersNonArchives(users, name, folder);
-            // A run that made no archive (reported by the error handler) keeps the user.
-            if (ArchiverAvecProgression(users, name, progression, remplacer) != ZipResult::Done)
-                continue;
-            result.traites << name;
-            if (!supprimer || !archiveComplete(users, name, folder, zipPath))
-                continue;
-            // As the deletion button does: a group leaves Groupes.txt with its folder.
-            const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
-            const User& user = *member;
-            if (user.estunGroupe) {
-                users.Groups.Remove(users, user.idxGroupeInGroupes);
-                result.groupesModifies = true;
-            }
-            const QFileInfo left(folder);
-            if (left.exists() || left.isSymLink())
-                adminops::supprimerDossier(folder);
-            retires << name;
+            if (archiveUser(users, name, avecSuppression, progression, titre, result))
+                retires << name;
         }
     } catch (const KeoError& error) {
         adminops::signalerEchec(users, kProcedure, error.number());

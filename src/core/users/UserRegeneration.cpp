@@ -91,6 +91,172 @@ bool confirmerRegeneration(UsersFolder& users, const QString& name)
                                   user.strGroupeName);
 }
 
+// What a restore of the user left beside his folder: the former folders set aside, and the
+// folders on their way out or being restored.
+void listLeftovers(const QDir& listing, const QString& prefix, QStringList& anciens,
+                   QStringList& restes)
+{
+    for (const QString& entry : listing.entryList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (estNumerote(entry, prefix + kAncien))
+            anciens << entry;
+        else if (estNumerote(entry, prefix + kSupprime) || entry.startsWith(prefix + kStaging))
+            restes << entry;
+    }
+}
+
+// `undone` is only ever set: a step run again after a failure keeps what it already undid.
+void undoInterruptedRestore(const QDir& listing, const QString& folder, const QString& ancien,
+                            bool nouveau, bool journalPresent, bool& undone)
+{
+    const QFileInfo existing(folder);
+    if (!ancien.isEmpty() && listing.exists(ancien)) {
+        if (existing.exists() || existing.isSymLink())
+            adminops::supprimerDossier(folder);
+        errno = 0;
+        if (!QDir().rename(listing.filePath(ancien), folder))
+            throw KeoError::fromErrno(errno ? errno : EACCES, listing.filePath(ancien));
+        undone = true;
+    } else if (nouveau && (existing.exists() || existing.isSymLink())) {
+        adminops::supprimerDossier(folder);
+        undone = true;
+    } else if (journalPresent) {
+        undone = true;
+    }
+}
+
+void removeLeftovers(const QDir& listing, const QStringList& entries, const QString& journal)
+{
+    for (const QString& entry : entries) {
+        if (listing.exists(entry))
+            adminops::supprimerDossier(listing.filePath(entry));
+    }
+    notesfiles::removeFileIfAny(journal);
+}
+
+void warnRestoreInterrupted(UsersFolder& users, const QString& name, const QString& ancien)
+{
+    users.dialogs().warning(QStringLiteral("La régénération de ") + name +
+                                QStringLiteral(" a été interrompue avant sa fin : ") +
+                                (ancien.isEmpty() ? QStringLiteral("elle a été annulée.")
+                                                  : QStringLiteral("son dossier précédent a "
+                                                                   "été remis en place.")),
+                            kTitre);
+}
+
+// Gives `name` the spelling of the registered user it names, if any; whether he is registered.
+bool findRegisteredName(const QStringList& registered, QString& name)
+{
+    const auto found = std::find_if(registered.begin(), registered.end(), [&](const QString& r) {
+        return r.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (found == registered.end())
+        return false;
+    name = *found;
+    return true;
+}
+
+// Nothing is written for an archive that cannot be restored whole.
+bool archiveFitsOnDisk(UsersFolder& users, const QString& zipPath)
+{
+    try {
+        cUnzip check(users.errors());
+        check.ZipFile = zipPath;
+        check.CheckSpace(QStorageInfo(users.path()).bytesAvailable());
+    } catch (const KeoError& error) {
+        echec(users, error);
+        return false;
+    }
+    return true;
+}
+
+void putFormerFolderBack(const QString& folder, const QString& deCote, const QString& journal)
+{
+    if (!deCote.isEmpty()) {
+        try {
+            adminops::supprimerDossier(folder);
+        } catch (const KeoError&) {
+            // The rename below then fails too: the journal stays, and the next restore
+            // or opening of the user undoes the rest.
+        }
+        if (!QDir().rename(deCote, folder))
+            return;
+    }
+    QFile::remove(journal);
+}
+
+// Writes the journal, then sets the registered user's folder aside in `deCote` and gives him
+// an empty one. The caller puts the folder back from `deCote` when this throws.
+void setFormerFolderAside(UsersFolder& users, const QString& name, bool inscrit,
+                          const QString& folder, const QString& journal, QString& deCote)
+{
+    const QFileInfo existing(folder);
+    const bool existait = existing.exists() || existing.isSymLink();
+    if (inscrit && existait)
+        deCote = placeLibre(users, name, kAncien);
+    textfile::writeWhole(journal,
+                         textfile::joinLines({QFileInfo(deCote).fileName(),
+                                              existait ? QStringLiteral("existant") : kNouveau}));
+    if (!deCote.isEmpty()) {
+        if (!QDir().rename(folder, deCote)) {
+            const QString place = deCote;
+            deCote.clear();
+            throw KeoError(ErrorNumber::PathFileAccess,
+                           errorDescription(ErrorNumber::PathFileAccess) + QStringLiteral(" : ") +
+                               folder + QStringLiteral(" -> ") + place);
+        }
+        adminops::creerDossier(folder);
+        adminops::creerDossier(folder + QStringLiteral("/html"));
+    }
+}
+
+// The progress window closes however the extraction ends.
+bool extractWithProgress(UsersFolder& users, const QString& zipPath, const QString& name,
+                         const ProgressionArchive* progression)
+{
+    if (progression && progression->debut)
+        progression->debut(name);
+    bool restored = false;
+    try {
+        restored = RegenererUtilisateur(users, zipPath, name,
+                                        progression ? progression->fichier : ZipFileEvent(),
+                                        progression ? progression->executer : ZipWorkRunner());
+    } catch (...) {
+        if (progression && progression->fin)
+            progression->fin();
+        throw;
+    }
+    if (progression && progression->fin)
+        progression->fin();
+    return restored;
+}
+
+// The restore is complete once its journal is gone; the former folder then leaves under
+// another name, so that it is never taken back for the user's data.
+void discardFormerFolder(Procedure& proc, UsersFolder& users, const QString& name,
+                         const QString& journal, const QString& deCote)
+{
+    proc.step(2, [&] { notesfiles::removeFileIfAny(journal); });
+    if (deCote.isEmpty())
+        return;
+    const QString sortant = placeLibre(users, name, kSupprime);
+    proc.step(3, [&] {
+        if (!QDir().rename(deCote, sortant))
+            throw KeoError(ErrorNumber::PathFileAccess,
+                           errorDescription(ErrorNumber::PathFileAccess) + QStringLiteral(" : ") +
+                               deCote);
+        adminops::supprimerDossier(sortant);
+    });
+}
+
+void announceRegeneration(UsersFolder& users, const QString& name, bool inscrit)
+{
+    users.dialogs().information(inscrit ? name + QStringLiteral(" a été regénéré.")
+                                        : name + QStringLiteral(" a été inscrit") + kCrLf +
+                                              QStringLiteral("dans la liste des utilisateurs."),
+                                kTitre);
+}
+
 } // namespace
 
 bool RetablirRegenerationInterrompue(UsersFolder& users, const QString& name)
@@ -102,13 +268,7 @@ bool RetablirRegenerationInterrompue(UsersFolder& users, const QString& name)
     const QString prefix = prefixeCache(name);
     QStringList anciens;
     QStringList restes;
-    for (const QString& entry : listing.entryList(
-             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (estNumerote(entry, prefix + kAncien))
-            anciens << entry;
-        else if (estNumerote(entry, prefix + kSupprime) || entry.startsWith(prefix + kStaging))
-            restes << entry;
-    }
+    listLeftovers(listing, prefix, anciens, restes);
     const QString journal = journalDe(users, name);
     const bool journalPresent = QFileInfo::exists(journal);
     if (!journalPresent && anciens.isEmpty() && restes.isEmpty())
@@ -128,33 +288,11 @@ bool RetablirRegenerationInterrompue(UsersFolder& users, const QString& name)
     const QString folder = users.path() + u'/' + name;
     bool undone = false;
     const bool done = proc.step(1, [&] {
-        const QFileInfo existing(folder);
-        if (!ancien.isEmpty() && listing.exists(ancien)) {
-            if (existing.exists() || existing.isSymLink())
-                adminops::supprimerDossier(folder);
-            errno = 0;
-            if (!QDir().rename(listing.filePath(ancien), folder))
-                throw KeoError::fromErrno(errno ? errno : EACCES, listing.filePath(ancien));
-            undone = true;
-        } else if (nouveau && (existing.exists() || existing.isSymLink())) {
-            adminops::supprimerDossier(folder);
-            undone = true;
-        } else if (journalPresent) {
-            undone = true;
-        }
-        for (const QString& entry : anciens + restes) {
-            if (listing.exists(entry))
-                adminops::supprimerDossier(listing.filePath(entry));
-        }
-        notesfiles::removeFileIfAny(journal);
+        undoInterruptedRestore(listing, folder, ancien, nouveau, journalPresent, undone);
+        removeLeftovers(listing, anciens + restes, journal);
     });
     if (done && undone)
-        users.dialogs().warning(QStringLiteral("La régénération de ") + name +
-                                    QStringLiteral(" a été interrompue avant sa fin : ") +
-                                    (ancien.isEmpty() ? QStringLiteral("elle a été annulée.")
-                                                      : QStringLiteral("son dossier précédent a "
-                                                                       "été remis en place.")),
-                                kTitre);
+        warnRestoreInterrupted(users, name, ancien);
     return undone;
 }
 
@@ -176,24 +314,12 @@ QString RegenererDepuisFichierZip(UsersFolder& users, const QString& zipPath,
                                          QStringLiteral(" : ") + name));
 
     Users registry(users);
-    const QStringList registered = registry.ReadUsers();
-    const auto found = std::find_if(registered.begin(), registered.end(), [&](const QString& r) {
-        return r.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    const bool inscrit = found != registered.end();
     // His folder is the one of his registered name.
-    if (inscrit)
-        name = *found;
+    const bool inscrit = findRegisteredName(registry.ReadUsers(), name);
     RetablirRegenerationInterrompue(users, name);
 
-    // Nothing is written for an archive that cannot be restored whole.
-    try {
-        cUnzip check(users.errors());
-        check.ZipFile = zipPath;
-        check.CheckSpace(QStorageInfo(users.path()).bytesAvailable());
-    } catch (const KeoError& error) {
-        return echec(users, error);
-    }
+    if (!archiveFitsOnDisk(users, zipPath))
+        return QString();
     if (inscrit && !confirmerRegeneration(users, name))
         return QString();
 
@@ -203,82 +329,23 @@ QString RegenererDepuisFichierZip(UsersFolder& users, const QString& zipPath,
     // archive or a failed extraction gives it back as it was, and so does the next restore or
     // opening of the user after an interruption, told by the journal.
     QString deCote;
-    auto remettre = [&] {
-        if (!deCote.isEmpty()) {
-            try {
-                adminops::supprimerDossier(folder);
-            } catch (const KeoError&) {
-                // The rename below then fails too: the journal stays, and the next restore
-                // or opening of the user undoes the rest.
-            }
-            if (!QDir().rename(deCote, folder))
-                return;
-        }
-        QFile::remove(journal);
-    };
     try {
-        const QFileInfo existing(folder);
-        const bool existait = existing.exists() || existing.isSymLink();
-        if (inscrit && existait)
-            deCote = placeLibre(users, name, kAncien);
-        textfile::writeWhole(
-            journal, textfile::joinLines({QFileInfo(deCote).fileName(),
-                                          existait ? QStringLiteral("existant") : kNouveau}));
-        if (!deCote.isEmpty()) {
-            if (!QDir().rename(folder, deCote)) {
-                const QString place = deCote;
-                deCote.clear();
-                throw KeoError(ErrorNumber::PathFileAccess,
-                               errorDescription(ErrorNumber::PathFileAccess) +
-                                   QStringLiteral(" : ") + folder + QStringLiteral(" -> ") + place);
-            }
-            adminops::creerDossier(folder);
-            adminops::creerDossier(folder + QStringLiteral("/html"));
-        }
-        if (progression && progression->debut)
-            progression->debut(name);
-        bool restored = false;
-        try {
-            restored = RegenererUtilisateur(users, zipPath, name,
-                                            progression ? progression->fichier : ZipFileEvent(),
-                                            progression ? progression->executer : ZipWorkRunner());
-        } catch (...) {
-            if (progression && progression->fin)
-                progression->fin();
-            throw;
-        }
-        if (progression && progression->fin)
-            progression->fin();
-        if (!restored) {
-            remettre();
+        setFormerFolderAside(users, name, inscrit, folder, journal, deCote);
+        if (!extractWithProgress(users, zipPath, name, progression)) {
+            putFormerFolderBack(folder, deCote, journal);
             return QString();
         }
         adminops::creerDossier(folder + QStringLiteral("/html"));
     } catch (const KeoError& error) {
-        remettre();
+        putFormerFolderBack(folder, deCote, journal);
         return echec(users, error);
     }
-    // The restore is complete once its journal is gone; the former folder then leaves under
-    // another name, so that it is never taken back for the user's data.
-    proc.step(2, [&] { notesfiles::removeFileIfAny(journal); });
-    if (!deCote.isEmpty()) {
-        const QString sortant = placeLibre(users, name, kSupprime);
-        proc.step(3, [&] {
-            if (!QDir().rename(deCote, sortant))
-                throw KeoError(ErrorNumber::PathFileAccess,
-                               errorDescription(ErrorNumber::PathFileAccess) +
-                                   QStringLiteral(" : ") + deCote);
-            adminops::supprimerDossier(sortant);
-        });
-    }
+    discardFormerFolder(proc, users, name, journal, deCote);
 
     // The registry line comes last, once the folder holds the user's files.
     if (!inscrit)
         registry.AddUserName(name);
-    users.dialogs().information(inscrit ? name + QStringLiteral(" a été regénéré.")
-                                        : name + QStringLiteral(" a été inscrit") + kCrLf +
-                                              QStringLiteral("dans la liste des utilisateurs."),
-                                kTitre);
+    announceRegeneration(users, name, inscrit);
     return name;
 }
 

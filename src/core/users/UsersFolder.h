@@ -35,6 +35,8 @@ public:
     const QString& programFolder() const { return m_programFolder; }
     AnalyseURL& engines() const { return m_engines; }
     AdvertisingFilter& pub() const { return m_pub; }
+    // Whether a user is archived when his session closes.
+    bool autoArchive() const { return m_settings.AutoArchive; }
 
     // Read from Groupes.txt with the list of users.
     Groupes Groups;

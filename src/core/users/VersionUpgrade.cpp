@@ -60,6 +60,73 @@ void moveEntries(const QString& from, const QString& to, QDir::Filters filters,
     }
 }
 
+// Whether the trace is one of this user's from an earlier version; the teacher is told when
+// it is not. Throws KeoError when it cannot be read.
+bool traceToUpgrade(UsersFolder& users, const User& user, const QString& trace,
+                    ResultatMiseAJour& fin)
+{
+    if (firstLine(trace) == kCurrentVersion) {
+        users.dialogs().information(QStringLiteral(" Mise à jour inutile ...") + kCrLf + kCrLf +
+                                    QStringLiteral("Le fichier des TRACES correspond déjà à "
+                                                   "la version actuelle"));
+        fin = ResultatMiseAJour::Inutile;
+        return false;
+    }
+    if (!traceAnterieureDe(trace, user.Name)) {
+        users.dialogs().failure(QStringLiteral("Le fichier des TRACES n'est pas celui d'une "
+                                               "version antérieure de ") +
+                                    user.Name + QStringLiteral(" :") + kCrLf + trace + kCrLf +
+                                    QStringLiteral("Il n'est pas mis à jour."),
+                                kTitreMiseAJour, DialogIcon::Warning);
+        fin = ResultatMiseAJour::Echec;
+        return false;
+    }
+    return true;
+}
+
+// An earlier backup goes only when the teacher agrees; false when he does not.
+bool removeEarlierBackup(UsersFolder& users, const QString& backup, ResultatMiseAJour& fin)
+{
+    if (!QFileInfo::exists(backup))
+        return true;
+    if (!ReponseOui(users, QStringLiteral("TRACES"))) {
+        users.dialogs().information(QStringLiteral("Mise à jour non effectuée."), kTitreMiseAJour);
+        fin = ResultatMiseAJour::NonEffectuee;
+        return false;
+    }
+    if (!QFile::remove(backup))
+        throw KeoError(ErrorNumber::PermissionDenied, backup);
+    return true;
+}
+
+// The trace again, from its backup, under the current version's first line.
+void writeUpgradedTrace(const QString& trace, const QString& backup)
+{
+    QStringList lines = textfile::splitLines(textfile::read(backup));
+    while (lines.size() < 2)
+        lines.append(QString());
+    lines[0] = kCurrentVersion;
+    textfile::writeWhole(trace, textfile::joinLines(lines));
+}
+
+// The copies of pages of the earlier version lie in the user folder itself.
+void moveCopiesIntoHtmlFolder(const User& user)
+{
+    const QString folder = user.SavePath();
+    const QString html = user.SavePathHtml();
+    if (!QFileInfo(html).isDir() && !QDir().mkdir(html))
+        throw KeoError(ErrorNumber::PathFileAccess, html);
+    moveEntries(folder, html, QDir::Files, [](const QString&) { return true; });
+    moveEntries(folder, html, QDir::Dirs, [](const QString& name) {
+        return name.endsWith(QStringLiteral(".img"), Qt::CaseInsensitive);
+    });
+    moveEntries(html, folder, QDir::Files, [](const QString& name) {
+        return name.contains(QStringLiteral(".csv"), Qt::CaseInsensitive) ||
+               name.contains(QStringLiteral("_Histo_M.txt"), Qt::CaseInsensitive) ||
+               name.contains(QStringLiteral("_Histo_S.txt"), Qt::CaseInsensitive);
+    });
+}
+
 } // namespace
 
 bool Convertir_V42_Vers_V43(UsersFolder& users, User& user)
@@ -116,56 +183,14 @@ bool MajTraces(UsersFolder& users, User& user, ResultatMiseAJour* resultat)
     const QString backup = user.FileTraceNameAncien();
     bool moved = false;
     try {
-        if (firstLine(trace) == kCurrentVersion) {
-            users.dialogs().information(QStringLiteral(" Mise à jour inutile ...") + kCrLf + kCrLf +
-                                        QStringLiteral("Le fichier des TRACES correspond déjà à "
-                                                       "la version actuelle"));
-            fin = ResultatMiseAJour::Inutile;
+        if (!traceToUpgrade(users, user, trace, fin) || !removeEarlierBackup(users, backup, fin))
             return false;
-        }
-        if (!traceAnterieureDe(trace, user.Name)) {
-            users.dialogs().failure(QStringLiteral("Le fichier des TRACES n'est pas celui d'une "
-                                                   "version antérieure de ") +
-                                        user.Name + QStringLiteral(" :") + kCrLf + trace + kCrLf +
-                                        QStringLiteral("Il n'est pas mis à jour."),
-                                    kTitreMiseAJour, DialogIcon::Warning);
-            fin = ResultatMiseAJour::Echec;
-            return false;
-        }
-        if (QFileInfo::exists(backup)) {
-            if (!ReponseOui(users, QStringLiteral("TRACES"))) {
-                users.dialogs().information(QStringLiteral("Mise à jour non effectuée."),
-                                            kTitreMiseAJour);
-                fin = ResultatMiseAJour::NonEffectuee;
-                return false;
-            }
-            if (!QFile::remove(backup))
-                throw KeoError(ErrorNumber::PermissionDenied, backup);
-        }
 
         if (!QFile::rename(trace, backup))
             throw KeoError(ErrorNumber::PathFileAccess, trace);
         moved = true;
-        QStringList lines = textfile::splitLines(textfile::read(backup));
-        while (lines.size() < 2)
-            lines.append(QString());
-        lines[0] = kCurrentVersion;
-        textfile::writeWhole(trace, textfile::joinLines(lines));
-
-        // The copies of pages of the earlier version lie in the user folder itself.
-        const QString folder = user.SavePath();
-        const QString html = user.SavePathHtml();
-        if (!QFileInfo(html).isDir() && !QDir().mkdir(html))
-            throw KeoError(ErrorNumber::PathFileAccess, html);
-        moveEntries(folder, html, QDir::Files, [](const QString&) { return true; });
-        moveEntries(folder, html, QDir::Dirs, [](const QString& name) {
-            return name.endsWith(QStringLiteral(".img"), Qt::CaseInsensitive);
-        });
-        moveEntries(html, folder, QDir::Files, [](const QString& name) {
-            return name.contains(QStringLiteral(".csv"), Qt::CaseInsensitive) ||
-                   name.contains(QStringLiteral("_Histo_M.txt"), Qt::CaseInsensitive) ||
-                   name.contains(QStringLiteral("_Histo_S.txt"), Qt::CaseInsensitive);
-        });
+        writeUpgradedTrace(trace, backup);
+        moveCopiesIntoHtmlFolder(user);
 
         users.dialogs().information(QStringLiteral("Le fichier des TRACES a été mis à jour :") +
                                     kCrLf + trace);

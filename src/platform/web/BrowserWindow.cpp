@@ -28,6 +28,41 @@ QList<QPointer<BrowserWindow>>& windowsToClose()
     return windows;
 }
 
+struct NavigationButtons
+{
+    QAction* back;
+    QAction* forward;
+    QAction* reload;
+    QAction* stop;
+    QAction* home;
+};
+
+NavigationButtons addNavigationButtons(QToolBar* toolbar, QStyle* style)
+{
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolbar->setMovable(false);
+    NavigationButtons buttons;
+    buttons.back =
+        toolbar->addAction(style->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Précédent"));
+    buttons.forward =
+        toolbar->addAction(style->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Suivant"));
+    buttons.reload = toolbar->addAction(style->standardIcon(QStyle::SP_BrowserReload),
+                                        QStringLiteral("Actualiser"));
+    buttons.stop =
+        toolbar->addAction(style->standardIcon(QStyle::SP_BrowserStop), QStringLiteral("Arrêter"));
+    buttons.home =
+        toolbar->addAction(style->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Accueil"));
+    return buttons;
+}
+
+// The engine keeps these of the window's whole history, frames included.
+void followEngineAction(QAction* button, QAction* engine)
+{
+    button->setEnabled(engine->isEnabled());
+    QObject::connect(engine, &QAction::changed, button,
+                     [button, engine] { button->setEnabled(engine->isEnabled()); });
+}
+
 } // namespace
 
 BrowserWindow::BrowserWindow(QWidget* parent)
@@ -38,22 +73,21 @@ BrowserWindow::BrowserWindow(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     m_view->setPage(m_page);
 
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_toolbar->setMovable(false);
-    QAction* back = m_toolbar->addAction(style()->standardIcon(QStyle::SP_ArrowBack),
-                                         QStringLiteral("Précédent"));
-    QAction* forward = m_toolbar->addAction(style()->standardIcon(QStyle::SP_ArrowForward),
-                                            QStringLiteral("Suivant"));
-    QAction* reload = m_toolbar->addAction(style()->standardIcon(QStyle::SP_BrowserReload),
-                                           QStringLiteral("Actualiser"));
-    QAction* stop = m_toolbar->addAction(style()->standardIcon(QStyle::SP_BrowserStop),
-                                         QStringLiteral("Arrêter"));
-    QAction* home = m_toolbar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon),
-                                         QStringLiteral("Accueil"));
+    const NavigationButtons buttons = addNavigationButtons(m_toolbar, style());
     m_address->setPlaceholderText(QStringLiteral("Adresse ou mots à chercher"));
     m_address->setClearButtonEnabled(true);
     m_toolbar->addWidget(m_address);
+    buildProgressBar();
 
+    connectButtons(buttons.back, buttons.forward, buttons.reload, buttons.stop, buttons.home);
+    connectPage(buttons.stop);
+    menuContextuelFrancais(m_view);
+    buildLayout();
+    resize(1000, 720);
+}
+
+void BrowserWindow::buildProgressBar()
+{
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 100);
     m_progress->setFixedHeight(3);
@@ -62,23 +96,24 @@ BrowserWindow::BrowserWindow(QWidget* parent)
     keepsPlace.setRetainSizeWhenHidden(true);
     m_progress->setSizePolicy(keepsPlace);
     m_progress->hide();
+}
 
+void BrowserWindow::connectButtons(QAction* back, QAction* forward, QAction* reload, QAction* stop,
+                                   QAction* home)
+{
     connect(back, &QAction::triggered, m_view, &QWebEngineView::back);
     connect(forward, &QAction::triggered, m_view, &QWebEngineView::forward);
     connect(reload, &QAction::triggered, m_view, &QWebEngineView::reload);
     connect(stop, &QAction::triggered, m_view, &QWebEngineView::stop);
     connect(home, &QAction::triggered, this, &BrowserWindow::goHome);
     connect(m_address, &QLineEdit::returnPressed, this, &BrowserWindow::navigateTyped);
-    // The engine keeps these of the window's whole history, frames included.
-    auto follow = [this](QAction* button, QWebEnginePage::WebAction action) {
-        QAction* engine = m_page->action(action);
-        button->setEnabled(engine->isEnabled());
-        connect(engine, &QAction::changed, button,
-                [button, engine] { button->setEnabled(engine->isEnabled()); });
-    };
-    follow(back, QWebEnginePage::Back);
-    follow(forward, QWebEnginePage::Forward);
+    followEngineAction(back, m_page->action(QWebEnginePage::Back));
+    followEngineAction(forward, m_page->action(QWebEnginePage::Forward));
     stop->setEnabled(false);
+}
+
+void BrowserWindow::connectPage(QAction* stop)
+{
     connect(m_page, &QWebEnginePage::loadStarted, this, [this, stop] {
         stop->setEnabled(true);
         m_progress->setValue(0);
@@ -95,15 +130,16 @@ BrowserWindow::BrowserWindow(QWidget* parent)
     connect(m_page, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
     // A script that closes its window closes KEO's window, which the trace sees.
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &BrowserWindow::postClose);
-    menuContextuelFrancais(m_view);
+}
 
+void BrowserWindow::buildLayout()
+{
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolbar);
     layout->addWidget(m_progress);
     layout->addWidget(m_view, 1);
-    resize(1000, 720);
 }
 
 BrowserWindow::~BrowserWindow()

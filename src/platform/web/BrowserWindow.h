@@ -56,6 +56,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildProgressBar();
+    void connectButtons(QAction* back, QAction* forward, QAction* reload, QAction* stop,
+                        QAction* home);
+    void connectPage(QAction* stop);
+    void buildLayout();
     void navigateTyped();
     void showAddress(const QUrl& url);
 

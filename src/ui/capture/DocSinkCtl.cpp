@@ -1,12 +1,13 @@
 #include "DocSinkCtl.h"
 
 #include "HTMLDocSink.h"
-#include "core/shell/AppState.h"
+#include "core/base/Clock.h"
+#include "core/base/ErrorHandler.h"
 
 namespace keo {
 
-DocSinkCtl::DocSinkCtl(AppState& app, BrowserPage* page, QObject* parent)
-    : QObject(parent), m_app(app), m_sink(new HTMLDocSink(page, this))
+DocSinkCtl::DocSinkCtl(ErrorHandler& errors, const Clock& clock, BrowserPage* page, QObject* parent)
+    : QObject(parent), m_errors(errors), m_clock(clock), m_sink(new HTMLDocSink(page, this))
 {
     connect(m_sink, &HTMLDocSink::MouseOver, this, [this](const QString& tag, const QString& href) {
         trace(TraceCode::MOver, tag, href);
@@ -19,7 +20,7 @@ DocSinkCtl::DocSinkCtl(AppState& app, BrowserPage* page, QObject* parent)
 
 void DocSinkCtl::trace(int code, const QString& tag, const QString& href)
 {
-    TraceEvent event = CreateEventTrace(m_app.errors(), m_app.clock(), code, 0,
+    TraceEvent event = CreateEventTrace(m_errors, m_clock, code, 0,
                                         QStringLiteral(" ") + tag + QStringLiteral(" ;") + href);
     Q_EMIT DocTraceInfo(event);
 }

@@ -7,7 +7,8 @@
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Clock;
 class BrowserPage;
 class HTMLDocSink;
 
@@ -17,7 +18,8 @@ class DocSinkCtl : public QObject
     Q_OBJECT
 
 public:
-    DocSinkCtl(AppState& app, BrowserPage* page, QObject* parent = nullptr);
+    DocSinkCtl(ErrorHandler& errors, const Clock& clock, BrowserPage* page,
+               QObject* parent = nullptr);
 
     HTMLDocSink& Sink() const { return *m_sink; }
 
@@ -28,7 +30,8 @@ Q_SIGNALS:
 private:
     void trace(int code, const QString& tag, const QString& href);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    const Clock& m_clock;
     HTMLDocSink* m_sink;
 };
 

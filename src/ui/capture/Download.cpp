@@ -1,6 +1,9 @@
 #include "Download.h"
 
 #include "DownloadStyle.h"
+#include "core/base/AppSettings.h"
+#include "core/base/ErrorHandler.h"
+#include "core/base/ProgramFolder.h"
 #include "core/capture/AdvertisingFilter.h"
 #include "core/capture/LocalCopy.h"
 #include "core/capture/SavedPageText.h"
@@ -8,7 +11,7 @@
 #include "core/capture/TraceRecorder.h"
 #include "core/history/HistoryAnalyser.h"
 #include "core/history/PageInutile.h"
-#include "core/shell/AppState.h"
+#include "core/shell/UserSession.h"
 #include "core/users/User.h"
 #include "platform/web/BrowserPage.h"
 
@@ -59,10 +62,11 @@ void copieImage(const QString& from, const QString& to)
         out.remove();
 }
 
-void ecrit(AppState& app, const CopieDemandee& demande, const PageSnapshot& snapshot)
+void ecrit(ErrorHandler& errors, UserSession& session, const CopieDemandee& demande,
+           const PageSnapshot& snapshot)
 {
     // The user may have changed, or the copy been written by an earlier save, meanwhile.
-    if (!app.CurrentUser || app.CurrentUser->Name != demande.utilisateur ||
+    if (!session.CurrentUser || session.CurrentUser->Name != demande.utilisateur ||
         QFileInfo::exists(demande.chemin))
         return;
     // The page shown may have changed since the copy was asked: only a save of the same page
@@ -107,38 +111,40 @@ void ecrit(AppState& app, const CopieDemandee& demande, const PageSnapshot& snap
     const QStringList sources = SourcesDesCadres(copie.OuterHtml);
     for (std::size_t i = 0; i < demande.cadres.size(); ++i)
         copie.Cadres.push_back({demande.cadres[i].url, sources.value(qsizetype(i))});
-    const QString folder = app.CurrentUser->SavePathHtml();
-    EcrireCopie(app.errors(), demande.chemin,
-                EntitesHorsWindows1252(
-                    TexteCopie(app.errors(), app.Analyser().copyNames(), copie, folder)));
+    const QString folder = session.CurrentUser->SavePathHtml();
+    EcrireCopie(
+        errors, demande.chemin,
+        EntitesHorsWindows1252(TexteCopie(errors, session.Analyser().copyNames(), copie, folder)));
 }
 
 } // namespace
 
-void WriteDocToFile(AppState& app, qint16 window, BrowserPage* page, const WebDocument& document)
+void WriteDocToFile(ErrorHandler& errors, const Clock& clock, const AppSettings& settings,
+                    const ProgramFolder& program, AdvertisingFilter& pub, UserSession& session,
+                    qint16 window, BrowserPage* page, const WebDocument& document)
 {
-    if (!app.settings.SavePage || !app.CurrentUser || !page)
+    if (!settings.SavePage || !session.CurrentUser || !page)
         return;
     QString address = document.url;
-    if (address.isEmpty() || !document.isHtml() || PageInutile(address, app.appFolder()))
+    if (address.isEmpty() || !document.isHtml() || PageInutile(address, program.path()))
         return;
-    if (app.Pub().Current_Fen_Publicite(address) || app.Pub().New_Fen_Publicite(address))
+    if (pub.Current_Fen_Publicite(address) || pub.New_Fen_Publicite(address))
         return;
     address = URLNormalisee(address);
 
-    QString name = app.Analyser().URLLocalHisto(address);
+    QString name = session.Analyser().URLLocalHisto(address);
     if (name.isEmpty()) {
-        TraceEvent posted = CreateEventTrace(app.errors(), app.clock(), TraceCode::PostTrace,
-                                             window, QStringLiteral(";;") + address);
-        app.Recorder().ProcessTrace(posted);
-        name = app.Analyser().URLLocalHisto(address);
+        TraceEvent posted = CreateEventTrace(errors, clock, TraceCode::PostTrace, window,
+                                             QStringLiteral(";;") + address);
+        session.Recorder().ProcessTrace(posted);
+        name = session.Analyser().URLLocalHisto(address);
         if (name.isEmpty())
             return;
     }
     CopieDemandee demande;
     demande.adresse = address;
-    demande.chemin = CheminCopie(app.CurrentUser->SavePathHtml(), name);
-    demande.utilisateur = app.CurrentUser->Name;
+    demande.chemin = CheminCopie(session.CurrentUser->SavePathHtml(), name);
+    demande.utilisateur = session.CurrentUser->Name;
     demande.document = document;
     // A frame left with its page has no page any more.
     if (const WebDocument* top = page->topDocument())
@@ -148,8 +154,8 @@ void WriteDocToFile(AppState& app, qint16 window, BrowserPage* page, const WebDo
     if (document.frameset)
         demande.cadres = page->frameDocuments(document);
 
-    page->saveSnapshot([&app, demande](std::shared_ptr<const PageSnapshot> snapshot) {
-        ecrit(app, demande, *snapshot);
+    page->saveSnapshot([&errors, &session, demande](std::shared_ptr<const PageSnapshot> snapshot) {
+        ecrit(errors, session, demande, *snapshot);
     });
 }
 

@@ -4,11 +4,17 @@
 #include "FormTelechargements.h"
 #include "FormTrac.h"
 #include "WebSinkCtl.h"
+#include "core/base/AppSettings.h"
+#include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
+#include "core/base/ProgramFolder.h"
+#include "core/capture/AdvertisingFilter.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceRecorder.h"
-#include "core/shell/AppState.h"
+#include "core/history/Analyse_URL.h"
+#include "core/shell/UserSession.h"
 #include "platform/capture/AppBarCtl.h"
 #include "platform/web/BrowserWindow.h"
 #include "platform/web/Downloads.h"
@@ -50,7 +56,11 @@ const SpecBouton kNotes{"Notes", "Ouvrir la fenêtre des notes", 5, false};
 
 } // namespace
 
-FormBar::FormBar(AppState& app, QWidget* parent) : QWidget(parent, Qt::Window), m_app(app)
+FormBar::FormBar(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock, AppSettings& settings,
+                 ProgramFolder& program, AnalyseURL& engines, AdvertisingFilter& pub,
+                 UserSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_errors(errors), m_dialogs(dialogs), m_clock(clock),
+      m_settings(settings), m_program(program), m_engines(engines), m_pub(pub), m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("KEO"));
@@ -82,7 +92,7 @@ void FormBar::Form_Load()
             [this](int& height) { height = sizeHint().height() + 3; });
     connect(m_appBar, &AppBarCtl::EdgeTaken, this,
             [this](quint32 number, const QString&, const QString& description) {
-                Procedure proc(m_app.errors(), "AppBarCtl", "Refresh");
+                Procedure proc(m_errors, "AppBarCtl", "Refresh");
                 proc.step(0, [&] { throw KeoError(int(number), description); });
             });
     m_appBar->initBar();
@@ -110,7 +120,7 @@ void FormBar::construitBarre()
     m_toolbar->addSeparator();
     m_naviguer = ajoute(kNaviguer);
     m_historiqueButton = ajoute(kHistorique);
-    if (m_app.AdminMode)
+    if (m_session.AdminMode)
         m_traceButton = ajoute(kTrace);
     m_toolbar->addSeparator();
     ajoute(kMasquable);
@@ -173,8 +183,8 @@ void FormBar::Toolbar_ButtonClick(int index)
 
 void FormBar::Naviguer()
 {
-    if (!m_app.settings.StartingURL.isEmpty())
-        CreateAndLaunchIESink(m_app.settings.StartingURL, false);
+    if (!m_settings.StartingURL.isEmpty())
+        CreateAndLaunchIESink(m_settings.StartingURL, false);
     else
         CreateAndLaunchIESink(QString(), true);
     m_naviguer->setText(QStringLiteral("Nouvelle fenêtre"));
@@ -186,7 +196,7 @@ void FormBar::basculeHistorique(bool shown)
     m_historiqueButton->setIcon(strip.value(shown ? 2 : 3));
     if (shown) {
         if (!m_historique) {
-            m_historique = new FormHistorique(m_app);
+            m_historique = new FormHistorique(m_errors, m_dialogs, m_settings, m_session);
             connect(m_historique, &FormHistorique::OuvrirURLExplorer, this,
                     &FormBar::OuvrirURLExplorer);
             // The history window's help is the bar's: the program wires the bar alone.
@@ -206,7 +216,7 @@ void FormBar::basculeTrace(bool shown)
     m_traceButton->setIcon(strip.value(shown ? 2 : 3));
     if (shown) {
         if (!m_trace)
-            m_trace = new FormTrac(m_app);
+            m_trace = new FormTrac(m_errors, m_session);
         m_trace->show();
     } else if (m_trace) {
         m_trace->hide();
@@ -224,7 +234,8 @@ WebSinkCtl* FormBar::chargeFenetre()
     ++m_windowCounter;
     m_currentWindow = m_windowCounter;
     const int number = m_windowCounter;
-    auto sink = std::make_unique<WebSinkCtl>(m_app, qint16(number));
+    auto sink =
+        std::make_unique<WebSinkCtl>(m_errors, m_clock, m_settings, m_session, qint16(number));
     WebSinkCtl* loaded = sink.get();
     m_fenetres[number] = std::move(sink);
     connect(loaded, &WebSinkCtl::TraceInfo, this,
@@ -263,7 +274,7 @@ void FormBar::onTelechargement(QWebEngineDownloadRequest* request)
 {
     if (!m_telechargements) {
         // It outlives the bar: a download goes on after the navigation ends.
-        m_telechargements = new FormTelechargements(m_app.dialogs());
+        m_telechargements = new FormTelechargements(m_dialogs);
         m_telechargements->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_telechargements->Ajouter(request);
@@ -292,7 +303,7 @@ void FormBar::OuvrirURLExplorer(const QString& address)
     }
     if (m_currentWindow != 0) {
         // The window went behind the bar's back.
-        Procedure proc(m_app.errors(), "FormBar", "OuvrirURLExplorer", {address});
+        Procedure proc(m_errors, "FormBar", "OuvrirURLExplorer", {address});
         const bool done = proc.step(
             0, [] { throw KeoError(91, QStringLiteral("La fenêtre courante n'existe plus.")); });
         if (!done)
@@ -305,22 +316,22 @@ void FormBar::onTraceInfo(int window, TraceEvent& event)
 {
     if (event.CodeAction != TraceCode::MOver && event.CodeAction != TraceCode::MDown)
         event.NumFen = qint16(window);
-    m_app.Recorder().ProcessTrace(event);
+    m_session.Recorder().ProcessTrace(event);
 }
 
 void FormBar::onFullDocumentLoaded(int window, const WebDocument& document)
 {
-    if (m_app.AdminMode || GetIEVersion(document) < 5)
+    if (m_session.AdminMode || GetIEVersion(document) < 5)
         return;
     WebSinkCtl* sink = Fenetre(window);
-    WriteDocToFile(m_app, qint16(window), sink ? sink->Page() : nullptr, document);
+    WriteDocToFile(m_errors, m_clock, m_settings, m_program, m_pub, m_session, qint16(window),
+                   sink ? sink->Page() : nullptr, document);
 }
 
 void FormBar::traceFenetre(int code, int window)
 {
-    TraceEvent event =
-        CreateEventTrace(m_app.errors(), m_app.clock(), code, qint16(window), QString());
-    m_app.Recorder().ProcessTrace(event);
+    TraceEvent event = CreateEventTrace(m_errors, m_clock, code, qint16(window), QString());
+    m_session.Recorder().ProcessTrace(event);
 }
 
 void FormBar::Fermer()
@@ -332,7 +343,7 @@ void FormBar::Fermer()
 void FormBar::Notes()
 {
     if (!isSignalConnected(QMetaMethod::fromSignal(&FormBar::notesRequested))) {
-        m_app.dialogs().information(QStringLiteral(
+        m_dialogs.information(QStringLiteral(
             "Cette fonction n'est pas encore disponible dans cette version de KEO."));
         return;
     }

@@ -12,7 +12,14 @@ class QWebEngineDownloadRequest;
 namespace keo {
 
 class AppBarCtl;
-class AppState;
+class ErrorHandler;
+class Dialogs;
+class Clock;
+struct AppSettings;
+class ProgramFolder;
+class AnalyseURL;
+class AdvertisingFilter;
+class UserSession;
 class BrowserPage;
 class BrowserWindow;
 class FormHistorique;
@@ -34,7 +41,9 @@ public:
     // The window shown when the bar closes.
     enum class Retour { FenetrePrincipale, FenetreNotes };
 
-    explicit FormBar(AppState& app, QWidget* parent = nullptr);
+    explicit FormBar(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
+                     AppSettings& settings, ProgramFolder& program, AnalyseURL& engines,
+                     AdvertisingFilter& pub, UserSession& session, QWidget* parent = nullptr);
     ~FormBar() override;
 
     void CreateAndLaunchIESink(const QString& address, bool goHome);
@@ -94,7 +103,14 @@ private:
     void basculeHistorique(bool shown);
     void basculeTrace(bool shown);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    const Clock& m_clock;
+    AppSettings& m_settings;
+    ProgramFolder& m_program;
+    AnalyseURL& m_engines;
+    AdvertisingFilter& m_pub;
+    UserSession& m_session;
     int m_windowCounter = 0;
     int m_currentWindow = 0;
     bool m_launched = false;

@@ -3,7 +3,6 @@
 #include "core/capture/PlacementFenetres.h"
 #include "core/history/AdresseTapee.h"
 #include "core/history/Analyse_URL.h"
-#include "core/shell/AppState.h"
 #include "platform/web/BrowserWindow.h"
 #include "ui/history/FormHistorique.h"
 
@@ -51,9 +50,9 @@ void FormBar::prepareFenetre(WebSinkCtl* sink)
     BrowserWindow* window = sink->GetIExplHandle();
     if (!window)
         return;
-    AppState& app = m_app;
+    AnalyseURL& engines = m_engines;
     window->setTypedAddress(
-        [&app](const QString& typed) { return AdresseTapee(typed, app.Moteurs().definitions()); });
+        [&engines](const QString& typed) { return AdresseTapee(typed, engines.definitions()); });
     placeFenetre(sink, false);
 }
 

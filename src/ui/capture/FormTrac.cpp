@@ -1,9 +1,10 @@
 #include "FormTrac.h"
 
+#include "core/base/ErrorHandler.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
 #include "core/capture/TraceRecorder.h"
-#include "core/shell/AppState.h"
+#include "core/shell/UserSession.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -25,9 +26,9 @@ enum Colonne { Action, Adresse, Date, Heure, Fen, NombreColonnes };
 
 } // namespace
 
-FormTrac::FormTrac(AppState& app, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_app(app),
-      m_liste(new QTreeWidget(this))
+FormTrac::FormTrac(ErrorHandler& errors, UserSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_errors(errors),
+      m_session(session), m_liste(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("FormTrac"));
     setWindowTitle(QStringLiteral("Trace des événements de navigation"));
@@ -39,8 +40,8 @@ FormTrac::~FormTrac() = default;
 
 void FormTrac::Form_Load()
 {
-    Procedure proc(m_app.errors(), "FormTrac", "Form_Load");
-    m_trace = m_app.Recorder().trace();
+    Procedure proc(m_errors, "FormTrac", "Form_Load");
+    m_trace = m_session.Recorder().trace();
     if (m_trace) {
         connect(m_trace, &TraceEvents::TraceEventAdded, this, &FormTrac::AjouteTraceListItem);
         connect(m_trace, &TraceEvents::TraceLoaded, this, &FormTrac::reconstruit);
@@ -101,7 +102,7 @@ QTreeWidgetItem* FormTrac::ligne(const TraceEvent& event) const
 
 void FormTrac::AjouteTraceListItem(const TraceEvent& event)
 {
-    Procedure proc(m_app.errors(), "FormTrac", "AjouteTraceListItem");
+    Procedure proc(m_errors, "FormTrac", "AjouteTraceListItem");
     QTreeWidgetItem* item = ligne(event);
     m_liste->addTopLevelItem(item);
     selectionne(item);

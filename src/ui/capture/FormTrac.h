@@ -8,7 +8,8 @@ class QTreeWidgetItem;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class UserSession;
 class TraceEvent;
 class TraceEvents;
 
@@ -20,7 +21,7 @@ class FormTrac : public QWidget
     Q_OBJECT
 
 public:
-    explicit FormTrac(AppState& app, QWidget* parent = nullptr);
+    explicit FormTrac(ErrorHandler& errors, UserSession& session, QWidget* parent = nullptr);
     ~FormTrac() override;
 
     // The list in report mode: "Action", "Adresse", "Date", "Heure", "Fen".
@@ -39,7 +40,8 @@ private:
     QTreeWidgetItem* ligne(const TraceEvent& event) const;
     void selectionne(QTreeWidgetItem* item);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    UserSession& m_session;
     QPointer<TraceEvents> m_trace;
     QTreeWidget* m_liste;
 };

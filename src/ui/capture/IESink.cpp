@@ -1,13 +1,15 @@
 #include "IESink.h"
 
-#include "core/shell/AppState.h"
+#include "core/base/Clock.h"
+#include "core/base/ErrorHandler.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserWindow.h"
 
 namespace keo {
 
-IESink::IESink(AppState& app, BrowserWindow* window, qint16 number, QObject* parent)
-    : QObject(parent), Number(number), m_app(app), m_window(window)
+IESink::IESink(ErrorHandler& errors, const Clock& clock, BrowserWindow* window, qint16 number,
+               QObject* parent)
+    : QObject(parent), Number(number), m_errors(errors), m_clock(clock), m_window(window)
 {
     BrowserPage* page = window->page();
     connect(page, &BrowserPage::aboutToNavigate, this,
@@ -78,7 +80,7 @@ QString IESink::ContenuNavigation(BrowserPage::LinkOrigin origin, const QString&
 
 void IESink::trace(int code, const QString& content)
 {
-    TraceEvent event = CreateEventTrace(m_app.errors(), m_app.clock(), code, Number, content);
+    TraceEvent event = CreateEventTrace(m_errors, m_clock, code, Number, content);
     Q_EMIT IETraceInfo(event);
 }
 

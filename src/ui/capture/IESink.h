@@ -8,7 +8,8 @@
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Clock;
 class BrowserWindow;
 
 // Listens to one browser window and traces what it does.
@@ -17,7 +18,8 @@ class IESink : public QObject
     Q_OBJECT
 
 public:
-    IESink(AppState& app, BrowserWindow* window, qint16 number, QObject* parent = nullptr);
+    IESink(ErrorHandler& errors, const Clock& clock, BrowserWindow* window, qint16 number,
+           QObject* parent = nullptr);
 
     BrowserWindow* m_IExpl() const;
     qint16 Number;
@@ -38,7 +40,8 @@ Q_SIGNALS:
 private:
     void trace(int code, const QString& content);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    const Clock& m_clock;
     QPointer<BrowserWindow> m_window;
 };
 

@@ -11,7 +11,10 @@
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Clock;
+struct AppSettings;
+class UserSession;
 class BrowserPage;
 class BrowserWindow;
 class DocSinkCtl;
@@ -36,7 +39,8 @@ class WebSinkCtl : public QObject
     Q_OBJECT
 
 public:
-    WebSinkCtl(AppState& app, qint16 index, QObject* parent = nullptr);
+    WebSinkCtl(ErrorHandler& errors, const Clock& clock, AppSettings& settings,
+               UserSession& session, qint16 index, QObject* parent = nullptr);
     ~WebSinkCtl() override;
 
     qint16 Index() const { return m_index; }
@@ -65,7 +69,10 @@ private:
     void onDocTrace(int slot, TraceEvent& event);
     int loadDocSink();
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    const Clock& m_clock;
+    AppSettings& m_settings;
+    UserSession& m_session;
     qint16 m_index;
     QPointer<BrowserWindow> m_window;
     IESink* m_sink = nullptr;

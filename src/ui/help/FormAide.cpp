@@ -44,7 +44,14 @@ FormAide::FormAide(Dialogs& dialogs, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Aide de KEO"));
     resize(900, 640);
+    buildView();
+    QWidget* toolbar = buildToolbar();
+    buildTabs();
+    buildLayout(toolbar);
+}
 
+void FormAide::buildView()
+{
     m_helpPage = new HelpPage(this);
     m_view = new QWebEngineView(this);
     m_view->setPage(m_helpPage);
@@ -63,7 +70,10 @@ FormAide::FormAide(Dialogs& dialogs, QWidget* parent)
                 deleteLater();
         },
         Qt::QueuedConnection);
+}
 
+QWidget* FormAide::buildToolbar()
+{
     auto* toolbar = new QToolBar(this);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     QAction* back = toolbar->addAction(style()->standardIcon(QStyle::SP_ArrowBack),
@@ -91,7 +101,11 @@ FormAide::FormAide(Dialogs& dialogs, QWidget* parent)
     });
     back->setEnabled(false);
     forward->setEnabled(false);
+    return toolbar;
+}
 
+void FormAide::buildTabs()
+{
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(buildContentsTab(), QStringLiteral("Sommaire"));
     m_tabs->addTab(buildIndexTab(), QStringLiteral("Index"));
@@ -103,7 +117,10 @@ FormAide::FormAide(Dialogs& dialogs, QWidget* parent)
         else if (tab == 2)
             m_searchBox->setFocus();
     });
+}
 
+void FormAide::buildLayout(QWidget* toolbar)
+{
     auto* splitter = new QSplitter(this);
     splitter->addWidget(m_tabs);
     splitter->addWidget(m_view);

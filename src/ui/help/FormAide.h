@@ -70,6 +70,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildView();
+    QWidget* buildToolbar();
+    void buildTabs();
+    void buildLayout(QWidget* toolbar);
     QWidget* buildContentsTab();
     QWidget* buildIndexTab();
     QWidget* buildSearchTab();

@@ -1,7 +1,9 @@
 #include "FormHistorique.h"
 
+#include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
-#include "core/shell/AppState.h"
+#include "core/base/ErrorHandler.h"
+#include "core/shell/UserSession.h"
 #include "ui/base/KeyCodes.h"
 #include "ui/base/KeyPreview.h"
 #include "ui/history/HistoryCtl2.h"
@@ -13,10 +15,12 @@
 
 namespace keo {
 
-FormHistorique::FormHistorique(AppState& app, QWidget* parent)
+FormHistorique::FormHistorique(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                               UserSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint),
-      m_app(app), m_ctl(new HistoryCtl2(app, this))
+      m_errors(errors), m_dialogs(dialogs), m_settings(settings), m_session(session),
+      m_ctl(new HistoryCtl2(dialogs, settings, session, this))
 {
     setObjectName(QStringLiteral("FormHistorique"));
     m_ctl->setObjectName(QStringLiteral("HistoryCtl21"));
@@ -38,10 +42,10 @@ FormHistorique::~FormHistorique()
 
 void FormHistorique::Form_Load()
 {
-    Procedure proc(m_app.errors(), "FormHistorique", "Form_Load");
-    setWindowTitle(QStringLiteral("Historique - ") + m_app.CurrentUserName);
+    Procedure proc(m_errors, "FormHistorique", "Form_Load");
+    setWindowTitle(QStringLiteral("Historique - ") + m_session.CurrentUserName);
     m_ctl->NavLocale = false;
-    m_ctl->ModeProf = m_app.ModeProf;
+    m_ctl->ModeProf = m_session.ModeProf;
     m_ctl->Init();
 }
 
@@ -50,7 +54,7 @@ void FormHistorique::Form_Unload()
     if (m_decharge)
         return;
     m_decharge = true;
-    Procedure proc(m_app.errors(), "FormHistorique", "Form_Unload");
+    Procedure proc(m_errors, "FormHistorique", "Form_Unload");
     m_ctl->CloseCtl();
 }
 
@@ -78,12 +82,12 @@ void FormHistorique::HistoryCtl2_NavURLdistant(const QString& adresse)
 
 void FormHistorique::HistoryCtl2_ErrorURL(int)
 {
-    m_app.dialogs().okBox(QStringLiteral("La page n'a pas été téléchargée ..."));
+    m_dialogs.okBox(QStringLiteral("La page n'a pas été téléchargée ..."));
 }
 
 void FormHistorique::Form_KeyDown(int keyCode, int shift, bool& handled)
 {
-    Procedure proc(m_app.errors(), "FormHistorique", "Form_KeyDown",
+    Procedure proc(m_errors, "FormHistorique", "Form_KeyDown",
                    {QString::number(keyCode), QString::number(shift)});
     if (keyCode == kKeyF1) {
         Q_EMIT helpRequested(kHelpTopic);

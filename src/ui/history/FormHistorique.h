@@ -7,7 +7,10 @@
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
+struct AppSettings;
+class UserSession;
 class HistoryCtl2;
 
 // The history window of the navigation bar: the viewer control over the open user's
@@ -23,7 +26,8 @@ public:
     static constexpr QSize kTaille{484, 450};
 
     // Loads the window, hidden: the control is filled at once.
-    explicit FormHistorique(AppState& app, QWidget* parent = nullptr);
+    explicit FormHistorique(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                            UserSession& session, QWidget* parent = nullptr);
     // Unloads the window when it was not closed before.
     ~FormHistorique() override;
 
@@ -45,7 +49,10 @@ private:
     void HistoryCtl2_NavURLdistant(const QString& adresse);
     void HistoryCtl2_ErrorURL(int code);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    AppSettings& m_settings;
+    UserSession& m_session;
     HistoryCtl2* m_ctl;
     bool m_decharge = false;
     // The address the control just asked to show, until its NavURLdistant for the same page.

@@ -1,9 +1,11 @@
 #include "HistoryCtl2.h"
 
+#include "core/base/AppSettings.h"
+#include "core/base/Dialogs.h"
 #include "core/history/Histo.h"
 #include "core/history/SessionsTreeText.h"
 #include "core/history/listes.h"
-#include "core/shell/AppState.h"
+#include "core/shell/UserSession.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -56,9 +58,11 @@ AdresseNoeud LitCleNoeud(const QString& cle)
             nombreApres(cle, QStringLiteral("site")), nombreApres(cle, QStringLiteral("page"))};
 }
 
-HistoryCtl2::HistoryCtl2(AppState& app, QWidget* parent)
-    : QWidget(parent), m_app(app), m_arbreSessions(new QTreeWidget(this)),
-      m_mode(new QComboBox(this)), m_chrono(new QListWidget(this)), m_arbre(new QTreeWidget(this))
+HistoryCtl2::HistoryCtl2(Dialogs& dialogs, AppSettings& settings, UserSession& session,
+                         QWidget* parent)
+    : QWidget(parent), m_dialogs(dialogs), m_settings(settings), m_session(session),
+      m_arbreSessions(new QTreeWidget(this)), m_mode(new QComboBox(this)),
+      m_chrono(new QListWidget(this)), m_arbre(new QTreeWidget(this))
 {
     // Rows of one height: a view of tens of thousands of lines scrolls without measuring
     // each of them.
@@ -103,7 +107,7 @@ void HistoryCtl2::Init()
     choisitMode(0);
     m_mode->setVisible(ModeProf);
     m_affCopie->setVisible(NavLocale);
-    connecteHisto(m_app.CurrentHisto());
+    connecteHisto(m_session.CurrentHisto());
     videLignes();
     if (m_histo) {
         for (int position = 1; position <= m_histo->Count(); ++position)

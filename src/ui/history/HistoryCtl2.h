@@ -16,7 +16,9 @@ class QTreeWidgetItem;
 
 namespace keo {
 
-class AppState;
+class Dialogs;
+struct AppSettings;
+class UserSession;
 class Histo;
 class PageVue;
 class Recherche;
@@ -53,7 +55,8 @@ class HistoryCtl2 : public QWidget
     Q_PROPERTY(bool CachedURL MEMBER CachedURL)
 
 public:
-    explicit HistoryCtl2(AppState& app, QWidget* parent = nullptr);
+    explicit HistoryCtl2(Dialogs& dialogs, AppSettings& settings, UserSession& session,
+                         QWidget* parent = nullptr);
     ~HistoryCtl2() override;
 
     bool ModeProf = false;
@@ -170,7 +173,9 @@ private:
     void supprimeSite(QTreeWidgetItem* siteNode, keo::Site& site);
     bool trouveCopie(QTreeWidgetItem* node, const ElementAvecCopies& element, const QString& nom);
 
-    AppState& m_app;
+    Dialogs& m_dialogs;
+    AppSettings& m_settings;
+    UserSession& m_session;
     Histo* m_histo = nullptr; // owned by the user
     QTreeWidget* m_arbreSessions;
     QTreeWidgetItem* m_racine = nullptr;

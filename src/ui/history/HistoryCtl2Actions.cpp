@@ -1,10 +1,11 @@
 // The sessions tree's clicks, the toolbar and the context menu: copies shown, marks and
 // deletions.
 #include "HistoryCtl2.h"
+#include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
 #include "core/base/TextFile.h"
 #include "core/history/Histo.h"
-#include "core/shell/AppState.h"
+#include "core/shell/UserSession.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -187,8 +188,8 @@ void HistoryCtl2::menuSupprimer()
     const QString question =
         s.page ? QStringLiteral("Supprimer la page ") + node->text(0) + QStringLiteral(" ?")
                : QStringLiteral("Supprimer le site ") + node->text(0) + QStringLiteral(" ?");
-    if (m_app.dialogs().question(question, DialogButtons::YesNoCancel, DialogAnswer::Yes,
-                                 QStringLiteral("Supprimer")) != DialogAnswer::Yes)
+    if (m_dialogs.question(question, DialogButtons::YesNoCancel, DialogAnswer::Yes,
+                           QStringLiteral("Supprimer")) != DialogAnswer::Yes)
         return;
     m_cleSelection.clear();
     if (!s.page) {
@@ -275,7 +276,7 @@ void HistoryCtl2::ClicArbre(QTreeWidgetItem* node)
     } else {
         return; // a session line
     }
-    if (m_app.settings.ReloadPage && !CachedURL) {
+    if (m_settings.ReloadPage && !CachedURL) {
         Q_EMIT ReplayURL(adresse);
         return;
     }

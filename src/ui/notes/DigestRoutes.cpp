@@ -1,5 +1,13 @@
 #include "DigestRoutes.h"
 
+#include "core/base/AppSettings.h"
+#include "core/base/Clock.h"
+#include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
+#include "core/base/ProgramFolder.h"
+#include "core/capture/AdvertisingFilter.h"
+#include "core/history/Analyse_URL.h"
+#include "core/shell/UserSession.h"
 #include "ui/capture/FormBar.h"
 #include "ui/notes/FormDigest.h"
 
@@ -11,8 +19,12 @@
 
 namespace keo {
 
-DigestRoutes::DigestRoutes(AppState& app, QWidget& main, QObject* parent)
-    : QObject(parent), m_app(app), m_main(&main)
+DigestRoutes::DigestRoutes(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
+                           AppSettings& settings, ProgramFolder& program, AnalyseURL& engines,
+                           AdvertisingFilter& pub, UserSession& session, QWidget& main,
+                           QObject* parent)
+    : QObject(parent), m_errors(errors), m_dialogs(dialogs), m_clock(clock), m_settings(settings),
+      m_program(program), m_engines(engines), m_pub(pub), m_session(session), m_main(&main)
 {
     // Seen before the main window's own closing, which closes the user.
     main.installEventFilter(this);
@@ -35,7 +47,8 @@ FormDigest* DigestRoutes::notes() const
 
 FormBar* DigestRoutes::ouvreBarre(const QString& adresse)
 {
-    auto* barre = new FormBar(m_app);
+    auto* barre = new FormBar(m_errors, m_dialogs, m_clock, m_settings, m_program, m_engines, m_pub,
+                              m_session);
     m_barre = barre;
     connect(barre, &FormBar::closed, this, [this, barre](FormBar::Retour retour) {
         if (m_barre == barre)
@@ -55,7 +68,7 @@ FormBar* DigestRoutes::ouvreBarre(const QString& adresse)
 
 FormDigest* DigestRoutes::ouvreNotes()
 {
-    auto* notes = new FormDigest(m_app);
+    auto* notes = new FormDigest(m_errors, m_dialogs, m_clock, m_settings, m_program, m_session);
     m_notes = notes;
     connect(notes, &FormDigest::dechargee, this, [this, notes] {
         if (m_notes == notes)

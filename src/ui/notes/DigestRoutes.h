@@ -8,7 +8,14 @@ class QWidget;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
+class Clock;
+struct AppSettings;
+class ProgramFolder;
+class AnalyseURL;
+class AdvertisingFilter;
+class UserSession;
 class FormBar;
 class FormDigest;
 
@@ -21,7 +28,9 @@ class DigestRoutes : public QObject
     Q_OBJECT
 
 public:
-    DigestRoutes(AppState& app, QWidget& main, QObject* parent = nullptr);
+    DigestRoutes(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock, AppSettings& settings,
+                 ProgramFolder& program, AnalyseURL& engines, AdvertisingFilter& pub,
+                 UserSession& session, QWidget& main, QObject* parent = nullptr);
     ~DigestRoutes() override;
 
     // A navigation bar, then the address in its browser when one is given.
@@ -45,7 +54,14 @@ private:
     void afficheFenetrePrincipale();
     void fermeNotesPourFin();
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    const Clock& m_clock;
+    AppSettings& m_settings;
+    ProgramFolder& m_program;
+    AnalyseURL& m_engines;
+    AdvertisingFilter& m_pub;
+    UserSession& m_session;
     QPointer<QWidget> m_main;
     QPointer<FormBar> m_barre;
     QPointer<FormDigest> m_notes;

@@ -6,10 +6,10 @@
 #include "FragProp.h"
 #include "MTSplitter.h"
 #include "OrgExtractWindow.h"
+#include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/NotesTreeHost.h"
-#include "core/shell/AppState.h"
 #include "ui/shell/RebarBand.h"
 
 #include <QAction>
@@ -85,9 +85,9 @@ constexpr ToolButton kButtons[] = {
 
 } // namespace
 
-DropTree::DropTree(AppState& app, QWidget* parent)
-    : QWidget(parent), m_app(app), m_host(std::make_unique<Host>(*this)),
-      m_tree(std::make_unique<NotesTree>(app.errors(), app.dialogs(), *m_host)),
+DropTree::DropTree(ErrorHandler& errors, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), m_errors(errors), m_dialogs(dialogs), m_host(std::make_unique<Host>(*this)),
+      m_tree(std::make_unique<NotesTree>(errors, dialogs, *m_host)),
       m_orgWindow(std::make_unique<OrgExtractWindow>()), m_toolbar(new QToolBar(this)),
       m_splitter(new MTSplitter(this)), m_view(new DropTreeView(m_splitter)),
       m_fragProp(new FragProp(m_splitter)), m_docProp(new DocProp(m_splitter))
@@ -312,7 +312,7 @@ void DropTree::tbrButtons_ButtonClick(const QString& key)
 
 void DropTree::showPane(QWidget* pane)
 {
-    Procedure proc(m_app.errors(), "DropTree", "TreeView1_NodeClick");
+    Procedure proc(m_errors, "DropTree", "TreeView1_NodeClick");
     QWidget* other = pane == m_fragProp ? static_cast<QWidget*>(m_docProp) : m_fragProp;
     other->hide();
     pane->setVisible(m_splitter->RightOrBottomVisible());

@@ -15,7 +15,8 @@ class QToolBar;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
 class DocProp;
 class DropTreeView;
 class FragProp;
@@ -32,7 +33,7 @@ class DropTree : public QWidget
     Q_OBJECT
 
 public:
-    explicit DropTree(AppState& app, QWidget* parent = nullptr);
+    explicit DropTree(ErrorHandler& errors, Dialogs& dialogs, QWidget* parent = nullptr);
     ~DropTree() override;
 
     // --- Operations the host calls ---
@@ -102,7 +103,8 @@ private:
     void startDrag(const QModelIndex& index);
     void OrgFragmentBrowse();
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<NotesTree> m_tree;
     std::unique_ptr<OrgExtractWindow> m_orgWindow;

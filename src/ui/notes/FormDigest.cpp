@@ -1,8 +1,13 @@
 #include "FormDigest.h"
 
+#include "core/base/AppSettings.h"
+#include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
+#include "core/base/ProgramFolder.h"
 #include "core/notes/FragmentsFile.h"
-#include "core/shell/AppState.h"
+#include "core/notes/TemplateChoice.h"
+#include "core/shell/UserSession.h"
 #include "core/users/User.h"
 #include "platform/web/BrowserProfile.h"
 #include "platform/web/FrenchContextMenu.h"
@@ -46,11 +51,14 @@ struct SpecBouton
 
 } // namespace
 
-FormDigest::FormDigest(AppState& app, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_app(app), m_user(*app.CurrentUser),
-      m_notes(std::make_unique<PriseDeNotes>(app.errors(), app.dialogs(), app.clock(),
-                                             app.Recorder(), app.templates(),
-                                             app.CurrentUser->files()))
+FormDigest::FormDigest(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
+                       AppSettings& settings, ProgramFolder& program, UserSession& session,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window), m_errors(errors), m_dialogs(dialogs), m_clock(clock),
+      m_settings(settings), m_program(program), m_session(session), m_user(*session.CurrentUser),
+      m_notes(std::make_unique<PriseDeNotes>(errors, dialogs, clock, session.Recorder(),
+                                             TemplateChoice(settings, program.path()),
+                                             session.CurrentUser->files()))
 {
     setObjectName(QStringLiteral("Digest"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -68,7 +76,7 @@ FormDigest::~FormDigest() = default;
 
 void FormDigest::Form_Load()
 {
-    Procedure proc(m_app.errors(), "Digest", "Form_Load");
+    Procedure proc(m_errors, "Digest", "Form_Load");
     // 1 to 3: where to return, the opening line, the patterns of the current template.
     m_notes->Ouverture();
 
@@ -92,12 +100,12 @@ void FormDigest::Form_Load()
 
     // 6: the notes as they were saved.
     m_tree->Init();
-    m_tree->RebuildFragsTree(LoadFragmentsFile(m_app.errors(), m_user.files()));
+    m_tree->RebuildFragsTree(LoadFragmentsFile(m_errors, m_user.files()));
 
     // 7: the history viewer replays the local copies.
     m_notes->setAideChargee(false);
     m_historique->CachedURL = true;
-    m_historique->ModeProf = m_app.ModeProf;
+    m_historique->ModeProf = m_session.ModeProf;
     m_historique->NavLocale = true;
     m_historique->Init();
 }
@@ -168,16 +176,16 @@ void FormDigest::construitPanneaux()
     m_splitterFrag->setMaxTilePercent(50);
     m_splitterFrag->setTilePercent(30);
 
-    m_historique = new HistoryCtl2(m_app, m_splitterNav);
+    m_historique = new HistoryCtl2(m_dialogs, m_settings, m_session, m_splitterNav);
     m_historique->setObjectName(QStringLiteral("HistoryCtl"));
-    m_histBrowser = new HistBrowser(m_app, m_splitterNav);
+    m_histBrowser = new HistBrowser(m_dialogs, m_settings, m_splitterNav);
     m_histBrowser->setObjectName(QStringLiteral("HistBrowser1"));
 
-    m_tree = new DropTree(m_app, m_splitterFrag);
+    m_tree = new DropTree(m_errors, m_dialogs, m_splitterFrag);
     m_tree->setObjectName(QStringLiteral("DropTree1"));
-    m_docBrowser = new docBrowser(m_app, m_splitterFrag);
+    m_docBrowser = new docBrowser(m_errors, m_dialogs, m_settings, m_program, m_splitterFrag);
     m_docBrowser->setObjectName(QStringLiteral("docBrowser1"));
-    m_editor = new HtmlEditor(m_app.dialogs(), m_splitterFrag);
+    m_editor = new HtmlEditor(m_dialogs, m_splitterFrag);
     m_editor->setObjectName(QStringLiteral("HtmlEditor1"));
     m_editor->hide();
 
@@ -195,7 +203,7 @@ void FormDigest::construitPanneaux()
 
 void FormDigest::attachePanneaux()
 {
-    Procedure proc(m_app.errors(), "Digest", "attachePanneaux");
+    Procedure proc(m_errors, "Digest", "attachePanneaux");
     proc.step(1, [&] {
         m_splitterNav->AttachObjects(m_historique, m_histBrowser);
         m_splitterFrag->AttachObjects(m_tree, m_docBrowser);
@@ -211,7 +219,7 @@ QAction* FormDigest::bouton(int index) const
 
 void FormDigest::Toolbar1_ButtonClick(int index)
 {
-    Procedure proc(m_app.errors(), "Digest", "Toolbar1_ButtonClick", {QString::number(index)});
+    Procedure proc(m_errors, "Digest", "Toolbar1_ButtonClick", {QString::number(index)});
     switch (index) {
     case Fermer:
         m_notes->RetourFenetrePrincipale();
@@ -244,7 +252,7 @@ void FormDigest::afficheAide(bool visible)
 {
     if (!m_notes->aideChargee()) {
         m_notes->setAideChargee(true);
-        ChargePageAide(m_help, m_app.HelpFile, m_notes->AdresseAide());
+        ChargePageAide(m_help, m_program.HelpFile, m_notes->AdresseAide());
     }
     m_splitter4help->setRightOrBottomVisible(visible);
     m_splitter4help->Refresh();
@@ -259,7 +267,7 @@ void FormDigest::fermeVersBarre(const QString& adresse)
 
 void FormDigest::Form_KeyDown(int keyCode, int shift, bool& handled)
 {
-    Procedure proc(m_app.errors(), "Digest", "Form_KeyDown",
+    Procedure proc(m_errors, "Digest", "Form_KeyDown",
                    {QString::number(keyCode), QString::number(shift)});
     if (keyCode == kKeyF1) {
         Q_EMIT helpRequested(kHelpTopic);
@@ -287,7 +295,7 @@ bool FormDigest::Form_Unload()
     if (m_etat != Etat::Ouvert)
         return m_etat == Etat::Ferme;
     m_etat = Etat::EnFermeture;
-    Procedure proc(m_app.errors(), "Digest", "Form_Unload");
+    Procedure proc(m_errors, "Digest", "Form_Unload");
     // A closing window shows nothing more: the tree's pending timer, a late page or a click
     // would else render again and take KEO offline after it went back online.
     for (QObject* control :
@@ -301,7 +309,7 @@ bool FormDigest::Form_Unload()
 
 void FormDigest::finDeFermeture()
 {
-    Procedure proc(m_app.errors(), "Digest", "Form_Unload");
+    Procedure proc(m_errors, "Digest", "Form_Unload");
     m_notes->TraceFermeture();
     SetGlobalOffline(false);
     Q_EMIT closeHelpRequested();

@@ -18,7 +18,12 @@ class QWebEngineView;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
+class Clock;
+struct AppSettings;
+class ProgramFolder;
+class UserSession;
 class DropTree;
 class HistBrowser;
 class HistoryCtl2;
@@ -51,7 +56,9 @@ public:
     };
 
     // Opens the window for the open user: the opening procedure runs here.
-    explicit FormDigest(AppState& app, QWidget* parent = nullptr);
+    explicit FormDigest(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
+                        AppSettings& settings, ProgramFolder& program, UserSession& session,
+                        QWidget* parent = nullptr);
     ~FormDigest() override;
 
     void Toolbar1_ButtonClick(int index);
@@ -131,7 +138,12 @@ private:
     void EditorPaste(bool* cancel);
     void EditorDrop(bool* cancel);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    const Clock& m_clock;
+    AppSettings& m_settings;
+    ProgramFolder& m_program;
+    UserSession& m_session;
     User& m_user;
     std::unique_ptr<PriseDeNotes> m_notes;
     Etat m_etat = Etat::Ouvert;

@@ -1,10 +1,10 @@
 #include "FormDigest.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/notes/FragmentSave.h"
 #include "core/notes/FragmentsFile.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/ShownPage.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "platform/web/HtmlClipboard.h"
 #include "platform/web/OfflineState.h"
@@ -132,15 +132,15 @@ void FormDigest::connecteEditeur()
 
 void FormDigest::EditorPaste(bool* cancel)
 {
-    Procedure proc(m_app.errors(), "Digest", "HtmlEditor1_onpaste");
-    if (!HtmlClipboard::PasteIntoFragment(m_app.dialogs(), m_editor->DocURL(), m_user.SavePath()))
+    Procedure proc(m_errors, "Digest", "HtmlEditor1_onpaste");
+    if (!HtmlClipboard::PasteIntoFragment(m_dialogs, m_editor->DocURL(), m_user.SavePath()))
         *cancel = true;
 }
 
 void FormDigest::EditorDrop(bool* cancel)
 {
-    Procedure proc(m_app.errors(), "Digest", "HtmlEditor1_ondrop");
-    if (!m_pasteRules.drop(m_app.dialogs()))
+    Procedure proc(m_errors, "Digest", "HtmlEditor1_ondrop");
+    if (!m_pasteRules.drop(m_dialogs))
         *cancel = true;
 }
 
@@ -153,14 +153,14 @@ void FormDigest::afficheDansZoneNotes(QWidget* pane)
 {
     if (m_splitterFrag->secondChild() == pane)
         return;
-    Procedure proc(m_app.errors(), "Digest", "afficheDansZoneNotes");
+    Procedure proc(m_errors, "Digest", "afficheDansZoneNotes");
     proc.step(1, [&] { m_splitterFrag->AttachObjects(m_tree, pane); });
 }
 
 void FormDigest::SaveFragIfDirty()
 {
     keo::SaveFragIfDirty(
-        m_app.errors(), m_editor->DocURL(), m_editor->DocIsDirty(),
+        m_errors, m_editor->DocURL(), m_editor->DocIsDirty(),
         [this](const QString& path) { m_editor->SaveDoc(path); }, m_tree->GetFragmentComment());
 }
 
@@ -191,7 +191,7 @@ void FormDigest::lanceApresSauvegardes()
 
 void FormDigest::DropTree1_FragmentClick(const QString& FragURL)
 {
-    Procedure proc(m_app.errors(), "Digest", "DropTree1_FragmentClick", {FragURL});
+    Procedure proc(m_errors, "Digest", "DropTree1_FragmentClick", {FragURL});
     refreshDocs();
     GelAffichage gel(this);
     afficheDansZoneNotes(m_editor);
@@ -210,7 +210,7 @@ void FormDigest::DropTree1_FragmentClick(const QString& FragURL)
 
 void FormDigest::DropTree1_FragmentReload(const QString& FragURL)
 {
-    Procedure proc(m_app.errors(), "Digest", "DropTree1_FragmentReload", {FragURL});
+    Procedure proc(m_errors, "Digest", "DropTree1_FragmentReload", {FragURL});
     GelAffichage gel(this);
     SetGlobalOffline(true);
     m_editor->DocLoadURL(FragURL);
@@ -218,7 +218,7 @@ void FormDigest::DropTree1_FragmentReload(const QString& FragURL)
 
 void FormDigest::DropTree1_DocumentClick(const QString& title, const QList<Fragment>& Frags)
 {
-    Procedure proc(m_app.errors(), "Digest", "DropTree1_DocumentClick", {title});
+    Procedure proc(m_errors, "Digest", "DropTree1_DocumentClick", {title});
     refreshDocs();
     SaveFragIfDirty();
     // Rendered once the editor has written the fragment, so that the edit shows.
@@ -227,7 +227,7 @@ void FormDigest::DropTree1_DocumentClick(const QString& title, const QList<Fragm
 
 void FormDigest::rendDocument(const QString& title, const QList<Fragment>& Frags)
 {
-    Procedure proc(m_app.errors(), "Digest", "rendDocument", {title});
+    Procedure proc(m_errors, "Digest", "rendDocument", {title});
     GelAffichage gel(this);
     if (!m_notes->RendreDocument(title, Frags))
         return;
@@ -245,7 +245,7 @@ void FormDigest::DropTree1_RootDocsModified()
 
 void FormDigest::DropTree1_DisplayArchive(const QString& ArcFileName)
 {
-    Procedure proc(m_app.errors(), "Digest", "DropTree1_DisplayArchive", {ArcFileName});
+    Procedure proc(m_errors, "Digest", "DropTree1_DisplayArchive", {ArcFileName});
     GelAffichage gel(this);
     m_docBrowser->show();
     afficheDansZoneNotes(m_docBrowser);
@@ -256,14 +256,14 @@ void FormDigest::DropTree1_DisplayArchive(const QString& ArcFileName)
 
 void FormDigest::DropTree1_ViewLocalPage(const QString& PageFileName)
 {
-    Procedure proc(m_app.errors(), "Digest", "DropTree1_ViewLocalPage", {PageFileName});
+    Procedure proc(m_errors, "Digest", "DropTree1_ViewLocalPage", {PageFileName});
     if (!m_historique->AfficheCopieLocaleDansArbreSessions(PageFileName))
-        m_app.dialogs().okBox(QStringLiteral("Pas de page locale associée à cet extrait"));
+        m_dialogs.okBox(QStringLiteral("Pas de page locale associée à cet extrait"));
 }
 
 void FormDigest::HistoryCtl_ReplayURL(const QString& adresse)
 {
-    Procedure proc(m_app.errors(), "Digest", "HistoryCtl_ReplayURL", {adresse});
+    Procedure proc(m_errors, "Digest", "HistoryCtl_ReplayURL", {adresse});
     if (adresse.isEmpty())
         return;
     SetGlobalOffline(true);
@@ -272,12 +272,12 @@ void FormDigest::HistoryCtl_ReplayURL(const QString& adresse)
 
 void FormDigest::HistoryCtl_ErrorURL()
 {
-    m_app.dialogs().okBox(QStringLiteral("Page inaccessible..."));
+    m_dialogs.okBox(QStringLiteral("Page inaccessible..."));
 }
 
 void FormDigest::HistoryCtl_NavURLdistant(const QString& adresse)
 {
-    Procedure proc(m_app.errors(), "Digest", "HistoryCtl_NavURLdistant", {adresse});
+    Procedure proc(m_errors, "Digest", "HistoryCtl_NavURLdistant", {adresse});
     fermeVersBarre(adresse);
 }
 

@@ -1,7 +1,11 @@
 #include "FormNewModele.h"
 
 #include "ModelsViewCtl.h"
-#include "core/shell/AppState.h"
+#include "core/base/AppSettings.h"
+#include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
+#include "core/base/ProgramFolder.h"
+#include "core/notes/TemplateChoice.h"
 #include "ui/base/CentreOnScreen.h"
 
 #include <QHBoxLayout>
@@ -10,10 +14,12 @@
 
 namespace keo {
 
-FormNewModele::FormNewModele(AppState& app, QWidget* parent)
+FormNewModele::FormNewModele(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                             ProgramFolder& program, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_app(app), m_choice(app.errors(), app.dialogs(), app.templates())
+      m_errors(errors), m_dialogs(dialogs), m_settings(settings), m_program(program),
+      m_choice(errors, dialogs, TemplateChoice(settings, program.path()))
 {
     setObjectName(QStringLiteral("FormNewModele"));
     setWindowTitle(QStringLiteral("Changer de modèle pour la mise en page"));
@@ -38,15 +44,16 @@ FormNewModele::FormNewModele(AppState& app, QWidget* parent)
     layout->addLayout(buttons);
     resize(520, 300);
 
-    Procedure proc(m_app.errors(), "FormNewModele", "Form_Load");
+    Procedure proc(m_errors, "FormNewModele", "Form_Load");
     m_choice.Open();
     m_ctl->Afficher();
     centrerSurEcran(*this);
 }
 
-bool FormNewModele::Choisir(AppState& app, QWidget* parent)
+bool FormNewModele::Choisir(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                            ProgramFolder& program, QWidget* parent)
 {
-    FormNewModele form(app, parent);
+    FormNewModele form(errors, dialogs, settings, program, parent);
     return form.exec() == QDialog::Accepted;
 }
 

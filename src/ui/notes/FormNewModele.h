@@ -6,7 +6,10 @@
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
+struct AppSettings;
+class ProgramFolder;
 class ModelsViewCtl;
 
 // "Changer de modèle pour la mise en page": the template chooser; every choice takes effect
@@ -16,10 +19,12 @@ class FormNewModele : public QDialog
     Q_OBJECT
 
 public:
-    explicit FormNewModele(AppState& app, QWidget* parent = nullptr);
+    explicit FormNewModele(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                           ProgramFolder& program, QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when it was left with "Valider".
-    static bool Choisir(AppState& app, QWidget* parent);
+    static bool Choisir(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                        ProgramFolder& program, QWidget* parent);
 
     ModelsViewCtl* ModelsViewCtl1() const { return m_ctl; }
 
@@ -30,7 +35,10 @@ public Q_SLOTS:
     void reject() override;
 
 private:
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    AppSettings& m_settings;
+    ProgramFolder& m_program;
     NewModeleChoice m_choice;
     ModelsViewCtl* m_ctl = nullptr;
 };

@@ -2,10 +2,10 @@
 
 #include "HistBrowserFindBar.h"
 #include "HistBrowserImages.h"
+#include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
 #include "core/notes/HtmlClipboard.h"
 #include "core/notes/NotesTree.h"
-#include "core/shell/AppState.h"
 #include "platform/web/FrenchContextMenu.h"
 #include "platform/web/HistPage.h"
 #include "platform/web/HtmlClipboard.h"
@@ -37,11 +37,11 @@ QUrl addressOf(const QString& url)
 
 } // namespace
 
-HistBrowser::HistBrowser(AppState& app, QWidget* parent)
-    : QWidget(parent), m_app(app), m_page(new HistPage(app.settings.UsersFolder, this)),
-      m_view(new QWebEngineView(this)), m_toolbar(new QToolBar(this)),
-      m_utility(new QToolBar(this)), m_documents(new QComboBox(this)),
-      m_findBar(new HistBrowserFindBar(this))
+HistBrowser::HistBrowser(Dialogs& dialogs, AppSettings& settings, QWidget* parent)
+    : QWidget(parent), m_dialogs(dialogs), m_settings(settings),
+      m_page(new HistPage(settings.UsersFolder, this)), m_view(new QWebEngineView(this)),
+      m_toolbar(new QToolBar(this)), m_utility(new QToolBar(this)),
+      m_documents(new QComboBox(this)), m_findBar(new HistBrowserFindBar(this))
 {
     m_view->setPage(m_page);
     menuContextuelFrancais(m_view);
@@ -147,10 +147,10 @@ void HistBrowser::Navigate(const QString& url)
     m_page->setOffline(true);
     if (address.isLocalFile() && m_page->allowed(address) &&
         !QFileInfo(address.toLocalFile()).isFile()) {
-        m_app.dialogs().message({QStringLiteral("Attention"),
-                                 QStringLiteral("La copie locale de cette page est introuvable :") +
-                                     QStringLiteral("\r\n") + address.toLocalFile(),
-                                 DialogIcon::Warning, DialogButtons::Ok, DialogAnswer::Ok});
+        m_dialogs.message({QStringLiteral("Attention"),
+                           QStringLiteral("La copie locale de cette page est introuvable :") +
+                               QStringLiteral("\r\n") + address.toLocalFile(),
+                           DialogIcon::Warning, DialogButtons::Ok, DialogAnswer::Ok});
         m_page->load(QUrl(QStringLiteral("about:blank")));
         return;
     }
@@ -250,8 +250,8 @@ void HistBrowser::capture(bool all)
 void HistBrowser::copyRefused(const QString& text)
 {
     HtmlClipboard::ClearClipboard();
-    m_app.dialogs().message({QStringLiteral("Attention"), text, DialogIcon::Critical,
-                             DialogButtons::Ok, DialogAnswer::Ok});
+    m_dialogs.message({QStringLiteral("Attention"), text, DialogIcon::Critical, DialogButtons::Ok,
+                       DialogAnswer::Ok});
 }
 
 void HistBrowser::openSearch()

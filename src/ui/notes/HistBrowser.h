@@ -13,7 +13,8 @@ class QWebEngineView;
 
 namespace keo {
 
-class AppState;
+class Dialogs;
+struct AppSettings;
 class HistBrowserFindBar;
 class HistPage;
 class NotesTree;
@@ -29,7 +30,7 @@ public:
     // The buttons of the main toolbar, by the index its click handler receives.
     enum Button { CopyAll = 0, CopyFrag = 1, AutoSelect = 2, UpSelect = 3, Search = 4 };
 
-    explicit HistBrowser(AppState& app, QWidget* parent = nullptr);
+    explicit HistBrowser(Dialogs& dialogs, AppSettings& settings, QWidget* parent = nullptr);
     ~HistBrowser() override;
 
     // Shows a local copy, given as a path or a "file:" address, offline. An address outside
@@ -73,7 +74,8 @@ private:
     void copyRefused(const QString& text);
     void openSearch();
 
-    AppState& m_app;
+    Dialogs& m_dialogs;
+    AppSettings& m_settings;
     HistPage* m_page;
     QWebEngineView* m_view;
     QToolBar* m_toolbar;

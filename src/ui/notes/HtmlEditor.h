@@ -121,6 +121,11 @@ private:
     void buildToolbars();
     void buildFontLists();
     void buildMenuBar();
+    QMenu* addTopMenu(const QString& key, const QString& caption);
+    void buildEditMenu();
+    void buildViewAndFormatMenus();
+    void buildTableMenu();
+    void build2DMenu();
     QAction* addMenuItem(QMenu* menu, const QString& key, const QString& caption,
                          Decmd command = Decmd(0));
     void fillFormatMenu(const QStringList& names);

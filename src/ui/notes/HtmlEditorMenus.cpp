@@ -60,16 +60,25 @@ void HtmlEditor::buildMenuBar()
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("tbrMenu"));
     m_menuBar->setNativeMenuBar(false);
-    auto addMenu = [this](const QString& key, const QString& caption) {
-        QMenu* menu = m_menuBar->addMenu(caption);
-        menu->setObjectName(key);
-        m_menus.insert(key, menu);
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateMenuStates(menu); });
-        connect(menu, &QMenu::triggered, this, &HtmlEditor::onMenuItem);
-        return menu;
-    };
+    buildEditMenu();
+    buildViewAndFormatMenus();
+    buildTableMenu();
+    build2DMenu();
+}
 
-    QMenu* edit = addMenu(QStringLiteral("mnuEditTOP"), QStringLiteral("Edition"));
+QMenu* HtmlEditor::addTopMenu(const QString& key, const QString& caption)
+{
+    QMenu* menu = m_menuBar->addMenu(caption);
+    menu->setObjectName(key);
+    m_menus.insert(key, menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateMenuStates(menu); });
+    connect(menu, &QMenu::triggered, this, &HtmlEditor::onMenuItem);
+    return menu;
+}
+
+void HtmlEditor::buildEditMenu()
+{
+    QMenu* edit = addTopMenu(QStringLiteral("mnuEditTOP"), QStringLiteral("Edition"));
     const QString editCaptions[] = {QStringLiteral("Annuler\tCtrl-Z"),
                                     QStringLiteral("Refaire\tCtrl-Y"),
                                     QString(),
@@ -93,16 +102,22 @@ void HtmlEditor::buildMenuBar()
     find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(find);
     m_actions.value(QStringLiteral("EditSub(10)"))->setCheckable(true);
+}
 
-    QMenu* view = addMenu(QStringLiteral("mnuViewTOP"), QStringLiteral("Voir"));
+void HtmlEditor::buildViewAndFormatMenus()
+{
+    QMenu* view = addTopMenu(QStringLiteral("mnuViewTOP"), QStringLiteral("Voir"));
     addMenuItem(view, QStringLiteral("EditView(0)"), QStringLiteral("Bordures"))
         ->setCheckable(true);
     addMenuItem(view, QStringLiteral("EditView(1)"), QStringLiteral("Détails"))->setCheckable(true);
 
-    QMenu* format = addMenu(QStringLiteral("mnuFormatTOP"), QStringLiteral("Format"));
+    QMenu* format = addTopMenu(QStringLiteral("mnuFormatTOP"), QStringLiteral("Format"));
     addMenuItem(format, QStringLiteral("Dummy"), QString());
+}
 
-    QMenu* table = addMenu(QStringLiteral("mnuTableTOP"), QStringLiteral("Table"));
+void HtmlEditor::buildTableMenu()
+{
+    QMenu* table = addTopMenu(QStringLiteral("mnuTableTOP"), QStringLiteral("Table"));
     const QString tableCaptions[] = {
         QStringLiteral("Insérer une table..."),   QString(),
         QStringLiteral("Insérer une ligne"),      QStringLiteral("Insérer une colonne"),
@@ -117,8 +132,11 @@ void HtmlEditor::buildMenuBar()
             addMenuItem(table, QStringLiteral("TableSub(%1)").arg(i), tableCaptions[i],
                         commandAt(kTableCommands, i));
     }
+}
 
-    QMenu* twoD = addMenu(QStringLiteral("mnu2DTOP"), QStringLiteral("2D"));
+void HtmlEditor::build2DMenu()
+{
+    QMenu* twoD = addTopMenu(QStringLiteral("mnu2DTOP"), QStringLiteral("2D"));
     const QString twoDCaptions[] = {kMakeAbsolute,
                                     QStringLiteral("Premier plan"),
                                     QStringLiteral("Arrière-plan"),

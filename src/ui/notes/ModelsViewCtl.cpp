@@ -1,7 +1,11 @@
 #include "ModelsViewCtl.h"
 
+#include "core/base/AppSettings.h"
+#include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
+#include "core/base/ProgramFolder.h"
 #include "core/notes/ModelsView.h"
-#include "core/shell/AppState.h"
+#include "core/notes/TemplateChoice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,9 +22,10 @@ constexpr int kPictureHeight = 150;
 
 } // namespace
 
-ModelsViewCtl::ModelsViewCtl(AppState& app, QWidget* parent)
-    : QWidget(parent),
-      m_own(std::make_unique<ModelsView>(app.errors(), app.dialogs(), app.templates())),
+ModelsViewCtl::ModelsViewCtl(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                             ProgramFolder& program, QWidget* parent)
+    : QWidget(parent), m_own(std::make_unique<ModelsView>(
+                           errors, dialogs, TemplateChoice(settings, program.path()))),
       m_view(m_own.get())
 {
     build();

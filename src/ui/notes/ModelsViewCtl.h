@@ -8,7 +8,10 @@ class QListWidget;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
+struct AppSettings;
+class ProgramFolder;
 class ModelsView;
 
 // The template chooser: "Modèles disponibles", the list of template descriptions and the
@@ -19,7 +22,8 @@ class ModelsViewCtl : public QWidget
 
 public:
     // A chooser with a template list of its own.
-    explicit ModelsViewCtl(AppState& app, QWidget* parent = nullptr);
+    explicit ModelsViewCtl(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                           ProgramFolder& program, QWidget* parent = nullptr);
     // A chooser over a template list kept by its dialog.
     explicit ModelsViewCtl(ModelsView& view, QWidget* parent = nullptr);
     ~ModelsViewCtl() override;

@@ -1,8 +1,10 @@
 #include "docBrowser.h"
 
 #include "HistBrowserImages.h"
+#include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
-#include "core/shell/AppState.h"
+#include "core/base/ErrorHandler.h"
+#include "core/base/ProgramFolder.h"
 #include "platform/web/FrenchContextMenu.h"
 #include "platform/web/HtmlClipboard.h"
 #include "platform/web/NotesPage.h"
@@ -95,8 +97,10 @@ protected:
 
 } // namespace
 
-docBrowser::docBrowser(AppState& app, QWidget* parent)
-    : QWidget(parent), m_app(app), m_page(new DocPage(this)), m_view(new QWebEngineView(this)),
+docBrowser::docBrowser(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                       ProgramFolder& program, QWidget* parent)
+    : QWidget(parent), m_errors(errors), m_dialogs(dialogs), m_settings(settings),
+      m_program(program), m_page(new DocPage(this)), m_view(new QWebEngineView(this)),
       m_toolbar(new QToolBar(this)), m_label(new QLabel(this))
 {
     // A rendered document is the pupil's fragments: nothing of theirs runs.
@@ -202,7 +206,7 @@ void docBrowser::tbrButtons_ButtonClick(int index)
         print();
         break;
     case Modeles:
-        FormNewModele::Choisir(m_app, this);
+        FormNewModele::Choisir(m_errors, m_dialogs, m_settings, m_program, this);
         Q_EMIT reloadTemplates();
         break;
     default:
@@ -214,8 +218,8 @@ void docBrowser::print()
 {
     // Printing needs a document, and one print at a time.
     if (isBlank(m_page->url()) || printing()) {
-        m_app.dialogs().message({QString(), QStringLiteral("commande d'impression indisponible."),
-                                 DialogIcon::None, DialogButtons::Ok, DialogAnswer::Ok});
+        m_dialogs.message({QString(), QStringLiteral("commande d'impression indisponible."),
+                           DialogIcon::None, DialogButtons::Ok, DialogAnswer::Ok});
         return;
     }
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
@@ -233,12 +237,11 @@ void docBrowser::printOn(std::shared_ptr<QPrinter> printer)
         const QFileInfo file(printer->outputFileName());
         if (printer->outputFileName().isEmpty() || !QFileInfo(file.absolutePath()).isWritable() ||
             (file.exists() && !file.isWritable())) {
-            m_app.dialogs().message(
-                {QString(),
-                 QStringLiteral("Erreur d'impression : ") +
-                     QStringLiteral("le fichier « %1 » ne peut pas être écrit.")
-                         .arg(QDir::toNativeSeparators(printer->outputFileName())),
-                 DialogIcon::Critical, DialogButtons::Ok, DialogAnswer::Ok});
+            m_dialogs.message({QString(),
+                               QStringLiteral("Erreur d'impression : ") +
+                                   QStringLiteral("le fichier « %1 » ne peut pas être écrit.")
+                                       .arg(QDir::toNativeSeparators(printer->outputFileName())),
+                               DialogIcon::Critical, DialogButtons::Ok, DialogAnswer::Ok});
             Q_EMIT printDone(false);
             return;
         }
@@ -262,14 +265,13 @@ void docBrowser::printFinished(bool ok)
     const std::shared_ptr<QPrinter> printer = std::move(m_printer);
     QApplication::restoreOverrideCursor();
     if (!ok)
-        m_app.dialogs().message(
-            {QString(),
-             QStringLiteral("Erreur d'impression : ") +
-                 (printer && printer->outputFormat() == QPrinter::PdfFormat
-                      ? QStringLiteral("le fichier « %1 » n'a pas pu être écrit.")
-                            .arg(QDir::toNativeSeparators(printer->outputFileName()))
-                      : QStringLiteral("l'imprimante n'a pas accepté le document.")),
-             DialogIcon::Critical, DialogButtons::Ok, DialogAnswer::Ok});
+        m_dialogs.message({QString(),
+                           QStringLiteral("Erreur d'impression : ") +
+                               (printer && printer->outputFormat() == QPrinter::PdfFormat
+                                    ? QStringLiteral("le fichier « %1 » n'a pas pu être écrit.")
+                                          .arg(QDir::toNativeSeparators(printer->outputFileName()))
+                                    : QStringLiteral("l'imprimante n'a pas accepté le document.")),
+                           DialogIcon::Critical, DialogButtons::Ok, DialogAnswer::Ok});
     Q_EMIT printDone(ok);
 }
 

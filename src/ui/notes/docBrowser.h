@@ -13,7 +13,10 @@ class QWebEngineView;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
+struct AppSettings;
+class ProgramFolder;
 class NotesPage;
 
 // The document browser of the note-taking window: the pupil's document rendered through
@@ -27,7 +30,8 @@ public:
     // The toolbar's buttons, by the index its click handler receives.
     enum Button { BrowseDoc = 0, Print = 1, Modeles = 2 };
 
-    explicit docBrowser(AppState& app, QWidget* parent = nullptr);
+    explicit docBrowser(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                        ProgramFolder& program, QWidget* parent = nullptr);
     ~docBrowser() override;
 
     // Shows an address (a path or a URL), offline exactly when the program is.
@@ -62,7 +66,10 @@ private:
     void print();
     void printFinished(bool ok);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    AppSettings& m_settings;
+    ProgramFolder& m_program;
     NotesPage* m_page;
     QWebEngineView* m_view;
     QToolBar* m_toolbar;

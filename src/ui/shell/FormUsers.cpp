@@ -1,13 +1,18 @@
 #include "FormUsers.h"
 
+#include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
+#include "core/base/ProgramFolder.h"
 #include "core/base/TextFile.h"
 #include "core/history/SessionRows.h"
+#include "core/notes/TemplateChoice.h"
 #include "core/notes/TemplateConfig.h"
 #include "core/shell/AccessCode.h"
-#include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
+#include "core/shell/UserSession.h"
 #include "core/users/User.h"
+#include "core/users/UsersFolder.h"
 #include "platform/web/BrowserWindow.h"
 #include "ui/base/CentreOnScreen.h"
 #include "ui/base/ElidedLabel.h"
@@ -46,10 +51,13 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-FormUsers::FormUsers(AppState& app, QWidget* parent)
+FormUsers::FormUsers(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                     ProgramFolder& program, UsersFolder& usersFolder, UserSession& session,
+                     QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_app(app)
+      m_errors(errors), m_dialogs(dialogs), m_settings(settings), m_program(program),
+      m_usersFolder(usersFolder), m_session(session)
 {
     setObjectName(QStringLiteral("FormUsers"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,7 +74,7 @@ FormUsers::~FormUsers()
 
 void FormUsers::Form_Load()
 {
-    Procedure proc(m_app.errors(), "FormUsers", "Form_Load");
+    Procedure proc(m_errors, "FormUsers", "Form_Load");
     Init();
 
     m_panel->clear();
@@ -75,14 +83,14 @@ void FormUsers::Form_Load()
     centrerSurEcran(*this);
     m_farewell = true;
 
-    m_mode->setText(m_app.AdminMode ? QStringLiteral("Administrateur")
-                                    : QStringLiteral("Utilisateur"));
+    m_mode->setText(m_session.AdminMode ? QStringLiteral("Administrateur")
+                                        : QStringLiteral("Utilisateur"));
     m_usersCtl->ReadUsers();
 }
 
 void FormUsers::Init()
 {
-    Procedure proc(m_app.errors(), "FormUsers", "Init");
+    Procedure proc(m_errors, "FormUsers", "Init");
 
     m_toolbar = new UsersToolbar(this);
     connect(m_toolbar, &UsersToolbar::ButtonClick, this, &FormUsers::Toolbar1_ButtonClick);
@@ -90,7 +98,7 @@ void FormUsers::Init()
     // Band 2: the user chooser and the mode.
     auto* chooser = new QWidget(this);
     m_usersCtl = new UsersCtl(
-        m_app, [this] { return userOpen(); }, chooser);
+        m_errors, m_usersFolder, [this] { return userOpen(); }, chooser);
     m_usersCtl->setObjectName(QStringLiteral("UsersCtl1"));
     connect(m_usersCtl, &UsersCtl::NouvelUtilisateur, this, &FormUsers::NouvelUtilisateur);
     connect(m_usersCtl, &UsersCtl::AbandonnerUtilisateur, this, &FormUsers::AbandonnerUtilisateur);
@@ -110,9 +118,9 @@ void FormUsers::Init()
 
     // Band 3: where the work is kept and how notes are laid out.
     auto* places = new QWidget(this);
-    m_usersFolder = new ElidedLabel(places);
-    m_usersFolder->setObjectName(QStringLiteral("LabelUsersFolder"));
-    m_usersFolder->setFullText(m_app.settings.UsersFolder);
+    m_usersFolderLabel = new ElidedLabel(places);
+    m_usersFolderLabel->setObjectName(QStringLiteral("LabelUsersFolder"));
+    m_usersFolderLabel->setFullText(m_settings.UsersFolder);
     m_template = new ElidedLabel(places);
     m_template->setObjectName(QStringLiteral("LabelModele"));
     m_template->setFullText(ReadDescriptionModele());
@@ -120,7 +128,7 @@ void FormUsers::Init()
     placesLayout->setContentsMargins(0, 0, 0, 0);
     placesLayout->setVerticalSpacing(2);
     placesLayout->addWidget(plainLabel(QStringLiteral("dossier de sauvegarde :"), places), 0, 0);
-    placesLayout->addWidget(m_usersFolder, 0, 1);
+    placesLayout->addWidget(m_usersFolderLabel, 0, 1);
     placesLayout->addWidget(plainLabel(QStringLiteral("modèle de notes :"), places), 1, 0);
     placesLayout->addWidget(m_template, 1, 1);
     placesLayout->setColumnStretch(1, 1);
@@ -139,13 +147,13 @@ void FormUsers::Init()
 
 QString FormUsers::ReadDescriptionModele() const
 {
-    return TemplateConfig(m_app.errors(), m_app.dialogs(), m_app.templates())
+    return TemplateConfig(m_errors, m_dialogs, TemplateChoice(m_settings, m_program.path()))
         .ReadDescriptionModele();
 }
 
 void FormUsers::Toolbar1_ButtonClick(int index)
 {
-    Procedure proc(m_app.errors(), "FormUsers", "Toolbar1_ButtonClick", {QString::number(index)});
+    Procedure proc(m_errors, "FormUsers", "Toolbar1_ButtonClick", {QString::number(index)});
     switch (index) {
     case UsersToolbar::Quitter:
         Quitter();
@@ -170,87 +178,86 @@ void FormUsers::Toolbar1_ButtonClick(int index)
 void FormUsers::NouvelUtilisateur(const QString& name)
 {
     // A user whose files fail the check is not opened; the window stays as it was.
-    if (!OuvrirUtilisateur(m_app, name))
+    if (!OuvrirUtilisateur(m_session, m_usersFolder, name))
         return;
     InfosUtilisateur();
     // His session is open elsewhere: closed again when declined, else shown as consulted.
-    if (!OuvrirSession(m_app)) {
+    if (!OuvrirSession(m_session, m_dialogs)) {
         AbandonnerUtilisateur();
         m_panel->clear();
         m_panel->hide();
         return;
     }
-    const User& user = *m_app.CurrentUser;
+    const User& user = *m_session.CurrentUser;
     if (user.ConsultationSeule)
         m_panel->setUserLabel(user.Name + QStringLiteral("  - en consultation seulement"));
 }
 
 void FormUsers::AbandonnerUtilisateur()
 {
-    Procedure proc(m_app.errors(), "FormUsers", "UsersCtl1_AbandonnerUtilisateur");
+    Procedure proc(m_errors, "FormUsers", "UsersCtl1_AbandonnerUtilisateur");
     FermerUtilisateur();
 }
 
 void FormUsers::InfosUtilisateur()
 {
-    Procedure proc(m_app.errors(), "FormUsers", "InfosUtilisateur");
-    const User& user = *m_app.CurrentUser;
+    Procedure proc(m_errors, "FormUsers", "InfosUtilisateur");
+    const User& user = *m_session.CurrentUser;
     m_panel->show();
     m_panel->setGroups(user.estdansunGroupe ? user.strGroupeName.mid(kCrLf.size()) : QString());
     m_panel->setUserLabel(user.estunGroupe ? user.Name + QStringLiteral("  - est un groupe")
                                            : user.Name);
-    m_panel->setSessions(SessionsEnregistrees(*m_app.CurrentHisto()));
+    m_panel->setSessions(SessionsEnregistrees(*m_session.CurrentHisto()));
 }
 
 void FormUsers::FermerUtilisateur()
 {
     // The archive of the end of a session shows its progress window.
-    FormZip archivage(m_app, this);
+    FormZip archivage(m_usersFolder, this);
     const ProgressionArchive progression = archivage.progression();
-    keo::FermerUtilisateur(m_app, &progression);
+    keo::FermerUtilisateur(m_session, m_usersFolder, &progression);
     FermerFenetresIE();
     // KEO's browser windows are closed here once they exist.
 }
 
 bool FormUsers::userOpen() const
 {
-    return m_app.CurrentUser != nullptr;
+    return m_session.CurrentUser != nullptr;
 }
 
 bool FormUsers::Acces_Gestion()
 {
-    Procedure proc(m_app.errors(), "FormUsers", "Acces_Gestion");
-    if (m_app.ModeProf || m_app.settings.AdminCode.isEmpty())
+    Procedure proc(m_errors, "FormUsers", "Acces_Gestion");
+    if (m_session.ModeProf || m_settings.AdminCode.isEmpty())
         return true;
 
     QString error;
     QString answer = QStringLiteral(" ");
     for (;;) {
-        answer = m_app.dialogs().input(
+        answer = m_dialogs.input(
             {QString(),
              error + kCrLf + kCrLf + QStringLiteral("Tapez le code d'accès administrateur :"),
              answer, true});
         if (answer.isEmpty())
             return false;
-        if (accesscode::matches(m_app.settings.AdminCode, answer))
+        if (accesscode::matches(m_settings.AdminCode, answer))
             return true;
         error = QStringLiteral("Code d'accès NON VALIDE !!!");
-        m_app.dialogs().beep();
+        m_dialogs.beep();
     }
 }
 
 void FormUsers::msgNoUserSelect()
 {
-    Procedure proc(m_app.errors(), "FormUsers", "msgNoUserSelect");
-    m_app.dialogs().beep();
-    m_app.dialogs().okBox(
-        QStringLiteral("Naviguer et prendre des notes ne sont opérationnels que si") + kCrLf +
-        QStringLiteral("un utilisateur a été sélectionné."));
+    Procedure proc(m_errors, "FormUsers", "msgNoUserSelect");
+    m_dialogs.beep();
+    m_dialogs.okBox(QStringLiteral("Naviguer et prendre des notes ne sont opérationnels que si") +
+                    kCrLf + QStringLiteral("un utilisateur a été sélectionné."));
 }
 
 void FormUsers::notYetAvailable()
 {
-    m_app.dialogs().information(
+    m_dialogs.information(
         QStringLiteral("Cette fonction n'est pas encore disponible dans cette version de KEO."));
 }
 
@@ -334,7 +341,7 @@ void FormUsers::APropos()
 
 void FormUsers::Form_KeyDown(int keyCode, int shift, bool& handled)
 {
-    Procedure proc(m_app.errors(), "FormUsers", "Form_KeyDown",
+    Procedure proc(m_errors, "FormUsers", "Form_KeyDown",
                    {QString::number(keyCode), QString::number(shift)});
     if (keyCode == kKeyF1) {
         Q_EMIT helpRequested(kHelpTopic);
@@ -344,7 +351,7 @@ void FormUsers::Form_KeyDown(int keyCode, int shift, bool& handled)
 
 void FormUsers::closeEvent(QCloseEvent* event)
 {
-    Procedure proc(m_app.errors(), "FormUsers", "Form_Unload");
+    Procedure proc(m_errors, "FormUsers", "Form_Unload");
     // Closed from its title bar with a user open: his session must still be closed.
     if (userOpen())
         FermerUtilisateur();

@@ -8,7 +8,12 @@ class QLabel;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
+struct AppSettings;
+class ProgramFolder;
+class UsersFolder;
+class UserSession;
 class ElidedLabel;
 class FrmSplash;
 class UserInfoPanel;
@@ -25,7 +30,9 @@ class FormUsers : public QWidget
 public:
     static constexpr int kHelpTopic = 11000;
 
-    explicit FormUsers(AppState& app, QWidget* parent = nullptr);
+    explicit FormUsers(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                       ProgramFolder& program, UsersFolder& usersFolder, UserSession& session,
+                       QWidget* parent = nullptr);
     ~FormUsers() override;
 
     QString ReadDescriptionModele() const;
@@ -79,13 +86,18 @@ private:
     void notYetAvailable();
     FrmSplash* loadSplash();
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    AppSettings& m_settings;
+    ProgramFolder& m_program;
+    UsersFolder& m_usersFolder;
+    UserSession& m_session;
     bool m_farewell = true;
     QPointer<FrmSplash> m_splash;
     UsersToolbar* m_toolbar = nullptr;
     UsersCtl* m_usersCtl = nullptr;
     QLabel* m_mode = nullptr;
-    ElidedLabel* m_usersFolder = nullptr;
+    ElidedLabel* m_usersFolderLabel = nullptr;
     ElidedLabel* m_template = nullptr;
     UserInfoPanel* m_panel = nullptr;
 };

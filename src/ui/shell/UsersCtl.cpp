@@ -1,6 +1,6 @@
 #include "UsersCtl.h"
 
-#include "core/shell/AppState.h"
+#include "core/base/ErrorHandler.h"
 #include "core/users/UsersFolder.h"
 
 #include <QComboBox>
@@ -9,8 +9,10 @@
 
 namespace keo {
 
-UsersCtl::UsersCtl(AppState& app, std::function<bool()> isUserOpen, QWidget* parent)
-    : QWidget(parent), m_app(app), m_isUserOpen(std::move(isUserOpen)), m_users(app.usersFolder())
+UsersCtl::UsersCtl(ErrorHandler& errors, UsersFolder& usersFolder, std::function<bool()> isUserOpen,
+                   QWidget* parent)
+    : QWidget(parent), m_errors(errors), m_usersFolder(usersFolder),
+      m_isUserOpen(std::move(isUserOpen)), m_users(usersFolder)
 {
     m_list = new QComboBox(this);
     m_list->setObjectName(QStringLiteral("UserList"));
@@ -25,19 +27,19 @@ UsersCtl::UsersCtl(AppState& app, std::function<bool()> isUserOpen, QWidget* par
 
 void UsersCtl::ReadUsers()
 {
-    Procedure proc(m_app.errors(), "UsersCtl", "ReadUsers");
+    Procedure proc(m_errors, "UsersCtl", "ReadUsers");
     m_list->clear();
     QStringList names = m_users.ReadUsers();
     Users::sortAsTheLists(names);
     m_list->addItems(names);
     m_list->setCurrentIndex(-1);
     // The groups are read again with the users: a group is created or deleted with its user.
-    m_app.usersFolder().Groups.ReadGroups(m_app.usersFolder());
+    m_usersFolder.Groups.ReadGroups(m_usersFolder);
 }
 
 void UsersCtl::UserList_Click(int index)
 {
-    Procedure proc(m_app.errors(), "UsersCtl", "UserList_Click");
+    Procedure proc(m_errors, "UsersCtl", "UserList_Click");
     if (index < 0)
         return;
     const QString name = m_list->itemText(index);

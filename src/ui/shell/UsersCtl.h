@@ -9,7 +9,8 @@ class QComboBox;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class UsersFolder;
 
 // The user chooser of the main window: the sorted, read-only list of registered names. It
 // only tells its host what the pupil picked; the host opens and closes users.
@@ -19,7 +20,8 @@ class UsersCtl : public QWidget
 
 public:
     // `isUserOpen` tells whether the host has a user open, to be abandoned before the next.
-    UsersCtl(AppState& app, std::function<bool()> isUserOpen, QWidget* parent = nullptr);
+    UsersCtl(ErrorHandler& errors, UsersFolder& usersFolder, std::function<bool()> isUserOpen,
+             QWidget* parent = nullptr);
 
     // Fills the list again from the registry.
     void ReadUsers();
@@ -33,7 +35,8 @@ Q_SIGNALS:
 private:
     void UserList_Click(int index);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    UsersFolder& m_usersFolder;
     std::function<bool()> m_isUserOpen;
     Users m_users;
     QComboBox* m_list = nullptr;

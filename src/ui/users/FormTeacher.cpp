@@ -1,8 +1,13 @@
 #include "FormTeacher.h"
 
 #include "TeacherCtl.h"
-#include "core/shell/AppState.h"
+#include "core/base/AppSettings.h"
+#include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
+#include "core/base/ProgramFolder.h"
 #include "core/shell/SaveConfig.h"
+#include "core/shell/UserSession.h"
+#include "core/users/UsersFolder.h"
 #include "ui/base/CentreOnScreen.h"
 #include "ui/base/KeyCodes.h"
 #include "ui/base/KeyPreview.h"
@@ -24,17 +29,20 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent)
 
 } // namespace
 
-FormTeacher::FormTeacher(AppState& app, QWidget* parent)
+FormTeacher::FormTeacher(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                         ProgramFolder& program, UsersFolder& usersFolder, UserSession& session,
+                         QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_app(app)
+      m_errors(errors), m_dialogs(dialogs), m_settings(settings), m_program(program),
+      m_usersFolder(usersFolder), m_session(session)
 {
     setObjectName(QStringLiteral("FormTeacher"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" KEO - Gestion des utilisateurs"));
     previewKeys(this, &FormTeacher::Form_KeyDown);
 
-    m_ctl = new TeacherCtl(app, this);
+    m_ctl = new TeacherCtl(errors, dialogs, settings, program, usersFolder, this);
     m_ctl->setObjectName(QStringLiteral("TeacherCtl1"));
     QPushButton* utilisateur =
         button(QStringLiteral("Quitter en mode utilisateur"), "CommandQuitterUtilisateur", this);
@@ -61,7 +69,7 @@ FormTeacher::FormTeacher(AppState& app, QWidget* parent)
 
 void FormTeacher::Form_Load()
 {
-    Procedure proc(m_app.errors(), "FormTeacher", "Form_Load");
+    Procedure proc(m_errors, "FormTeacher", "Form_Load");
     m_ctl->Init();
     m_ctl->Init_TraceMode();
     prendreInstantane();
@@ -72,7 +80,7 @@ void FormTeacher::Form_Load()
 
 void FormTeacher::prendreInstantane()
 {
-    const AppSettings& s = m_app.settings;
+    const AppSettings& s = m_settings;
     m_snapshot = {s.UsersFolder,         s.StartingURL,         s.TraceMode,
                   s.AdminCode,           s.AutoArchive,         s.TemplateFile,
                   s.TemplateDescription, s.TemplateExtraitFile, s.TemplateFragmentFile,
@@ -81,7 +89,7 @@ void FormTeacher::prendreInstantane()
 
 void FormTeacher::remettreInstantane()
 {
-    AppSettings& s = m_app.settings;
+    AppSettings& s = m_settings;
     s.UsersFolder = m_snapshot.UsersFolder;
     s.StartingURL = m_snapshot.StartingURL;
     s.TraceMode = m_snapshot.TraceMode;
@@ -96,26 +104,26 @@ void FormTeacher::remettreInstantane()
 
 void FormTeacher::quitter(bool administrateur)
 {
-    m_app.AdminMode = administrateur;
-    m_app.ModeProf = administrateur;
+    m_session.AdminMode = administrateur;
+    m_session.ModeProf = administrateur;
     close();
 }
 
 void FormTeacher::CommandQuitterUtilisateur_Click()
 {
-    Procedure proc(m_app.errors(), "FormTeacher", "CommandQuitterUtilisateur_Click");
+    Procedure proc(m_errors, "FormTeacher", "CommandQuitterUtilisateur_Click");
     quitter(false);
 }
 
 void FormTeacher::CommandQuitterAdministrateur_Click()
 {
-    Procedure proc(m_app.errors(), "FormTeacher", "CommandQuitterAdministrateur_Click");
+    Procedure proc(m_errors, "FormTeacher", "CommandQuitterAdministrateur_Click");
     quitter(true);
 }
 
 void FormTeacher::CommandAnnuler_Click()
 {
-    Procedure proc(m_app.errors(), "FormTeacher", "CommandAnnuler_Click");
+    Procedure proc(m_errors, "FormTeacher", "CommandAnnuler_Click");
     m_annule = true;
     remettreInstantane();
     close();
@@ -123,7 +131,7 @@ void FormTeacher::CommandAnnuler_Click()
 
 void FormTeacher::Form_KeyDown(int keyCode, int shift, bool& handled)
 {
-    Procedure proc(m_app.errors(), "FormTeacher", "Form_KeyDown",
+    Procedure proc(m_errors, "FormTeacher", "Form_KeyDown",
                    {QString::number(keyCode), QString::number(shift)});
     if (keyCode == kKeyF1) {
         Q_EMIT helpRequested(kHelpTopic);
@@ -141,7 +149,7 @@ void FormTeacher::changeEvent(QEvent* event)
 
 void FormTeacher::closeEvent(QCloseEvent* event)
 {
-    Procedure proc(m_app.errors(), "FormTeacher", "Form_Unload");
+    Procedure proc(m_errors, "FormTeacher", "Form_Unload");
     if (m_fermee) {
         event->accept();
         return;
@@ -151,7 +159,7 @@ void FormTeacher::closeEvent(QCloseEvent* event)
     if (!m_annule)
         m_ctl->ValiderSaisies();
     if (m_ctl->gMakeSaveConfig || m_ctl->MakeSaveModele)
-        SaveConfig(m_app, m_ctl->MakeSaveModele);
+        SaveConfig(m_errors, m_dialogs, m_settings, m_program, m_session, m_ctl->MakeSaveModele);
     event->accept();
     Q_EMIT fermee();
 }

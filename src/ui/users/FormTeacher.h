@@ -5,7 +5,12 @@
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
+struct AppSettings;
+class ProgramFolder;
+class UsersFolder;
+class UserSession;
 class TeacherCtl;
 
 // The administration panel " KEO - Gestion des utilisateurs". Closing it, however it is
@@ -18,7 +23,9 @@ class FormTeacher : public QWidget
 public:
     static constexpr int kHelpTopic = 10000;
 
-    explicit FormTeacher(AppState& app, QWidget* parent = nullptr);
+    explicit FormTeacher(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                         ProgramFolder& program, UsersFolder& usersFolder, UserSession& session,
+                         QWidget* parent = nullptr);
 
     TeacherCtl* teacherCtl() const { return m_ctl; }
 
@@ -58,7 +65,12 @@ private:
     void remettreInstantane();
     void quitter(bool administrateur);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    AppSettings& m_settings;
+    ProgramFolder& m_program;
+    UsersFolder& m_usersFolder;
+    UserSession& m_session;
     TeacherCtl* m_ctl = nullptr;
     Snapshot m_snapshot;
     bool m_annule = false;

@@ -1,15 +1,14 @@
 #include "FormUnzip.h"
 
-#include "core/shell/AppState.h"
 #include "core/users/UserArchive.h"
 #include "core/users/UsersFolder.h"
 
 namespace keo {
 
-FormUnzip::FormUnzip(AppState& app, QWidget* parent)
+FormUnzip::FormUnzip(UsersFolder& usersFolder, QWidget* parent)
     : ArchiveProgressWindow(archivetexts::kTitreRegeneration, QStringLiteral("LabelRegeneration"),
                             &archivetexts::extractionDe, QString(), parent),
-      m_app(app)
+      m_usersFolder(usersFolder)
 {
 }
 
@@ -22,7 +21,7 @@ bool FormUnzip::Init(const QString& zipPath, const QString& name, const QString&
         FormUnzip* window;
         ~Fin() { window->fin(); }
     } fin{this};
-    return RegenererUtilisateur(m_app.usersFolder(), zipPath, name, p.fichier, p.executer);
+    return RegenererUtilisateur(m_usersFolder, zipPath, name, p.fichier, p.executer);
 }
 
 } // namespace keo

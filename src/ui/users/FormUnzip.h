@@ -4,7 +4,7 @@
 
 namespace keo {
 
-class AppState;
+class UsersFolder;
 
 // "Regénération d'un utilisateur": the progress window of restoring a user from a zip file.
 class FormUnzip : public ArchiveProgressWindow
@@ -12,7 +12,7 @@ class FormUnzip : public ArchiveProgressWindow
     Q_OBJECT
 
 public:
-    explicit FormUnzip(AppState& app, QWidget* parent = nullptr);
+    explicit FormUnzip(UsersFolder& usersFolder, QWidget* parent = nullptr);
 
     // Extracts the archive into the user folder of that name, showing the progress. Throws
     // KeoError as the extraction does; false when it was stopped. The source folder is not
@@ -20,7 +20,7 @@ public:
     bool Init(const QString& zipPath, const QString& name, const QString& sourceFolder);
 
 private:
-    AppState& m_app;
+    UsersFolder& m_usersFolder;
 };
 
 } // namespace keo

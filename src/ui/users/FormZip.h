@@ -5,7 +5,7 @@
 
 namespace keo {
 
-class AppState;
+class UsersFolder;
 
 // "Archivage": the progress window of archiving a user to his zip file, from the
 // administration panel and at the end of a session.
@@ -14,13 +14,13 @@ class FormZip : public ArchiveProgressWindow
     Q_OBJECT
 
 public:
-    explicit FormZip(AppState& app, QWidget* parent = nullptr);
+    explicit FormZip(UsersFolder& usersFolder, QWidget* parent = nullptr);
 
     // Archives the user of that name, showing the progress.
     ZipResult Init(const QString& name);
 
 private:
-    AppState& m_app;
+    UsersFolder& m_usersFolder;
 };
 
 } // namespace keo

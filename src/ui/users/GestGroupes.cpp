@@ -2,8 +2,8 @@
 
 #include "PanelControls.h"
 #include "UsersListCtl.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
-#include "core/shell/AppState.h"
 #include "core/users/GroupActions.h"
 #include "core/users/UserNames.h"
 #include "core/users/Users.h"
@@ -36,7 +36,19 @@ QString pourFichier(const QString& text)
 
 } // namespace
 
-GestGroupes::GestGroupes(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+GestGroupes::GestGroupes(ErrorHandler& errors, UsersFolder& usersFolder, QWidget* parent)
+    : QWidget(parent), m_errors(errors), m_usersFolder(usersFolder)
+{
+    QGroupBox* crees = buildGroupListFrame();
+    buildGroupFrame();
+    buildCreationFrame();
+    buildLayout(crees);
+    connectControls();
+
+    Init();
+}
+
+QGroupBox* GestGroupes::buildGroupListFrame()
 {
     auto* crees = panel::cadreGras(QStringLiteral("Groupes créés :"), "FrameGroupes", this);
     m_lstGroupes = new QListWidget(crees);
@@ -47,7 +59,11 @@ GestGroupes::GestGroupes(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     auto* creesLayout = new QVBoxLayout(crees);
     creesLayout->addWidget(m_lstGroupes);
     creesLayout->addWidget(m_cmdCreer);
+    return crees;
+}
 
+void GestGroupes::buildGroupFrame()
+{
     m_frameGroupe = panel::cadreGras(kCaption, "FrameGroupe", this);
     auto* commentaire =
         panel::cadre(QStringLiteral("Commentaire"), "FrameCommentaire", m_frameGroupe);
@@ -63,7 +79,10 @@ GestGroupes::GestGroupes(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     auto* groupeLayout = new QVBoxLayout(m_frameGroupe);
     groupeLayout->addWidget(commentaire);
     groupeLayout->addWidget(m_cmdSupprimer);
+}
 
+void GestGroupes::buildCreationFrame()
+{
     m_frameCreation = panel::cadre(QStringLiteral("Création d'un groupe"), "FrameCreation", this);
     m_txtNomGroupe = new QLineEdit(m_frameCreation);
     m_txtNomGroupe->setObjectName(QStringLiteral("txtNomGroupe"));
@@ -83,7 +102,10 @@ GestGroupes::GestGroupes(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     boutons->addWidget(m_cmdInscrire);
     boutons->addWidget(m_cmdAnnuler);
     creationLayout->addLayout(boutons, 2, 0, 1, 2);
+}
 
+void GestGroupes::buildLayout(QGroupBox* crees)
+{
     auto* haut = new QHBoxLayout;
     haut->addWidget(crees);
     haut->addWidget(m_frameGroupe);
@@ -91,7 +113,10 @@ GestGroupes::GestGroupes(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     layout->addLayout(haut);
     layout->addWidget(m_frameCreation);
     layout->addStretch();
+}
 
+void GestGroupes::connectControls()
+{
     connect(m_lstGroupes, &QListWidget::currentRowChanged, this, &GestGroupes::lstGroupes_Click);
     connect(m_cmdCreer, &QPushButton::clicked, this, &GestGroupes::cmdCreer_Click);
     connect(m_cmdAnnuler, &QPushButton::clicked, this, &GestGroupes::cmdAnnuler_Click);
@@ -100,8 +125,6 @@ GestGroupes::GestGroupes(AppState& app, QWidget* parent) : QWidget(parent), m_ap
     connect(m_txtNomGroupe, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_cmdInscrire->setEnabled(!text.isEmpty()); });
     m_cmdInscrire->setEnabled(false);
-
-    Init();
 }
 
 void GestGroupes::setUsersList(UsersListCtl* list)
@@ -118,9 +141,9 @@ UsersListCtl* GestGroupes::usersList()
 
 void GestGroupes::Init()
 {
-    Procedure proc(m_app.errors(), "GestGroupes", "Init");
+    Procedure proc(m_errors, "GestGroupes", "Init");
     m_groupes = Groupes();
-    m_groupes.ReadGroups(m_app.usersFolder());
+    m_groupes.ReadGroups(m_usersFolder);
     m_txtInfoGroupe->clear();
     m_frameGroupe->setTitle(kCaption);
     remplirListe();
@@ -151,10 +174,10 @@ void GestGroupes::lstGroupes_Click(int row)
 
 void GestGroupes::cmdCreer_Click()
 {
-    Procedure proc(m_app.errors(), "GestGroupes", "cmdCreer_Click");
+    Procedure proc(m_errors, "GestGroupes", "cmdCreer_Click");
     m_frameCreation->show();
     m_cmdInscrire->setEnabled(false);
-    const QString name = ReturnValideNameUser(m_app.usersFolder(), QString());
+    const QString name = ReturnValideNameUser(m_usersFolder, QString());
     if (name.isEmpty()) {
         m_frameCreation->hide();
         return;
@@ -171,15 +194,15 @@ void GestGroupes::cmdAnnuler_Click()
 
 void GestGroupes::cmdInscrire_Click()
 {
-    Procedure proc(m_app.errors(), "GestGroupes", "cmdInscrire_Click");
+    Procedure proc(m_errors, "GestGroupes", "cmdInscrire_Click");
     UsersListCtl* list = usersList();
     // Every registered name, whether the list shows it or not.
-    QStringList registered = Users(m_app.usersFolder()).ReadUsers();
+    QStringList registered = Users(m_usersFolder).ReadUsers();
     if (list)
         registered += list->allNames();
     const QString selection = list ? list->UserSelectionMultiple() : QString();
     const InscriptionGroupe result = InscrireGroupe(
-        m_app.usersFolder(), m_groupes, m_txtNomGroupe->text(), textfile::joinLines(registered),
+        m_usersFolder, m_groupes, m_txtNomGroupe->text(), textfile::joinLines(registered),
         selection, pourFichier(m_txtCommentGroupe->toPlainText()));
     switch (result) {
     case InscriptionGroupe::Inscrit:
@@ -207,10 +230,10 @@ void GestGroupes::cmdInscrire_Click()
 
 void GestGroupes::cmdSupprimer_Click()
 {
-    Procedure proc(m_app.errors(), "GestGroupes", "cmdSupprimer_Click");
+    Procedure proc(m_errors, "GestGroupes", "cmdSupprimer_Click");
     const int row = m_lstGroupes->currentRow();
     const int position = row >= 0 ? row + 1 : 0;
-    const bool supprime = SupprimerGroupe(m_app.usersFolder(), m_groupes, position);
+    const bool supprime = SupprimerGroupe(m_usersFolder, m_groupes, position);
     if (supprime) {
         remplirListe();
         if (m_lstGroupes->count() == 0) {

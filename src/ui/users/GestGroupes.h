@@ -13,7 +13,8 @@ class QPushButton;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class UsersFolder;
 class UsersListCtl;
 
 // The group panel of the administration panel's "Groupes" tab.
@@ -22,7 +23,7 @@ class GestGroupes : public QWidget
     Q_OBJECT
 
 public:
-    explicit GestGroupes(AppState& app, QWidget* parent = nullptr);
+    explicit GestGroupes(ErrorHandler& errors, UsersFolder& usersFolder, QWidget* parent = nullptr);
 
     // Reads the groups again, shows the first one and hides the creation frame.
     void Init();
@@ -36,6 +37,11 @@ Q_SIGNALS:
     void usersChanged();
 
 private:
+    QGroupBox* buildGroupListFrame();
+    void buildGroupFrame();
+    void buildCreationFrame();
+    void buildLayout(QGroupBox* crees);
+    void connectControls();
     void remplirListe();
     void lstGroupes_Click(int row);
     void cmdCreer_Click();
@@ -44,7 +50,8 @@ private:
     void cmdSupprimer_Click();
     UsersListCtl* usersList();
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    UsersFolder& m_usersFolder;
     // The panel's own groups, read at each Init.
     Groupes m_groupes;
     QPointer<UsersListCtl> m_usersList;

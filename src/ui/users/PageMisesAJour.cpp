@@ -3,7 +3,7 @@
 #include "OperationChecks.h"
 #include "PanelControls.h"
 #include "UsersListCtl.h"
-#include "core/shell/AppState.h"
+#include "core/base/ErrorHandler.h"
 #include "core/users/UserUpdates.h"
 #include "core/users/UsersFolder.h"
 
@@ -15,8 +15,10 @@
 
 namespace keo {
 
-PageMisesAJour::PageMisesAJour(AppState& app, UsersListCtl& users, QWidget* parent)
-    : QWidget(parent), m_app(app), m_users(users), m_checks(new OperationChecks(users, this))
+PageMisesAJour::PageMisesAJour(ErrorHandler& errors, UsersFolder& usersFolder, UsersListCtl& users,
+                               QWidget* parent)
+    : QWidget(parent), m_errors(errors), m_usersFolder(usersFolder), m_users(users),
+      m_checks(new OperationChecks(users, this))
 {
     auto* historique = panel::cadre(QStringLiteral("Regénération d'un historique"),
                                     "FrameRegenerationHistorique", this);
@@ -55,8 +57,8 @@ PageMisesAJour::PageMisesAJour(AppState& app, UsersListCtl& users, QWidget* pare
 
 void PageMisesAJour::CommandMaj_Click(ModeMiseAJour mode)
 {
-    Procedure proc(m_app.errors(), "TeacherCtl", "CommandMaj_Click");
-    MettreAJourUtilisateurs(m_app.usersFolder(), mode, m_users.UserSelectionMultiple());
+    Procedure proc(m_errors, "TeacherCtl", "CommandMaj_Click");
+    MettreAJourUtilisateurs(m_usersFolder, mode, m_users.UserSelectionMultiple());
     m_users.NoUserSelect();
 }
 

@@ -7,7 +7,8 @@ class QPushButton;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class UsersFolder;
 class OperationChecks;
 class UsersListCtl;
 enum class ModeMiseAJour;
@@ -19,12 +20,14 @@ class PageMisesAJour : public QWidget
     Q_OBJECT
 
 public:
-    PageMisesAJour(AppState& app, UsersListCtl& users, QWidget* parent = nullptr);
+    PageMisesAJour(ErrorHandler& errors, UsersFolder& usersFolder, UsersListCtl& users,
+                   QWidget* parent = nullptr);
 
 private:
     void CommandMaj_Click(ModeMiseAJour mode);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    UsersFolder& m_usersFolder;
     UsersListCtl& m_users;
     OperationChecks* m_checks;
     QCheckBox* m_depuisTraces;

@@ -5,8 +5,9 @@
 #include "OperationChecks.h"
 #include "PanelControls.h"
 #include "UsersListCtl.h"
+#include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
-#include "core/shell/AppState.h"
+#include "core/base/ErrorHandler.h"
 #include "core/users/UserArchiving.h"
 #include "core/users/UserDeletion.h"
 #include "core/users/UserRegeneration.h"
@@ -24,11 +25,32 @@ using panel::bouton;
 using panel::cadre;
 using panel::caseACocher;
 
-PageUtilisateurs::PageUtilisateurs(AppState& app, UsersListCtl& users, QWidget* parent)
-    : QWidget(parent), m_app(app), m_users(users), m_checks(new OperationChecks(users, this))
+PageUtilisateurs::PageUtilisateurs(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                                   UsersFolder& usersFolder, UsersListCtl& users, QWidget* parent)
+    : QWidget(parent), m_errors(errors), m_dialogs(dialogs), m_settings(settings),
+      m_usersFolder(usersFolder), m_users(users), m_checks(new OperationChecks(users, this))
+{
+    QWidget* selection = buildSelectionFrame();
+    QWidget* regeneration = buildRegenerationFrame();
+    m_inscrire = bouton(QStringLiteral("Inscrire un utilisateur"), "CommandInscrire", this);
+    buildLayout(selection, regeneration);
+    connectControls();
+}
+
+QWidget* PageUtilisateurs::buildSelectionFrame()
 {
     auto* selection =
         cadre(QStringLiteral("Pour les utilisateurs sélectionnés"), "FrameSelection", this);
+    QWidget* archivage = buildArchivingFrame(selection);
+    QWidget* suppression = buildDeletionFrame(selection);
+    auto* selectionLayout = new QVBoxLayout(selection);
+    selectionLayout->addWidget(archivage);
+    selectionLayout->addWidget(suppression);
+    return selection;
+}
+
+QWidget* PageUtilisateurs::buildArchivingFrame(QWidget* selection)
+{
     auto* archivage = cadre(QStringLiteral("Archivage des données dans un fichier comprimé (zip)"),
                             "FrameArchivage", selection);
     m_conserver = caseACocher(QStringLiteral("Conserver ou"), "CheckConserver", archivage);
@@ -39,7 +61,11 @@ PageUtilisateurs::PageUtilisateurs(AppState& app, UsersListCtl& users, QWidget* 
     archivageLayout->addWidget(m_conserver, 0, 0);
     archivageLayout->addWidget(m_supprimerArchive, 1, 0);
     archivageLayout->addWidget(m_archiver, 0, 1, 2, 1, Qt::AlignVCenter);
+    return archivage;
+}
 
+QWidget* PageUtilisateurs::buildDeletionFrame(QWidget* selection)
+{
     auto* suppression = cadre(QStringLiteral("Suppression "), "FrameSuppression", selection);
     m_listeEtDonnees =
         caseACocher(QStringLiteral("De la liste des inscrits et de toutes les données "),
@@ -55,11 +81,11 @@ PageUtilisateurs::PageUtilisateurs(AppState& app, UsersListCtl& users, QWidget* 
     suppressionLayout->addWidget(m_listeSeulement, 1, 0);
     suppressionLayout->addWidget(m_pagesLocales, 2, 0);
     suppressionLayout->addWidget(m_supprimer, 0, 1, 3, 1, Qt::AlignVCenter);
+    return suppression;
+}
 
-    auto* selectionLayout = new QVBoxLayout(selection);
-    selectionLayout->addWidget(archivage);
-    selectionLayout->addWidget(suppression);
-
+QWidget* PageUtilisateurs::buildRegenerationFrame()
+{
     auto* regeneration =
         cadre(QStringLiteral("Régénération d'un utilisateur"), "FrameRegeneration", this);
     m_depuisZip = caseACocher(QStringLiteral("à partir d'un fichier comprimé (zip)"),
@@ -69,15 +95,20 @@ PageUtilisateurs::PageUtilisateurs(AppState& app, UsersListCtl& users, QWidget* 
     auto* regenerationLayout = new QHBoxLayout(regeneration);
     regenerationLayout->addWidget(m_depuisZip);
     regenerationLayout->addWidget(m_fichierZip);
+    return regeneration;
+}
 
-    m_inscrire = bouton(QStringLiteral("Inscrire un utilisateur"), "CommandInscrire", this);
-
+void PageUtilisateurs::buildLayout(QWidget* selection, QWidget* regeneration)
+{
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(selection);
     layout->addWidget(regeneration);
     layout->addWidget(m_inscrire, 0, Qt::AlignLeft);
     layout->addStretch();
+}
 
+void PageUtilisateurs::connectControls()
+{
     m_checks->ajouter(m_conserver, m_archiver);
     m_checks->ajouter(m_supprimerArchive, m_archiver);
     m_checks->ajouter(m_listeEtDonnees, m_supprimer);
@@ -105,7 +136,7 @@ void PageUtilisateurs::apresOperation(bool groupesChanges)
 
 void PageUtilisateurs::CommandSupprimer_Click()
 {
-    Procedure proc(m_app.errors(), "TeacherCtl", "CommandSupprimer_Click");
+    Procedure proc(m_errors, "TeacherCtl", "CommandSupprimer_Click");
     ModeSuppression mode;
     if (m_listeEtDonnees->isChecked())
         mode = ModeSuppression::ListeEtDonnees;
@@ -115,22 +146,21 @@ void PageUtilisateurs::CommandSupprimer_Click()
         mode = ModeSuppression::PagesLocales;
     else
         return;
-    const ResultatOperation result =
-        DelUser(m_app.usersFolder(), mode, m_users.UserSelectionMultiple());
+    const ResultatOperation result = DelUser(m_usersFolder, mode, m_users.UserSelectionMultiple());
     if (result.confirmee)
         apresOperation(result.groupesModifies);
 }
 
 void PageUtilisateurs::CommandZip_Click()
 {
-    Procedure proc(m_app.errors(), "TeacherCtl", "CommandZip_Click");
+    Procedure proc(m_errors, "TeacherCtl", "CommandZip_Click");
     if (!m_conserver->isChecked() && !m_supprimerArchive->isChecked())
         return;
     if (!m_formZip)
-        m_formZip = new FormZip(m_app, this);
+        m_formZip = new FormZip(m_usersFolder, this);
     const ProgressionArchive progression = m_formZip->progression();
     const ResultatOperation result =
-        ArchiverUtilisateurs(m_app.usersFolder(), m_supprimerArchive->isChecked(),
+        ArchiverUtilisateurs(m_usersFolder, m_supprimerArchive->isChecked(),
                              m_users.UserSelectionMultiple(), &progression);
     if (result.confirmee)
         apresOperation(result.groupesModifies);
@@ -139,28 +169,27 @@ void PageUtilisateurs::CommandZip_Click()
 
 QString PageUtilisateurs::FileSelected()
 {
-    return m_app.dialogs().chooseOpenFile(QStringLiteral("Régénération d'un utilisateur"),
-                                          QStringLiteral("Fichiers zip (*.zip)"),
-                                          m_app.settings.UsersFolder);
+    return m_dialogs.chooseOpenFile(QStringLiteral("Régénération d'un utilisateur"),
+                                    QStringLiteral("Fichiers zip (*.zip)"), m_settings.UsersFolder);
 }
 
 void PageUtilisateurs::CommandFichierZip_Click()
 {
-    Procedure proc(m_app.errors(), "TeacherCtl", "CommandFichierZip_Click");
+    Procedure proc(m_errors, "TeacherCtl", "CommandFichierZip_Click");
     const QString zipPath = FileSelected();
     if (zipPath.isEmpty())
         return;
     if (!m_formUnzip)
-        m_formUnzip = new FormUnzip(m_app, this);
+        m_formUnzip = new FormUnzip(m_usersFolder, this);
     const ProgressionArchive progression = m_formUnzip->progression();
-    if (!RegenererDepuisFichierZip(m_app.usersFolder(), zipPath, &progression).isEmpty())
+    if (!RegenererDepuisFichierZip(m_usersFolder, zipPath, &progression).isEmpty())
         m_users.ReadUsers();
     m_users.NoUserSelect();
 }
 
 void PageUtilisateurs::CommandInscrire_Click()
 {
-    Procedure proc(m_app.errors(), "TeacherCtl", "CommandInscrire_Click");
+    Procedure proc(m_errors, "TeacherCtl", "CommandInscrire_Click");
     Unckecked_Control_Checkbox();
     m_users.NewUser();
     m_users.NoUserSelect();

@@ -7,7 +7,10 @@ class QPushButton;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
+struct AppSettings;
+class UsersFolder;
 class FormUnzip;
 class FormZip;
 class OperationChecks;
@@ -20,7 +23,8 @@ class PageUtilisateurs : public QWidget
     Q_OBJECT
 
 public:
-    PageUtilisateurs(AppState& app, UsersListCtl& users, QWidget* parent = nullptr);
+    PageUtilisateurs(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                     UsersFolder& usersFolder, UsersListCtl& users, QWidget* parent = nullptr);
 
     // Clears every operation box of the panel.
     void Unckecked_Control_Checkbox();
@@ -30,6 +34,12 @@ Q_SIGNALS:
     void groupesModifies();
 
 private:
+    QWidget* buildSelectionFrame();
+    QWidget* buildArchivingFrame(QWidget* selection);
+    QWidget* buildDeletionFrame(QWidget* selection);
+    QWidget* buildRegenerationFrame();
+    void buildLayout(QWidget* selection, QWidget* regeneration);
+    void connectControls();
     void CommandSupprimer_Click();
     void CommandZip_Click();
     void CommandFichierZip_Click();
@@ -38,7 +48,10 @@ private:
     QString FileSelected();
     void apresOperation(bool groupesChanges);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    AppSettings& m_settings;
+    UsersFolder& m_usersFolder;
     UsersListCtl& m_users;
     OperationChecks* m_checks;
 

@@ -1,8 +1,9 @@
 #include "PathUser.h"
 
 #include "GetOneFolder.h"
+#include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
-#include "core/shell/AppState.h"
+#include "core/base/ErrorHandler.h"
 #include "ui/base/CentreOnScreen.h"
 
 #include <QGridLayout>
@@ -23,10 +24,11 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent)
 
 } // namespace
 
-PathUser::PathUser(AppState& app, QWidget* parent)
+PathUser::PathUser(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_app(app), m_folder(app.dialogs(), app.settings.UsersFolder)
+      m_errors(errors), m_dialogs(dialogs), m_settings(settings),
+      m_folder(dialogs, settings.UsersFolder)
 {
     setObjectName(QStringLiteral("PathUser"));
     setWindowTitle(QStringLiteral("Modification du dossier de sauvegarde"));
@@ -76,30 +78,30 @@ void PathUser::afficher()
 
 void PathUser::Command_Changer_Click()
 {
-    Procedure proc(m_app.errors(), "PathUser", "CommandChanger_Click");
-    m_folder.ChangerDeDossier(GetOneFolder::Get_NewFolder(m_app.dialogs(), m_folder.folder()));
+    Procedure proc(m_errors, "PathUser", "CommandChanger_Click");
+    m_folder.ChangerDeDossier(GetOneFolder::Get_NewFolder(m_dialogs, m_folder.folder()));
     afficher();
 }
 
 void PathUser::Command_Ajouter_Click()
 {
-    Procedure proc(m_app.errors(), "PathUser", "CommandAjouter_Click");
-    m_folder.AjouterSousDossier(m_app.dialogs().input(
+    Procedure proc(m_errors, "PathUser", "CommandAjouter_Click");
+    m_folder.AjouterSousDossier(m_dialogs.input(
         {QStringLiteral("Nouveau dossier"), QStringLiteral("Nom du dossier :"), QString()}));
     afficher();
 }
 
 void PathUser::Command_Supprimer_Click()
 {
-    Procedure proc(m_app.errors(), "PathUser", "CommandSupprimer_Click");
+    Procedure proc(m_errors, "PathUser", "CommandSupprimer_Click");
     m_folder.SupprimerDernierDossier();
     afficher();
 }
 
 void PathUser::Command_Ok_Click()
 {
-    Procedure proc(m_app.errors(), "PathUser", "CommandOk_Click");
-    if (m_folder.Ok(m_app.settings.UsersFolder))
+    Procedure proc(m_errors, "PathUser", "CommandOk_Click");
+    if (m_folder.Ok(m_settings.UsersFolder))
         accept();
 }
 

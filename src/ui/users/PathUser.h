@@ -8,7 +8,9 @@ class QLineEdit;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
+struct AppSettings;
 
 // "Modification du dossier de sauvegarde": the folder being chosen stays apart from the users
 // folder until "Ok".
@@ -17,7 +19,8 @@ class PathUser : public QDialog
     Q_OBJECT
 
 public:
-    explicit PathUser(AppState& app, QWidget* parent = nullptr);
+    explicit PathUser(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                      QWidget* parent = nullptr);
 
     // The folder being chosen, for the tests as for the box.
     QString dossierChoisi() const { return m_folder.folder(); }
@@ -32,7 +35,9 @@ public Q_SLOTS:
 private:
     void afficher();
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    AppSettings& m_settings;
     PathUserFolder m_folder;
     QLineEdit* m_text = nullptr;
 };

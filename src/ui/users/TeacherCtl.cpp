@@ -4,7 +4,11 @@
 #include "PageMisesAJour.h"
 #include "PageUtilisateurs.h"
 #include "UsersListCtl.h"
-#include "core/shell/AppState.h"
+#include "core/base/AppSettings.h"
+#include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
+#include "core/base/ProgramFolder.h"
+#include "core/users/UsersFolder.h"
 #include "ui/notes/ModelsViewCtl.h"
 
 #include <QCheckBox>
@@ -21,18 +25,22 @@ namespace keo {
 
 const QString TeacherCtl::kCodeDefini = QStringLiteral("(défini)");
 
-TeacherCtl::TeacherCtl(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
+TeacherCtl::TeacherCtl(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                       ProgramFolder& program, UsersFolder& usersFolder, QWidget* parent)
+    : QWidget(parent), m_errors(errors), m_dialogs(dialogs), m_settings(settings),
+      m_program(program), m_usersFolder(usersFolder)
 {
     setObjectName(QStringLiteral("TeacherCtl"));
-    m_users = new UsersListCtl(app, this);
+    m_users = new UsersListCtl(errors, settings, usersFolder, this);
     m_users->setObjectName(QStringLiteral("UsersListCtl1"));
     m_inscrits = new QLabel(QStringLiteral("Inscrits :"), this);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    m_pageUtilisateurs = new PageUtilisateurs(app, *m_users, m_tabs);
-    m_pageMisesAJour = new PageMisesAJour(app, *m_users, m_tabs);
-    m_groupes = new GestGroupes(app, m_tabs);
+    m_pageUtilisateurs =
+        new PageUtilisateurs(errors, dialogs, settings, usersFolder, *m_users, m_tabs);
+    m_pageMisesAJour = new PageMisesAJour(errors, usersFolder, *m_users, m_tabs);
+    m_groupes = new GestGroupes(errors, usersFolder, m_tabs);
     m_groupes->setObjectName(QStringLiteral("GestGroupes1"));
     m_tabs->addTab(pageConfiguration(), QStringLiteral("Configuration"));
     m_tabs->addTab(m_pageUtilisateurs, QStringLiteral("Utilisateurs"));
@@ -58,7 +66,7 @@ TeacherCtl::TeacherCtl(AppState& app, QWidget* parent) : QWidget(parent), m_app(
 QWidget* TeacherCtl::pageModeles()
 {
     auto* page = new QWidget(m_tabs);
-    m_modeles = new ModelsViewCtl(m_app, page);
+    m_modeles = new ModelsViewCtl(m_errors, m_dialogs, m_settings, m_program, page);
     m_modeles->setObjectName(QStringLiteral("ModelsViewCtl1"));
     m_saveModele = new QCheckBox(
         QStringLiteral("Enregistrer le modèle sélectionné dans le fichier de configuration"), page);
@@ -72,13 +80,13 @@ QWidget* TeacherCtl::pageModeles()
 
 void TeacherCtl::Init()
 {
-    Procedure proc(m_app.errors(), "TeacherCtl", "Init");
+    Procedure proc(m_errors, "TeacherCtl", "Init");
     afficherDossier();
     afficherCode();
     afficherUrl();
     {
         const QSignalBlocker blocker(m_archivage);
-        m_archivage->setChecked(m_app.settings.AutoArchive);
+        m_archivage->setChecked(m_settings.AutoArchive);
     }
     m_tabs->setCurrentIndex(Configuration);
     {
@@ -91,8 +99,8 @@ void TeacherCtl::Init()
 
 void TeacherCtl::Init_TraceMode()
 {
-    Procedure proc(m_app.errors(), "TeacherCtl", "Init_TraceMode");
-    AppSettings& s = m_app.settings;
+    Procedure proc(m_errors, "TeacherCtl", "Init_TraceMode");
+    AppSettings& s = m_settings;
     const QSignalBlocker blocker(m_traceMode);
     m_traceMode->clear();
     m_traceMode->addItems(
@@ -107,7 +115,7 @@ void TeacherCtl::Init_TraceMode()
 
 void TeacherCtl::SSTab1_Click(int index)
 {
-    Procedure proc(m_app.errors(), "TeacherCtl", "SSTab1_Click", {QString::number(index)});
+    Procedure proc(m_errors, "TeacherCtl", "SSTab1_Click", {QString::number(index)});
     const bool liste = index != Modeles;
     m_inscrits->setVisible(liste);
     m_users->setVisible(liste);

@@ -11,7 +11,11 @@ class QTabWidget;
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+class Dialogs;
+struct AppSettings;
+class ProgramFolder;
+class UsersFolder;
 class GestGroupes;
 class ModelsViewCtl;
 class PageMisesAJour;
@@ -27,7 +31,9 @@ class TeacherCtl : public QWidget
 public:
     enum Onglet { Configuration, Utilisateurs, MisesAJour, Modeles, Groupes };
 
-    explicit TeacherCtl(AppState& app, QWidget* parent = nullptr);
+    explicit TeacherCtl(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                        ProgramFolder& program, UsersFolder& usersFolder,
+                        QWidget* parent = nullptr);
 
     // "Sauvegarder la configuration" is checked: the configuration is written at closing.
     bool gMakeSaveConfig = false;
@@ -70,7 +76,11 @@ private:
     void TextBoxCodeAdmin_LostFocus();
     void TraceMode_Click(int index);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    Dialogs& m_dialogs;
+    AppSettings& m_settings;
+    ProgramFolder& m_program;
+    UsersFolder& m_usersFolder;
     QTabWidget* m_tabs = nullptr;
     QLabel* m_inscrits = nullptr;
     UsersListCtl* m_users = nullptr;

@@ -2,10 +2,12 @@
 #include "PathUser.h"
 #include "TeacherCtl.h"
 #include "UsersListCtl.h"
+#include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
 #include "core/shell/AccessCode.h"
-#include "core/shell/AppState.h"
+#include "core/users/UsersFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,7 +91,7 @@ QWidget* TeacherCtl::pageConfiguration()
     connect(m_traceMode, &QComboBox::activated, this, &TeacherCtl::TraceMode_Click);
     connect(m_saveConfig, &QCheckBox::toggled, this, [this](bool on) { gMakeSaveConfig = on; });
     connect(m_archivage, &QCheckBox::toggled, this,
-            [this](bool on) { m_app.settings.AutoArchive = on; });
+            [this](bool on) { m_settings.AutoArchive = on; });
     m_url->installEventFilter(this);
     m_code->installEventFilter(this);
     return page;
@@ -118,7 +120,7 @@ bool TeacherCtl::eventFilter(QObject* watched, QEvent* event)
 
 void TeacherCtl::afficherDossier()
 {
-    const QString& folder = m_app.settings.UsersFolder;
+    const QString& folder = m_settings.UsersFolder;
     m_dossier->setToolTip(folder);
     if (m_dossier->toPlainText() == folder)
         return;
@@ -128,14 +130,14 @@ void TeacherCtl::afficherDossier()
 
 void TeacherCtl::afficherUrl()
 {
-    m_url->setPlainText(m_app.settings.StartingURL);
-    m_url->setToolTip(m_app.settings.StartingURL);
+    m_url->setPlainText(m_settings.StartingURL);
+    m_url->setToolTip(m_settings.StartingURL);
     m_url->document()->setModified(false);
 }
 
 void TeacherCtl::afficherCode()
 {
-    const QString shown = m_app.settings.AdminCode.isEmpty() ? QString() : kCodeDefini;
+    const QString shown = m_settings.AdminCode.isEmpty() ? QString() : kCodeDefini;
     m_code->setText(shown);
     m_code->setToolTip(shown);
     m_code->setModified(false);
@@ -159,8 +161,8 @@ void TeacherCtl::TextBoxURL_LostFocus()
 {
     if (!m_url->document()->isModified())
         return;
-    Procedure proc(m_app.errors(), "TeacherCtl", "TextBoxURL_LostFocus");
-    m_app.settings.StartingURL = withoutLineEnds(m_url->toPlainText());
+    Procedure proc(m_errors, "TeacherCtl", "TextBoxURL_LostFocus");
+    m_settings.StartingURL = withoutLineEnds(m_url->toPlainText());
     afficherUrl();
 }
 
@@ -170,12 +172,12 @@ void TeacherCtl::TextBoxCodeAdmin_LostFocus()
     if (m_codeEnCours || !m_code->isModified())
         return;
     m_codeEnCours = true;
-    Procedure proc(m_app.errors(), "TeacherCtl", "TextBoxCodeAdmin_LostFocus");
-    AppSettings& s = m_app.settings;
+    Procedure proc(m_errors, "TeacherCtl", "TextBoxCodeAdmin_LostFocus");
+    AppSettings& s = m_settings;
     const QString typed = m_code->text();
     if (typed.trimmed().isEmpty()) {
         if (!s.AdminCode.isEmpty() &&
-            m_app.dialogs().question(
+            m_dialogs.question(
                 QStringLiteral("Supprimer le code d'accès administrateur ?") + kCrLf + kCrLf +
                     QStringLiteral("L'accès à la gestion des utilisateurs sera alors libre."),
                 DialogButtons::YesNo, DialogAnswer::No,
@@ -191,16 +193,16 @@ void TeacherCtl::TextBoxCodeAdmin_LostFocus()
 
 void TeacherCtl::TraceMode_Click(int index)
 {
-    Procedure proc(m_app.errors(), "TeacherCtl", "TraceMode_Click", {QString::number(index)});
+    Procedure proc(m_errors, "TeacherCtl", "TraceMode_Click", {QString::number(index)});
     const QString chosen = m_traceMode->itemText(index);
-    if (!chosen.isEmpty() && chosen != m_app.settings.TraceMode)
-        m_app.settings.TraceMode = chosen;
+    if (!chosen.isEmpty() && chosen != m_settings.TraceMode)
+        m_settings.TraceMode = chosen;
 }
 
 void TeacherCtl::CommandDossier_Click()
 {
-    Procedure proc(m_app.errors(), "TeacherCtl", "CommandDossier_Click");
-    PathUser dialog(m_app, window());
+    Procedure proc(m_errors, "TeacherCtl", "CommandDossier_Click");
+    PathUser dialog(m_errors, m_dialogs, m_settings, window());
     dialog.exec();
     RafraichirAuRetour();
 }

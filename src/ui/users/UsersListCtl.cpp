@@ -1,7 +1,8 @@
 #include "UsersListCtl.h"
 
+#include "core/base/AppSettings.h"
+#include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
-#include "core/shell/AppState.h"
 #include "core/users/UserNames.h"
 #include "core/users/UsersFolder.h"
 
@@ -9,8 +10,10 @@
 
 namespace keo {
 
-UsersListCtl::UsersListCtl(AppState& app, QWidget* parent)
-    : QListWidget(parent), m_app(app), m_users(app.usersFolder())
+UsersListCtl::UsersListCtl(ErrorHandler& errors, AppSettings& settings, UsersFolder& usersFolder,
+                           QWidget* parent)
+    : QListWidget(parent), m_errors(errors), m_settings(settings), m_usersFolder(usersFolder),
+      m_users(usersFolder)
 {
     setObjectName(QStringLiteral("UserList"));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -29,12 +32,12 @@ void UsersListCtl::fill(QStringList names)
 
 void UsersListCtl::ReadUsers()
 {
-    Procedure proc(m_app.errors(), "UsersListCtl", "ReadUsers");
+    Procedure proc(m_errors, "UsersListCtl", "ReadUsers");
     fill(m_users.ReadUsers());
     NoUserSelect();
     // The groups come with the users: a group is registered like a user.
-    m_app.usersFolder().Groups = Groupes();
-    m_app.usersFolder().Groups.ReadGroups(m_app.usersFolder());
+    m_usersFolder.Groups = Groupes();
+    m_usersFolder.Groups.ReadGroups(m_usersFolder);
 }
 
 void UsersListCtl::NoUserSelect()
@@ -73,13 +76,13 @@ QString UsersListCtl::UserSelectionMultiple() const
 
 bool UsersListCtl::ExistDossier(const QString& name) const
 {
-    return QFileInfo::exists(m_app.settings.UsersFolder + u'/' + name);
+    return QFileInfo::exists(m_settings.UsersFolder + u'/' + name);
 }
 
 QString UsersListCtl::NewUser()
 {
-    Procedure proc(m_app.errors(), "UsersListCtl", "NewUser");
-    const QString name = keo::NewUser(m_app.usersFolder(), m_users, allNames());
+    Procedure proc(m_errors, "UsersListCtl", "NewUser");
+    const QString name = keo::NewUser(m_usersFolder, m_users, allNames());
     if (!name.isEmpty()) {
         QStringList names = allNames();
         names << name;

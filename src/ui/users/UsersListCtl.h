@@ -7,7 +7,9 @@
 
 namespace keo {
 
-class AppState;
+class ErrorHandler;
+struct AppSettings;
+class UsersFolder;
 
 // The list of registered users beside the administration panel's tabs ("Inscrits :"):
 // sorted, extended multiple selection.
@@ -16,7 +18,8 @@ class UsersListCtl : public QListWidget
     Q_OBJECT
 
 public:
-    explicit UsersListCtl(AppState& app, QWidget* parent = nullptr);
+    explicit UsersListCtl(ErrorHandler& errors, AppSettings& settings, UsersFolder& usersFolder,
+                          QWidget* parent = nullptr);
 
     // Reads the registered users of the users folder again.
     void ReadUsers();
@@ -44,7 +47,9 @@ Q_SIGNALS:
 private:
     void fill(QStringList names);
 
-    AppState& m_app;
+    ErrorHandler& m_errors;
+    AppSettings& m_settings;
+    UsersFolder& m_usersFolder;
     Users m_users;
 };
 

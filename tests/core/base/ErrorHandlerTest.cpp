@@ -2,21 +2,17 @@
 
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
+#include "TestProgram.h"
 #include "core/base/Clock.h"
 
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace keo;
+using keo::test::ProgramEnded;
 using keo::test::ScriptedDialogs;
 using keo::test::TempProgramFolder;
 
 namespace {
-
-struct ProgramEnded : std::runtime_error
-{
-    ProgramEnded() : std::runtime_error("fin du programme") {}
-};
 
 class ErrorHandlerTest : public ::testing::Test
 {

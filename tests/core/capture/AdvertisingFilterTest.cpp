@@ -1,24 +1,14 @@
 #include "core/capture/AdvertisingFilter.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
-#include "core/shell/AppState.h"
+#include "TestProgram.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace keo;
-using keo::test::ScriptedDialogs;
-using keo::test::TempProgramFolder;
+using keo::test::TestProgram;
 
 namespace {
-
-struct ProgramEnded : std::runtime_error
-{
-    ProgramEnded() : std::runtime_error("fin du programme") {}
-};
 
 const QString kWarning =
     QStringLiteral("Le fichier des publicités à filtrer et/ou éliminer n'a pas été trouvé.\r\n"
@@ -28,21 +18,17 @@ const QString kWarning =
                    "\r\n"
                    "Pour plus d'informations, consultez le fichier Lisezmoi.txt");
 
-class AdvertisingFilterTest : public ::testing::Test
+class AdvertisingFilterTest : public ::testing::Test, public TestProgram
 {
 protected:
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{folder.path(), dialogs, clock, [] { throw ProgramEnded(); }};
-    AdvertisingFilter& pub = app.Pub();
+    AdvertisingFilter& pub = app.pub;
 
     void SetUp() override { app.settings.PubFolder = folder.file(QStringLiteral("pub")); }
 
     void readBytes(const QByteArray& bytes)
     {
         folder.write(QStringLiteral("pub/pub.txt"), bytes);
-        pub.Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
+        pub.Read_Pub(app.errors, app.dialogs, app.settings.PubFolder);
     }
 
     void readFixture(const char* name)
@@ -130,7 +116,7 @@ TEST_F(AdvertisingFilterTest, AMissingFileIsReportedOnceAndLeavesNoFilter)
 {
     readBytes("[TYPE 2]\r\ndoubleclick.net\r\n");
     QFile::remove(folder.file(QStringLiteral("pub/pub.txt")));
-    pub.Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
+    pub.Read_Pub(app.errors, app.dialogs, app.settings.PubFolder);
 
     ASSERT_EQ(dialogs.messages().size(), 1);
     const MessageBox box = dialogs.messages().at(0);

@@ -1,12 +1,9 @@
 #include "core/capture/LocalCopy.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/history/Analyse_URL.h"
 #include "core/history/Histo.h"
 #include "core/history/HistoryAnalyser.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
 
@@ -14,7 +11,6 @@
 #include <QSignalBlocker>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,22 +65,24 @@ HistoLine M(const QString& url, const QString& equation, const QString& copie)
     return m;
 }
 
-class LocalCopyTest : public ::testing::Test
+class LocalCopyTest : public ::testing::Test, public TestProgram
 {
 protected:
     LocalCopyTest()
+        : TestProgram(
+              testNow(), [] { throw ProgramEnded(); }, TempProgramFolder::WithDeliveredFiles)
     {
         app.settings.UsersFolder = folder.file("Users");
         QDir().mkpath(folder.file("Users/anne/html"));
-        auto user = std::make_unique<User>(app.usersFolder());
+        auto user = std::make_unique<User>(app.users);
         user->Name = QStringLiteral("anne");
         user->setSavePath(folder.file("Users/anne"));
-        app.CurrentUser = std::move(user);
-        app.CurrentUserName = QStringLiteral("anne");
-        app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+        app.session.CurrentUser = std::move(user);
+        app.session.CurrentUserName = QStringLiteral("anne");
+        app.engines.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
     }
 
-    Histo& histo() { return app.CurrentUser->Historique(); }
+    Histo& histo() { return app.session.CurrentUser->Historique(); }
 
     // Lines added as the analysis would; the last session starts at `lastSession`.
     void fill(const std::vector<HistoLine>& lines, int lastSession)
@@ -95,12 +93,7 @@ protected:
         histo().idxLastSession = lastSession;
     }
 
-    QString html() const { return app.CurrentUser->SavePathHtml(); }
-
-    TempProgramFolder folder{TempProgramFolder::WithDeliveredFiles};
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
+    QString html() const { return app.session.CurrentUser->SavePathHtml(); }
 };
 
 } // namespace
@@ -266,7 +259,7 @@ TEST_F(LocalCopyTest, CopyNameFromTheLastSession)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(app.Analyser().URLLocalHisto(QString::fromUtf8(c.address)),
+        EXPECT_EQ(app.session.Analyser().URLLocalHisto(QString::fromUtf8(c.address)),
                   QString::fromUtf8(c.expected));
     }
 }
@@ -274,15 +267,15 @@ TEST_F(LocalCopyTest, CopyNameFromTheLastSession)
 TEST_F(LocalCopyTest, LookUpLeavesTheRememberedQueryAlone)
 {
     fill({O(), M("https://www.google.fr/search?q=chat", "chat", "c2.htm")}, 1);
-    AnalyseURL& moteurs = app.Moteurs();
+    AnalyseURL& moteurs = app.engines;
     const QString host = QStringLiteral("www.google.fr");
     moteurs.AnalyseRequeteMoteur(QStringLiteral("Google"), host,
                                  QStringLiteral("/search?q=volcan"));
     ASSERT_EQ(moteurs.DerniereEquation(), "volcan");
 
-    EXPECT_EQ(
-        app.Analyser().URLLocalHisto(QStringLiteral("https://www.google.fr/search?q=chat&hl=fr")),
-        "c2.htm");
+    EXPECT_EQ(app.session.Analyser().URLLocalHisto(
+                  QStringLiteral("https://www.google.fr/search?q=chat&hl=fr")),
+              "c2.htm");
     EXPECT_EQ(moteurs.DerniereEquation(), "volcan");
     EXPECT_EQ(moteurs.DernierMoteur(), "Google");
 }
@@ -290,8 +283,8 @@ TEST_F(LocalCopyTest, LookUpLeavesTheRememberedQueryAlone)
 TEST_F(LocalCopyTest, NoUserNoName)
 {
     fill({O(), S("http://a.fr/p.htm", "c2.htm")}, 1);
-    app.CurrentUser.reset();
-    EXPECT_EQ(app.Analyser().URLLocalHisto(QStringLiteral("http://a.fr/p.htm")), "");
+    app.session.CurrentUser.reset();
+    EXPECT_EQ(app.session.Analyser().URLLocalHisto(QStringLiteral("http://a.fr/p.htm")), "");
 }
 
 TEST_F(LocalCopyTest, FramesetLoadsTheFramesCopies)
@@ -310,7 +303,7 @@ TEST_F(LocalCopyTest, FramesetLoadsTheFramesCopies)
         {QStringLiteral("http://f.fr/gauche.htm"), QString()},
         {QString(), QStringLiteral("absent.htm")},
     };
-    EXPECT_EQ(RenameLinkFrames(app.errors(), app.Analyser().copyNames(), text, frames),
+    EXPECT_EQ(RenameLinkFrames(app.errors, app.session.Analyser().copyNames(), text, frames),
               "<FRAMESET><FRAME src=\"260305_090703.1.htm\" name=g><FRAME "
               "SRC=\"260305_090703.2.htm\"><FRAME src=\"absent.htm\"></FRAMESET><A "
               "href=\"260305_090703.1.htm\">");
@@ -326,7 +319,7 @@ TEST_F(LocalCopyTest, CopyTextOfAPageAndOfAFrameset)
     page.OuterHtml =
         QStringLiteral("<HTML><HEAD></HEAD><BODY><IMG src=\"") + prefix +
         QStringLiteral("260305_090703.img/c_a.gif\"><SCRIPT>x()</SCRIPT></BODY></HTML>");
-    EXPECT_EQ(TexteCopie(app.errors(), app.Analyser().copyNames(), page, html()),
+    EXPECT_EQ(TexteCopie(app.errors, app.session.Analyser().copyNames(), page, html()),
               withScript("<!URL=http://a.fr/p.htm>\r\n<HTML><HEAD>",
                          "\r\n</HEAD><BODY><IMG src=\"260305_090703.img/c_a.gif\">"
                          "<SCRIPT>x()</SCRIPT></BODY></HTML>"));
@@ -337,7 +330,7 @@ TEST_F(LocalCopyTest, CopyTextOfAPageAndOfAFrameset)
     frameset.OuterHtml = QStringLiteral("<HTML><HEAD><SCRIPT>top()</SCRIPT></HEAD><FRAMESET>"
                                         "<FRAME src=\"gauche.htm\"></FRAMESET></HTML>");
     frameset.Cadres = {{QStringLiteral("http://f.fr/gauche.htm"), QStringLiteral("gauche.htm")}};
-    EXPECT_EQ(TexteCopie(app.errors(), app.Analyser().copyNames(), frameset, html()),
+    EXPECT_EQ(TexteCopie(app.errors, app.session.Analyser().copyNames(), frameset, html()),
               "<!URL=http://f.fr/cadres.htm>\r\n<HTML><HEAD></HEAD><FRAMESET>"
               "<FRAME src=\"260305_090703.1.htm\"></FRAMESET></HTML>");
 }
@@ -349,7 +342,7 @@ TEST_F(LocalCopyTest, TheDocumentTypeFollowsTheAddressLine)
     page.Adresse = QStringLiteral("http://a.fr/p.htm");
     page.Doctype = QStringLiteral("<!DOCTYPE html>");
     page.OuterHtml = QStringLiteral("<HTML><HEAD></HEAD><BODY></BODY></HTML>");
-    EXPECT_EQ(TexteCopie(app.errors(), app.Analyser().copyNames(), page, html()),
+    EXPECT_EQ(TexteCopie(app.errors, app.session.Analyser().copyNames(), page, html()),
               withScript("<!URL=http://a.fr/p.htm>\r\n<!DOCTYPE html>\r\n<HTML><HEAD>",
                          "\r\n</HEAD><BODY></BODY></HTML>"));
 
@@ -357,21 +350,21 @@ TEST_F(LocalCopyTest, TheDocumentTypeFollowsTheAddressLine)
     // come before any element.
     page.Doctype = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">");
     page.OuterHtml = QStringLiteral("<HTML><BODY></BODY></HTML>");
-    const QString text = TexteCopie(app.errors(), app.Analyser().copyNames(), page, html());
+    const QString text = TexteCopie(app.errors, app.session.Analyser().copyNames(), page, html());
     EXPECT_TRUE(text.startsWith("<!URL=http://a.fr/p.htm>\r\n<!DOCTYPE HTML PUBLIC "
                                 "\"-//W3C//DTD HTML 4.01//EN\">\r\n<HEAD>\r\n<SCRIPT"))
         << qPrintable(text);
 
     page.Doctype.clear();
-    EXPECT_TRUE(TexteCopie(app.errors(), app.Analyser().copyNames(), page, html())
+    EXPECT_TRUE(TexteCopie(app.errors, app.session.Analyser().copyNames(), page, html())
                     .startsWith("<!URL=http://a.fr/p.htm>\r\n<HEAD>"));
 }
 
 TEST_F(LocalCopyTest, ACopyIsWrittenOnceInWindows1252)
 {
     const QString path = CheminCopie(html(), QStringLiteral("260305_090703.htm"));
-    EXPECT_TRUE(EcrireCopie(app.errors(), path, QStringLiteral("<!URL=http://a.fr/é>\r\n<HTML>")));
-    EXPECT_FALSE(EcrireCopie(app.errors(), path, QStringLiteral("autre")));
+    EXPECT_TRUE(EcrireCopie(app.errors, path, QStringLiteral("<!URL=http://a.fr/é>\r\n<HTML>")));
+    EXPECT_FALSE(EcrireCopie(app.errors, path, QStringLiteral("autre")));
     EXPECT_EQ(folder.read("Users/anne/html/260305_090703.htm"),
               QByteArray("<!URL=http://a.fr/\xe9>\r\n<HTML>\r\n"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -381,7 +374,7 @@ TEST_F(LocalCopyTest, AFailedWriteGoesToTheHandler)
 {
     dialogs.queueAnswer(DialogAnswer::Ignore);
     const QString path = CheminCopie(html() + QStringLiteral("/absent"), QStringLiteral("a.htm"));
-    EXPECT_FALSE(EcrireCopie(app.errors(), path, QStringLiteral("x")));
+    EXPECT_FALSE(EcrireCopie(app.errors, path, QStringLiteral("x")));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().first().title, "Download5.WriteDocToFile(" + path + ")");
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -397,7 +390,7 @@ TEST_F(LocalCopyTest, ACopyCutShortByAFullDiskLeavesNoFile)
         const rlimit limit{1000, 1000};
         setrlimit(RLIMIT_FSIZE, &limit);
         dialogs.queueAnswer(DialogAnswer::Ignore);
-        const bool written = EcrireCopie(app.errors(), path, QString(5000, u'x'));
+        const bool written = EcrireCopie(app.errors, path, QString(5000, u'x'));
         _exit(!written && dialogs.messages().size() == 1 ? 0 : 1);
     }
     int status = -1;

@@ -1,13 +1,9 @@
 #include "core/capture/TraceEvent.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/base/ItemReader.h"
-#include "core/shell/AppState.h"
 
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace keo;
 
@@ -18,15 +14,9 @@ static void PrintTo(const TraceEvent& e, std::ostream* os)
         << e.NumFen << ' ' << e.Contenu.toStdString() << ']';
 }
 } // namespace keo
-using keo::test::ScriptedDialogs;
-using keo::test::TempProgramFolder;
+using keo::test::TestProgram;
 
 namespace {
-
-struct ProgramEnded : std::runtime_error
-{
-    ProgramEnded() : std::runtime_error("fin du programme") {}
-};
 
 TraceEvent event(int code, qint16 window, const QString& content)
 {
@@ -39,13 +29,8 @@ TraceEvent event(int code, qint16 window, const QString& content)
     return e;
 }
 
-class TraceEventTest : public ::testing::Test
+class TraceEventTest : public ::testing::Test, public TestProgram
 {
-protected:
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{folder.path(), dialogs, clock, [] { throw ProgramEnded(); }};
 };
 
 } // namespace
@@ -141,7 +126,7 @@ TEST_F(TraceEventTest, EachKindOfEventWritesItsExactLine)
     };
     for (const Case& c : cases) {
         TraceEvent e = c.event;
-        const std::optional<QString> line = e.WriteEvtToFile(app.errors());
+        const std::optional<QString> line = e.WriteEvtToFile(app.errors);
         ASSERT_TRUE(line.has_value()) << c.line.toStdString();
         EXPECT_EQ(*line, c.line);
     }
@@ -151,7 +136,7 @@ TEST_F(TraceEventTest, EachKindOfEventWritesItsExactLine)
 TEST_F(TraceEventTest, WritingReplacesDoubleQuotesInTheEventItself)
 {
     TraceEvent e = event(20, 1, QStringLiteral("\"Citation\" du jour"));
-    e.WriteEvtToFile(app.errors());
+    e.WriteEvtToFile(app.errors);
     EXPECT_EQ(e.Contenu, QStringLiteral("'Citation' du jour"));
 }
 
@@ -159,7 +144,7 @@ TEST_F(TraceEventTest, ANavigationWithoutItsSeparatorsGoesToTheHandlerAndGivesNo
 {
     dialogs.queueAnswer(DialogAnswer::Ignore);
     TraceEvent e = event(10, 1, QStringLiteral("https://ex.fr/"));
-    EXPECT_FALSE(e.WriteEvtToFile(app.errors()).has_value());
+    EXPECT_FALSE(e.WriteEvtToFile(app.errors).has_value());
 
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().at(0).title, QStringLiteral("TraceEvent.WriteEvtToFile()"));
@@ -173,14 +158,14 @@ TEST_F(TraceEventTest, CreateEventTraceDatesTheEventNow)
 {
     clock.set(QDateTime(QDate(2026, 12, 1), QTime(8, 5, 9)));
     const TraceEvent e =
-        CreateEventTrace(app.errors(), app.clock(), 13, 4, QStringLiteral("https://ex.fr/"));
+        CreateEventTrace(app.errors, app.clock, 13, 4, QStringLiteral("https://ex.fr/"));
     EXPECT_EQ(e.Jour, QStringLiteral("01/12/2026"));
     EXPECT_EQ(e.Heure, QStringLiteral("08:05:09"));
     EXPECT_EQ(e.CodeAction, 13);
     EXPECT_EQ(e.NumFen, 4);
     EXPECT_EQ(e.Contenu, QStringLiteral("https://ex.fr/"));
 
-    const TraceEvent open = CreateEventTrace(app.errors(), app.clock(), 1, 0, QString());
+    const TraceEvent open = CreateEventTrace(app.errors, app.clock, 1, 0, QString());
     EXPECT_EQ(open.NumFen, 0);
     EXPECT_TRUE(open.Contenu.isEmpty());
 }
@@ -200,7 +185,7 @@ TEST_F(TraceEventTest, ReadingALineBackGivesTheWrittenEvent)
     QList<TraceEvent> written;
     for (const TraceEvent& original : events) {
         TraceEvent e = original;
-        text += *e.WriteEvtToFile(app.errors()) + QStringLiteral("\r\n");
+        text += *e.WriteEvtToFile(app.errors) + QStringLiteral("\r\n");
         written.append(e);
     }
 

@@ -1,12 +1,13 @@
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
+#include "TestProgram.h"
 #include "core/base/Clock.h"
 #include "core/base/KeoError.h"
 #include "core/capture/AdvertisingFilter.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
 #include "core/capture/TraceRecorder.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
 
@@ -15,10 +16,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <stdexcept>
 
 using namespace keo;
 using keo::test::ansi;
+using keo::test::ProgramEnded;
 using keo::test::ScriptedDialogs;
 using keo::test::TempProgramFolder;
 
@@ -32,11 +33,6 @@ static void PrintTo(const TraceEvent& e, std::ostream* os)
 
 namespace {
 
-struct ProgramEnded : std::runtime_error
-{
-    ProgramEnded() : std::runtime_error("fin du programme") {}
-};
-
 const QByteArray kHeader = "version 4.3\r\nalice\r\n";
 const QString kNav = QStringLiteral("origine : page courante;vers cadre : - ;");
 
@@ -49,20 +45,20 @@ struct OpenUser
         sandbox.write(QStringLiteral("Users/alice/alice.csv"), kHeader);
         app.settings.TraceMode = traceMode;
         app.settings.PubFolder = sandbox.path();
-        app.CurrentUserName = QStringLiteral("alice");
-        app.CurrentUser = std::make_unique<User>(app.usersFolder());
-        app.CurrentUser->Name = QStringLiteral("alice");
-        app.CurrentUser->setSavePath(sandbox.file(QStringLiteral("Users/alice")));
-        app.Recorder().newTrace();
-        QObject::connect(app.Recorder().trace(), &TraceEvents::TraceEventAdded,
+        app.session.CurrentUserName = QStringLiteral("alice");
+        app.session.CurrentUser = std::make_unique<User>(app.users);
+        app.session.CurrentUser->Name = QStringLiteral("alice");
+        app.session.CurrentUser->setSavePath(sandbox.file(QStringLiteral("Users/alice")));
+        app.session.Recorder().newTrace();
+        QObject::connect(app.session.Recorder().trace(), &TraceEvents::TraceEventAdded,
                          [this](const TraceEvent& e) { added.append(e); });
     }
 
     bool process(int code, qint16 window, const QString& content = QString())
     {
-        TraceEvent e = CreateEventTrace(app.errors(), app.clock(), code, window, content);
+        TraceEvent e = CreateEventTrace(app.errors, app.clock, code, window, content);
         clock.advanceSeconds(1);
-        return app.Recorder().ProcessTrace(e);
+        return app.session.Recorder().ProcessTrace(e);
     }
 
     QByteArray trace() const { return sandbox.read(QStringLiteral("Users/alice/alice.csv")); }
@@ -82,12 +78,12 @@ struct OpenUser
     void readPub(const QByteArray& text)
     {
         sandbox.write(QStringLiteral("pub.txt"), text);
-        app.Pub().Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
+        app.pub.Read_Pub(app.errors, app.dialogs, app.settings.PubFolder);
     }
 
     TempProgramFolder sandbox;
     FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app;
+    ProgramServices app;
     QList<TraceEvent> added;
 };
 
@@ -151,7 +147,7 @@ TEST_F(ProcessTraceTest, AVisitAppendsItsLinesByteForByte)
                             "\"05/03/2026\",\"09:07:12\",14,\"PostTrace\",1,\"\",\"\","
                             "\"https://fr.wikipedia.org/wiki/Seine\"\n"));
     EXPECT_EQ(user.trace(), expected);
-    EXPECT_EQ(user.app.Recorder().trace()->Count(), 10);
+    EXPECT_EQ(user.app.session.Recorder().trace()->Count(), 10);
     EXPECT_EQ(user.added.size(), 10);
     EXPECT_EQ(user.added.at(7).Contenu, QStringLiteral("Paris — 'Wikipédia'"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -190,7 +186,8 @@ TEST(ProcessTraceModes, EachTraceModeWritesItsCodes)
         user.process(32, 1);
         user.process(4, 0);
         EXPECT_EQ(user.written(), c.written) << c.mode.toStdString();
-        EXPECT_EQ(user.app.Recorder().trace()->Count(), c.written.size()) << c.mode.toStdString();
+        EXPECT_EQ(user.app.session.Recorder().trace()->Count(), c.written.size())
+            << c.mode.toStdString();
     }
 }
 
@@ -266,45 +263,45 @@ TEST(ProcessTraceAdvertising, AnEventWhoseContentHoldsAPatternIsLeftOut)
     };
     for (const Case& c : cases) {
         TraceEvent e =
-            CreateEventTrace(user.app.errors(), user.app.clock(), c.code, c.window, c.content);
-        EXPECT_EQ(user.app.Recorder().ProcessTrace(e), c.kept) << c.content.toStdString();
+            CreateEventTrace(user.app.errors, user.app.clock, c.code, c.window, c.content);
+        EXPECT_EQ(user.app.session.Recorder().ProcessTrace(e), c.kept) << c.content.toStdString();
     }
     EXPECT_EQ(user.written(), (QStringList{"10@1", "20@4", "1@0"}));
-    EXPECT_EQ(user.app.Recorder().trace()->Count(), 3);
+    EXPECT_EQ(user.app.session.Recorder().trace()->Count(), 3);
 }
 
 TEST_F(ProcessTraceTest, InAdministratorModeNothingIsTraced)
 {
-    user.app.AdminMode = true;
+    user.app.session.AdminMode = true;
     EXPECT_FALSE(user.process(1, 0));
     EXPECT_FALSE(user.process(10, 1, kNav + QStringLiteral("https://ex.fr/")));
     EXPECT_FALSE(user.process(41, 0, QStringLiteral("1 A ;https://ex.fr/")));
     EXPECT_EQ(user.trace(), kHeader);
-    EXPECT_EQ(user.app.Recorder().trace()->Count(), 0);
+    EXPECT_EQ(user.app.session.Recorder().trace()->Count(), 0);
     EXPECT_TRUE(user.added.isEmpty());
 }
 
 TEST_F(ProcessTraceTest, TheSessionOpeningLineIsEmptyAndTheHistoryGetsOSess)
 {
-    TraceEvent open = CreateEventTrace(user.app.errors(), user.app.clock(), 1, 0, QString());
-    ASSERT_TRUE(user.app.Recorder().ProcessTrace(open));
+    TraceEvent open = CreateEventTrace(user.app.errors, user.app.clock, 1, 0, QString());
+    ASSERT_TRUE(user.app.session.Recorder().ProcessTrace(open));
 
     EXPECT_EQ(user.trace(), kHeader + "\"05/03/2026\",\"09:07:03\",1,\"OSess\",0,\"\"\r\n");
     // The event that went on to the history analysis.
     EXPECT_EQ(open.Contenu, QStringLiteral("OSess"));
     // The trace in memory holds what the file holds.
-    EXPECT_EQ(user.app.Recorder().trace()->Item(1).Contenu, QString());
+    EXPECT_EQ(user.app.session.Recorder().trace()->Item(1).Contenu, QString());
 }
 
 TEST_F(ProcessTraceTest, WithoutAnOpenUserOrTraceNothingIsWritten)
 {
-    user.app.Recorder().dropTrace();
+    user.app.session.Recorder().dropTrace();
     EXPECT_FALSE(user.process(20, 1, QStringLiteral("t")));
-    user.app.Recorder().newTrace();
-    user.app.CurrentUser.reset();
+    user.app.session.Recorder().newTrace();
+    user.app.session.CurrentUser.reset();
     EXPECT_FALSE(user.process(20, 2, QStringLiteral("t")));
     EXPECT_EQ(user.trace(), kHeader);
-    EXPECT_EQ(user.app.Recorder().trace()->Count(), 0);
+    EXPECT_EQ(user.app.session.Recorder().trace()->Count(), 0);
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
@@ -315,7 +312,7 @@ TEST_F(ProcessTraceTest, AMalformedNavigationIsReportedAndLeavesNoLine)
     EXPECT_TRUE(user.process(13, 1, QStringLiteral("https://ex.fr/")));
 
     EXPECT_EQ(user.written(), QStringList{"13@1"});
-    EXPECT_EQ(user.app.Recorder().trace()->Count(), 1);
+    EXPECT_EQ(user.app.session.Recorder().trace()->Count(), 1);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().at(0).title, QStringLiteral("TraceEvent.WriteEvtToFile()"));
     const QByteArray log = user.sandbox.read(QStringLiteral("KEO_ERR.LOG"));
@@ -340,7 +337,7 @@ TEST(ProcessTraceFile, RetryReopensATraceFileThatCouldNotBeOpened)
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_EQ(dialogs.shown.at(0).title, QStringLiteral("TraceEvent.Write2Trac()"));
     EXPECT_EQ(user.trace(), kHeader + "\"05/03/2026\",\"09:07:03\",20,\"Titre\",1,\"Accueil\"\r\n");
-    EXPECT_EQ(user.app.Recorder().trace()->Count(), 1);
+    EXPECT_EQ(user.app.session.Recorder().trace()->Count(), 1);
 }
 
 namespace {
@@ -386,11 +383,11 @@ TEST_F(TraceFileTest, ReadingTheFileBackGivesTheEventsAsWritten)
     user.process(13, 2, QString());
     user.process(32, 2);
 
-    loaded.LoadTrace(user.app.errors(), user.app.CurrentUser->FileTraceName());
-    ASSERT_EQ(loaded.Count(), user.app.Recorder().trace()->Count());
+    loaded.LoadTrace(user.app.errors, user.app.session.CurrentUser->FileTraceName());
+    ASSERT_EQ(loaded.Count(), user.app.session.Recorder().trace()->Count());
     EXPECT_EQ(loaded.Count(), 7);
     for (int i = 1; i <= loaded.Count(); ++i)
-        EXPECT_EQ(loaded.Item(i), user.app.Recorder().trace()->Item(i)) << i;
+        EXPECT_EQ(loaded.Item(i), user.app.session.Recorder().trace()->Item(i)) << i;
     EXPECT_EQ(loaded.Item(3).Contenu, QStringLiteral("L''île' d'Yeu, été"));
     EXPECT_EQ(loadedSignals, 1);
     EXPECT_EQ(addedSignals, 0);
@@ -399,7 +396,7 @@ TEST_F(TraceFileTest, ReadingTheFileBackGivesTheEventsAsWritten)
 TEST_F(TraceFileTest, AFileWithOnlyItsHeaderLoadsEmptyAndIsAnnounced)
 {
     useFixture(QStringLiteral("header_only.csv"));
-    loaded.LoadTrace(user.app.errors(), user.app.CurrentUser->FileTraceName());
+    loaded.LoadTrace(user.app.errors, user.app.session.CurrentUser->FileTraceName());
     EXPECT_EQ(loaded.Count(), 0);
     EXPECT_EQ(loadedSignals, 1);
 }
@@ -408,12 +405,12 @@ TEST_F(TraceFileTest, AMissingFileOrNoUserLoadsEmptyWithoutAWord)
 {
     loaded.AddEvenTrac(TraceEvent());
     QFile::remove(user.sandbox.file(QStringLiteral("Users/alice/alice.csv")));
-    loaded.LoadTrace(user.app.errors(), user.app.CurrentUser->FileTraceName());
+    loaded.LoadTrace(user.app.errors, user.app.session.CurrentUser->FileTraceName());
     EXPECT_EQ(loaded.Count(), 0);
 
     useFile(kHeader + "\"05/03/2026\",\"09:07:03\",1,\"OSess\",0,\"\"\r\n");
     // No user open: no trace file named.
-    loaded.LoadTrace(user.app.errors(), QString());
+    loaded.LoadTrace(user.app.errors, QString());
     EXPECT_EQ(loaded.Count(), 0);
 
     EXPECT_EQ(loadedSignals, 0);
@@ -442,7 +439,7 @@ TEST_F(TraceFileTest, DamagedFilesLoadWhatTheyHold)
     for (const Case& c : cases) {
         loadedSignals = 0;
         useFixture(QString::fromLatin1(c.fixture));
-        loaded.LoadTrace(user.app.errors(), user.app.CurrentUser->FileTraceName());
+        loaded.LoadTrace(user.app.errors, user.app.session.CurrentUser->FileTraceName());
         ASSERT_EQ(loaded.Count(), c.count) << c.fixture;
         EXPECT_EQ(loadedSignals, 1) << c.fixture;
         if (c.count == 0)
@@ -452,16 +449,16 @@ TEST_F(TraceFileTest, DamagedFilesLoadWhatTheyHold)
     }
 
     useFixture(QStringLiteral("unknown_code.csv"));
-    loaded.LoadTrace(user.app.errors(), user.app.CurrentUser->FileTraceName());
+    loaded.LoadTrace(user.app.errors, user.app.session.CurrentUser->FileTraceName());
     EXPECT_EQ(loaded.Item(1).CodeAction, 77);
     EXPECT_EQ(loaded.Item(1).Contenu, QStringLiteral("x"));
 
     useFixture(QStringLiteral("missing_header_line.csv"));
-    loaded.LoadTrace(user.app.errors(), user.app.CurrentUser->FileTraceName());
+    loaded.LoadTrace(user.app.errors, user.app.session.CurrentUser->FileTraceName());
     EXPECT_EQ(loaded.Item(1).CodeAction, 20);
 
     useFixture(QStringLiteral("foreign_bytes.csv"));
-    loaded.LoadTrace(user.app.errors(), user.app.CurrentUser->FileTraceName());
+    loaded.LoadTrace(user.app.errors, user.app.session.CurrentUser->FileTraceName());
     EXPECT_EQ(loaded.Item(1).Contenu, QString::fromUtf8("cafÃ© \u0081ÿ"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
@@ -473,7 +470,7 @@ TEST_F(TraceFileTest, AMegabyteLineLoadsAsOneEvent)
     useFile(kHeader + "\"05/03/2026\",\"09:07:03\",20,\"Titre\",1,\"" + title + "\"\r\n" +
             "\"05/03/2026\",\"09:07:04\",13,\"FNav\",1," + commas + "\r\n" +
             "\"05/03/2026\",\"09:07:05\",32,\"FFen\",1,\"\"\r\n");
-    loaded.LoadTrace(user.app.errors(), user.app.CurrentUser->FileTraceName());
+    loaded.LoadTrace(user.app.errors, user.app.session.CurrentUser->FileTraceName());
     ASSERT_EQ(loaded.Count(), 3);
     EXPECT_EQ(loaded.Item(1).Contenu.size(), 1 << 20);
     EXPECT_EQ(loaded.Item(2).CodeAction, 13);

@@ -2,6 +2,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
+#include "TestProgram.h"
 #include "core/base/Clock.h"
 #include "core/base/ErrorHandler.h"
 #include "core/help/HelpDisplay.h"
@@ -11,15 +12,11 @@
 #include <stdexcept>
 
 using namespace keo;
+using keo::test::ProgramEnded;
 using keo::test::ScriptedDialogs;
 using keo::test::TempProgramFolder;
 
 namespace {
-
-struct ProgramEnded : std::runtime_error
-{
-    ProgramEnded() : std::runtime_error("fin du programme") {}
-};
 
 // Records what the viewer was asked; fails or refuses the file when told to.
 class RecordingDisplay final : public HelpDisplay

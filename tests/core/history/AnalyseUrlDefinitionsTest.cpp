@@ -1,27 +1,17 @@
 #include "HangGuard.h"
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/history/Analyse_URL.h"
-#include "core/shell/AppState.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <sys/stat.h>
 
 using namespace keo;
-using keo::test::ScriptedDialogs;
-using keo::test::TempProgramFolder;
+using keo::test::TestProgram;
 
 namespace {
-
-struct ProgramEnded : std::runtime_error
-{
-    ProgramEnded() : std::runtime_error("fin du programme") {}
-};
 
 QByteArray fixture(const char* name)
 {
@@ -29,13 +19,9 @@ QByteArray fixture(const char* name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class AnalyseUrlDefinitions : public ::testing::Test
+class AnalyseUrlDefinitions : public ::testing::Test, public TestProgram
 {
 protected:
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{folder.path(), dialogs, clock, [] { throw ProgramEnded(); }};
     AnalyseURL moteurs;
 
     const DefinitionsMoteurs& defs() const { return moteurs.definitions(); }
@@ -43,7 +29,7 @@ protected:
     void readFixture(const char* name)
     {
         folder.write(QStringLiteral("Moteurs/Moteur_") + QLatin1String(name), fixture(name));
-        moteurs.ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+        moteurs.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
     }
 };
 
@@ -127,7 +113,7 @@ TEST_F(AnalyseUrlDefinitions, OnlyEngineFilesInNameOrder)
     // A pipe would block whoever opens it: it is no definition file.
     ASSERT_EQ(::mkfifo(folder.file("Moteurs/Moteur_tube").toLocal8Bit().constData(), 0600), 0);
 
-    moteurs.ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+    moteurs.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
     QStringList names;
     for (const CarMotUrlIndic& entry : defs().UrlValide)
         names << entry.Nom;
@@ -137,7 +123,7 @@ TEST_F(AnalyseUrlDefinitions, OnlyEngineFilesInNameOrder)
     EXPECT_EQ(nom, "A");
 
     // Read again, the lists start afresh.
-    moteurs.ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+    moteurs.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
     EXPECT_EQ(defs().count(), 3);
 }
 
@@ -150,7 +136,7 @@ TEST_F(AnalyseUrlDefinitions, AHundredThousandLines)
     folder.write("Moteurs/Moteur_grand.txt", text);
     QElapsedTimer timer;
     timer.start();
-    moteurs.ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+    moteurs.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
     EXPECT_EQ(defs().RechercheSimple.size(), 100000);
     EXPECT_LT(timer.elapsed(), keo::test::kHangGuardMs);
     EXPECT_EQ(defs().RechercheSimple.last().Nom, "M99999");
@@ -159,8 +145,8 @@ TEST_F(AnalyseUrlDefinitions, AHundredThousandLines)
 TEST_F(AnalyseUrlDefinitions, AFileThatCannotBeReadIsSkippedSilently)
 {
     readFixture("all_tags.txt");
-    moteurs.ReadUnMoteur(app.errors(), folder.file("Moteurs/Moteur_absent.txt"));
-    moteurs.ReadUnMoteur(app.errors(), folder.file("Moteurs"));
+    moteurs.ReadUnMoteur(app.errors, folder.file("Moteurs/Moteur_absent.txt"));
+    moteurs.ReadUnMoteur(app.errors, folder.file("Moteurs"));
     EXPECT_EQ(defs().count(), 10);
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_FALSE(folder.exists("KEO_ERR.LOG"));
@@ -170,7 +156,7 @@ TEST_F(AnalyseUrlDefinitions, AMissingFolderIsReportedAndLeavesNoDefinitions)
 {
     moteurs.definitions().AjouterTexte("[URL VALIDE]\tAncien\th\t");
     dialogs.queueAnswer(DialogAnswer::Ignore);
-    moteurs.ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+    moteurs.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
 
     EXPECT_EQ(defs().count(), 0);
     ASSERT_EQ(dialogs.messages().size(), 1);

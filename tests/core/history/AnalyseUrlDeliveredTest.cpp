@@ -1,17 +1,14 @@
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/base/TextFile.h"
 #include "core/history/Analyse_URL.h"
-#include "core/shell/AppState.h"
 
 #include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
 
 using namespace keo;
-using keo::test::ScriptedDialogs;
-using keo::test::TempProgramFolder;
+using keo::test::testNow;
+using keo::test::TestProgram;
 
 namespace {
 
@@ -29,13 +26,11 @@ struct Attendu
     const char* autre = "";
 };
 
-class AnalyseUrlDelivered : public ::testing::Test
+class AnalyseUrlDelivered : public ::testing::Test, public TestProgram
 {
 protected:
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{folder.path(), dialogs, clock, [] {}};
+    AnalyseUrlDelivered() : TestProgram(testNow(), [] {}) {}
+
     AnalyseURL moteurs;
 
     void SetUp() override
@@ -43,7 +38,7 @@ protected:
         const QStringList files = DefinitionsMoteurs::FichiersMoteurs(kDelivered);
         ASSERT_EQ(files.size(), 9);
         for (const QString& file : files)
-            moteurs.ReadUnMoteur(app.errors(), file);
+            moteurs.ReadUnMoteur(app.errors, file);
     }
 
     void check(const Attendu& a)

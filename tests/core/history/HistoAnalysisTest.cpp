@@ -1,6 +1,4 @@
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
 #include "core/capture/TraceRecorder.h"
@@ -10,14 +8,12 @@
 #include "core/history/ProcessEvtForHisto.h"
 #include "core/history/SessionRows.h"
 #include "core/history/SessionsTreeText.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QUrl>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace keo;
 using namespace keo::test;
@@ -62,23 +58,25 @@ HistoLine S(const QString& host, const QString& reste, const QString& heure,
     return s;
 }
 
-class HistoAnalysisTest : public ::testing::Test
+class HistoAnalysisTest : public ::testing::Test, public TestProgram
 {
 protected:
     HistoAnalysisTest()
+        : TestProgram(
+              testNow(), [] { throw ProgramEnded(); }, TempProgramFolder::WithDeliveredFiles)
     {
         app.settings.UsersFolder = folder.file("Users");
         QDir().mkpath(folder.file("Users/anne/html"));
         for (const char* copy : {"c1.htm", "c2.htm", "c3.htm"})
             folder.write(QStringLiteral("Users/anne/html/") + copy, "<html></html>");
-        auto user = std::make_unique<User>(app.usersFolder());
+        auto user = std::make_unique<User>(app.users);
         user->Name = QStringLiteral("anne");
         user->setSavePath(folder.file("Users/anne"));
-        app.CurrentUser = std::move(user);
-        app.CurrentUserName = QStringLiteral("anne");
+        app.session.CurrentUser = std::move(user);
+        app.session.CurrentUserName = QStringLiteral("anne");
     }
 
-    Histo& histo() { return app.CurrentUser->Historique(); }
+    Histo& histo() { return app.session.CurrentUser->Historique(); }
 
     // The tree of these lines after a full analysis, as keo-admin tree prints it.
     QStringList treeOf(const std::vector<HistoLine>& lines, bool modeProf = true,
@@ -97,11 +95,6 @@ protected:
         h.AnalyseHistoComplet();
         return arbresessions::TexteArbre(h, modeProf);
     }
-
-    TempProgramFolder folder{TempProgramFolder::WithDeliveredFiles};
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
 };
 
 struct TreeCase
@@ -348,10 +341,10 @@ TEST_F(HistoAnalysisTest, TheTreeIsAnnouncedAsItGrows)
 
 TEST_F(HistoAnalysisTest, TheFirstStageMakesTheLinesOfTheEvents)
 {
-    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+    app.engines.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
     Histo& h = histo();
     const QSignalBlocker noFile(h);
-    const QString html = app.CurrentUser->SavePathHtml();
+    const QString html = app.session.CurrentUser->SavePathHtml();
     auto event = [](const QString& contenu) {
         TraceEvent e;
         e.Jour = kJour;
@@ -363,23 +356,23 @@ TEST_F(HistoAnalysisTest, TheFirstStageMakesTheLinesOfTheEvents)
 
     TraceEvent opening = event(QStringLiteral("OSess"));
     opening.CodeAction = TraceCode::OSess;
-    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(), opening, h, false);
-    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(),
+    ProcessEvtForHisto(app.errors, app.engines, app.clock, opening, h, false);
+    ProcessEvtForHisto(app.errors, app.engines, app.clock,
                        event(";vers cadre : - ;https://www.google.fr/search?q=chat+noir"), h,
                        false);
     // A page of the pupil's saved pages, an advertising redirection: nothing, and no stamp.
-    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(),
+    ProcessEvtForHisto(app.errors, app.engines, app.clock,
                        event(";vers cadre : - ;file://" + html + "/260305_090703.htm"), h, false);
-    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(),
+    ProcessEvtForHisto(app.errors, app.engines, app.clock,
                        event("origine : lien;vers cadre : - ;http://www.exemple.fr/a/b.htm#s"), h,
                        false);
-    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(),
+    ProcessEvtForHisto(app.errors, app.engines, app.clock,
                        event("origine : lien;vers cadre : menu;http://www.exemple.fr/m.htm"), h,
                        false);
-    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(),
+    ProcessEvtForHisto(app.errors, app.engines, app.clock,
                        event(";vers cadre : - ;https://www.google.fr/url?q=http://x.fr/"), h,
                        false);
-    ProcessEvtForHisto(app.errors(), app.Moteurs(), app.clock(),
+    ProcessEvtForHisto(app.errors, app.engines, app.clock,
                        event(";vers cadre : - ;http://www.exemple.fr/c.htm"), h, true);
 
     ASSERT_EQ(h.Count(), 5);
@@ -421,18 +414,17 @@ TEST_F(HistoAnalysisTest, TheFirstStageMakesTheLinesOfTheEvents)
 
 TEST_F(HistoAnalysisTest, ALiveNavigationIsTracedSavedAndPlacedInTheTree)
 {
-    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
-    app.CurrentUser->CreateFilesTraceAndHisto(QStringLiteral("anne"));
-    app.Recorder().newTrace();
+    app.engines.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
+    app.session.CurrentUser->CreateFilesTraceAndHisto(QStringLiteral("anne"));
+    app.session.Recorder().newTrace();
     Histo& h = histo();
     h.AnalyseHistoComplet();
 
-    TraceEvent opening =
-        CreateEventTrace(app.errors(), app.clock(), TraceCode::OSess, 0, QString());
-    ASSERT_TRUE(app.Recorder().ProcessTrace(opening));
-    TraceEvent nav = CreateEventTrace(app.errors(), app.clock(), TraceCode::DNav, 1,
+    TraceEvent opening = CreateEventTrace(app.errors, app.clock, TraceCode::OSess, 0, QString());
+    ASSERT_TRUE(app.session.Recorder().ProcessTrace(opening));
+    TraceEvent nav = CreateEventTrace(app.errors, app.clock, TraceCode::DNav, 1,
                                       QStringLiteral(";vers cadre : - ;http://www.exemple.fr/"));
-    ASSERT_TRUE(app.Recorder().ProcessTrace(nav));
+    ASSERT_TRUE(app.session.Recorder().ProcessTrace(nav));
 
     EXPECT_EQ(folder.read("Users/anne/anne_Histo.csv"),
               QByteArray("version 4.3\r\nanne\r\n"

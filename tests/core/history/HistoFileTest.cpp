@@ -1,11 +1,8 @@
 #include "core/history/HistoFile.h"
 
 #include "HangGuard.h"
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/history/Histo.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
 
@@ -13,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace keo;
 using namespace keo::test;
@@ -51,7 +47,7 @@ QStringList texts(const ScriptedDialogs& dialogs)
     return out;
 }
 
-class HistoFileTest : public ::testing::Test
+class HistoFileTest : public ::testing::Test, public TestProgram
 {
 protected:
     HistoFileTest()
@@ -63,17 +59,13 @@ protected:
 
     std::unique_ptr<User> openUser(const QString& name)
     {
-        auto user = std::make_unique<User>(app.usersFolder());
+        auto user = std::make_unique<User>(app.users);
         user->Name = name;
         user->setSavePath(app.settings.UsersFolder + u'/' + name);
         return user;
     }
 
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
-    Histo histo{app.errors(), app.dialogs(), app.appFolder()};
+    Histo histo{app.errors, app.dialogs, app.program.path()};
     int newHisto = 0;
 };
 
@@ -156,7 +148,7 @@ TEST_F(HistoFileTest, AWrittenLineHasEveryFieldQuotedAndNoDoubleQuoteInside)
 
     // It reads back with the apostrophes, in step with the lines after it.
     folder.write("r.csv", "version 4.3\r\nanne\r\n" + bytesOf(path) + bytesOf(path));
-    Histo back(app.errors(), app.dialogs(), app.appFolder());
+    Histo back(app.errors, app.dialogs, app.program.path());
     back.ReadFromFile(folder.file("r.csv"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     ASSERT_EQ(back.Count(), 4);
@@ -201,7 +193,7 @@ TEST_F(HistoFileTest, BadHistoryFilesKeepTheLinesReadSoFar)
         SCOPED_TRACE(c.file);
         dialogs.clear();
         newHisto = 0;
-        Histo fresh(app.errors(), app.dialogs(), app.appFolder());
+        Histo fresh(app.errors, app.dialogs, app.program.path());
         QObject::connect(&fresh, &Histo::NewHistoFromFile, [this] { ++newHisto; });
         const QString path = fixture(QString::fromLatin1(c.file));
         fresh.ReadFromFile(path);
@@ -241,7 +233,7 @@ TEST_F(HistoFileTest, LongLinesNeverHang)
     EXPECT_EQ(std::get<RequeteSite>(histo.Item(2)).URL.size(), longUrl.size());
 
     // A megabyte of garbage is one field: the next ones fall out of step.
-    Histo other(app.errors(), app.dialogs(), app.appFolder());
+    Histo other(app.errors, app.dialogs, app.program.path());
     folder.write("garbage.csv", "version 4.3\r\nanne\r\n" + good + longUrl + "\r\n" + good);
     other.ReadFromFile(folder.file("garbage.csv"));
     EXPECT_EQ(other.Count(), 1);
@@ -279,7 +271,7 @@ TEST_F(HistoFileTest, PreviousLayoutHasNoThemeAndNoIdent)
               QStringLiteral("https://fr.wikipedia.org/wiki/Volcan"));
     EXPECT_TRUE(histo.RequetesSessionsColl.empty());
 
-    Histo other(app.errors(), app.dialogs(), app.appFolder());
+    Histo other(app.errors, app.dialogs, app.program.path());
     other.ReadOldVersionFromFile(fixture("previous_layout_bad_kind.csv"));
     EXPECT_EQ(other.Count(), 2);
     EXPECT_EQ(texts(dialogs),

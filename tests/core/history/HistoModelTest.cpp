@@ -1,15 +1,11 @@
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/history/Histo.h"
 #include "core/history/listes.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
 
 #include <QMetaMethod>
 #include <QSet>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace keo;
 using namespace keo::test;
@@ -54,7 +50,7 @@ LocalCopyLookup copiesIn(const QSet<QString>& existing)
     };
 }
 
-class HistoModelTest : public ::testing::Test
+class HistoModelTest : public ::testing::Test, public TestProgram
 {
 protected:
     HistoModelTest()
@@ -74,11 +70,7 @@ protected:
                          });
     }
 
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
-    Histo histo{app.errors(), app.dialogs(), app.appFolder()};
+    Histo histo{app.errors, app.dialogs, app.program.path()};
     QStringList log;
 };
 

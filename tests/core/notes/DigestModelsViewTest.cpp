@@ -18,7 +18,8 @@ protected:
     DigestModelsViewTest()
     {
         copyTree(QStringLiteral(KEO_TEST_DATA_DIR "/notes/modeles"), folder.file("modeles"));
-        EXPECT_TRUE(TemplateConfig(app.errors(), app.dialogs(), app.templates())
+        EXPECT_TRUE(TemplateConfig(app.errors, app.dialogs,
+                                   TemplateChoice(app.settings, app.program.path()))
                         .Read_File_Modele(QStringLiteral("modele_test.txt")));
     }
 
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(DigestModelsViewTest, InitListsTheTemplatesAndSelectsTheCurrentOne)
 {
-    ModelsView view(app.errors(), app.dialogs(), app.templates());
+    ModelsView view(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()));
     view.Init();
 
     EXPECT_EQ(view.descriptions(),
@@ -56,7 +57,7 @@ TEST_F(DigestModelsViewTest, InitListsTheTemplatesAndSelectsTheCurrentOne)
 
 TEST_F(DigestModelsViewTest, SelectingATemplateMakesItCurrentWhenItReads)
 {
-    ModelsView view(app.errors(), app.dialogs(), app.templates());
+    ModelsView view(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()));
     view.Init();
 
     EXPECT_TRUE(view.Select(1));
@@ -79,7 +80,8 @@ TEST_F(DigestModelsViewTest, SelectingATemplateMakesItCurrentWhenItReads)
 
 TEST_F(DigestModelsViewTest, CancellingTheChooserRestoresTheTemplateOfItsOpening)
 {
-    NewModeleChoice dialog(app.errors(), app.dialogs(), app.templates());
+    NewModeleChoice dialog(app.errors, app.dialogs,
+                           TemplateChoice(app.settings, app.program.path()));
     dialog.Open();
     dialog.view().Select(1);
     dialog.view().Select(0);
@@ -87,7 +89,7 @@ TEST_F(DigestModelsViewTest, CancellingTheChooserRestoresTheTemplateOfItsOpening
     dialog.Annuler();
     EXPECT_EQ(templateFields(), testFields);
 
-    NewModeleChoice kept(app.errors(), app.dialogs(), app.templates());
+    NewModeleChoice kept(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()));
     kept.Open();
     kept.view().Select(1);
     kept.Valider();
@@ -95,28 +97,33 @@ TEST_F(DigestModelsViewTest, CancellingTheChooserRestoresTheTemplateOfItsOpening
 
     // The patterns follow the choice once reloaded.
     app.settings.TemplateFragmentFile = QStringLiteral("extrait_test.htm");
-    Digest digest(app.errors(), app.dialogs(), app.templates(), user.files());
+    Digest digest(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()),
+                  user.files());
     digest.relire_frag_extrait_templates();
     EXPECT_TRUE(digest.NotePattern().startsWith(QStringLiteral("[E ")));
 }
 
 TEST(DigestDeliveredTemplates, TheResearchCardTemplateReachesTheTemplatesFolder)
 {
-    TempProgramFolder folder(TempProgramFolder::WithDeliveredFiles);
-    ScriptedDialogs dialogs;
-    FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 0)));
-    AppState app(folder.path(), dialogs, clock, [] { FAIL() << "the error handler ended KEO"; });
+    TestProgram program(
+        QDateTime(QDate(2026, 3, 14), QTime(9, 0)), [] { FAIL() << "the error handler ended KEO"; },
+        TempProgramFolder::WithDeliveredFiles);
+    auto& folder = program.folder;
+    auto& dialogs = program.dialogs;
+    auto& clock = program.clock;
+    auto& app = program.app;
     app.settings.TemplatesFolder = folder.file("modeles");
     folder.write("modeles/extrait_fiche.htm", "<BODY>mien</BODY>");
 
-    TemplateConfig(app.errors(), app.dialogs(), app.templates()).ModeleDefault();
-    CopierModelesLivres(app.errors(), app.templates());
+    TemplateConfig(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()))
+        .ModeleDefault();
+    CopierModelesLivres(app.errors, TemplateChoice(app.settings, app.program.path()));
 
     // A file already there is the administrator's.
     EXPECT_EQ(folder.read("modeles/extrait_fiche.htm"), QByteArray("<BODY>mien</BODY>"));
     EXPECT_EQ(folder.read("modeles/modele_fiche.gif"),
               folder.read("modeles_livres/modele_fiche.gif"));
-    ModelsView view(app.errors(), app.dialogs(), app.templates());
+    ModelsView view(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()));
     view.Init();
     EXPECT_EQ(view.descriptions(),
               (QStringList{QStringLiteral("Modèle par défaut"), "Fiche de recherche"}));
@@ -128,8 +135,8 @@ TEST(DigestDeliveredTemplates, TheResearchCardTemplateReachesTheTemplatesFolder)
 
     // Without delivered templates nothing happens.
     TempProgramFolder empty;
-    AppState bare(empty.path(), dialogs, clock, [] { FAIL(); });
-    CopierModelesLivres(bare.errors(), bare.templates());
+    ProgramServices bare(empty.path(), dialogs, clock, [] { FAIL(); });
+    CopierModelesLivres(bare.errors, TemplateChoice(bare.settings, bare.program.path()));
     EXPECT_FALSE(empty.exists("modeles"));
 }
 

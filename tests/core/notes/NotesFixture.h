@@ -72,7 +72,7 @@ protected:
     }
 
     TestNotesHost host{user.files()};
-    NotesTree tree{app.errors(), app.dialogs(), host};
+    NotesTree tree{app.errors, app.dialogs, host};
     QStringList clicks;
 };
 

@@ -29,11 +29,11 @@ const QByteArray kLogStart = "<sauvegarde>\r\n<date>\r\n14/03/2026 09:05:07\r\n<
 
 TEST_F(NotesSaveTest, AUserWithoutNotesGetsHisFirstDocument)
 {
-    EXPECT_EQ(LoadFragmentsFile(app.errors(), user.files()), QString());
+    EXPECT_EQ(LoadFragmentsFile(app.errors, user.files()), QString());
     tree.Init();
-    tree.RebuildFragsTree(LoadFragmentsFile(app.errors(), user.files()));
+    tree.RebuildFragsTree(LoadFragmentsFile(app.errors, user.files()));
 
-    EXPECT_TRUE(SaveFragmentsFile(app.errors(), app.dialogs(), app.clock(), user.files(), tree));
+    EXPECT_TRUE(SaveFragmentsFile(app.errors, app.dialogs, app.clock, user.files(), tree));
 
     EXPECT_EQ(readHtml("fragments.txt"),
               QByteArray("<Document>\r\nNouveau Document\r\n</Document>\r\n\r\n"));
@@ -45,7 +45,7 @@ TEST_F(NotesSaveTest, AUserWithoutNotesGetsHisFirstDocument)
 
     // Saves only add to the log.
     clock.advanceSeconds(61);
-    EXPECT_TRUE(SaveFragmentsFile(app.errors(), app.dialogs(), app.clock(), user.files(), tree));
+    EXPECT_TRUE(SaveFragmentsFile(app.errors, app.dialogs, app.clock, user.files(), tree));
     const QByteArray log = readHtml("histofrags.txt");
     EXPECT_TRUE(log.startsWith(kLogStart));
     EXPECT_EQ(log.count("<sauvegarde>"), 2);
@@ -60,7 +60,7 @@ TEST_F(NotesSaveTest, WithoutANotesFileTheListsOfTheLastTwoHoursAreKept)
     setModified(user.FileListDelName(), clock.now().addSecs(-3 * 3600));
     tree.Init();
 
-    EXPECT_TRUE(SaveFragmentsFile(app.errors(), app.dialogs(), app.clock(), user.files(), tree));
+    EXPECT_TRUE(SaveFragmentsFile(app.errors, app.dialogs, app.clock, user.files(), tree));
 
     EXPECT_EQ(backupEntries("260314_090507.frg"), QStringList{"anne_Histo_M.txt"});
     EXPECT_TRUE(readHtml("histofrags.txt")
@@ -93,9 +93,9 @@ TEST_F(NotesSaveTest, FragmentsChangedSinceTheLastSaveAreBackedUp)
     setModified(user.FileListDelName(), lastSave.addSecs(60));
 
     tree.Init();
-    tree.RebuildFragsTree(LoadFragmentsFile(app.errors(), user.files()));
+    tree.RebuildFragsTree(LoadFragmentsFile(app.errors, user.files()));
     tree.Rename(key("A"), QStringLiteral("A renommé"));
-    EXPECT_TRUE(SaveFragmentsFile(app.errors(), app.dialogs(), app.clock(), user.files(), tree));
+    EXPECT_TRUE(SaveFragmentsFile(app.errors, app.dialogs, app.clock, user.files(), tree));
 
     const QByteArray written = readHtml("fragments.txt");
     QByteArray expected = notes;
@@ -117,7 +117,7 @@ TEST_F(NotesSaveTest, AFailureStopsTheSaveWithTheUserClassMessage)
     tree.Init();
     QDir(html()).removeRecursively();
 
-    EXPECT_FALSE(SaveFragmentsFile(app.errors(), app.dialogs(), app.clock(), user.files(), tree));
+    EXPECT_FALSE(SaveFragmentsFile(app.errors, app.dialogs, app.clock, user.files(), tree));
 
     ASSERT_EQ(dialogs.messages().size(), 1);
     const MessageBox box = dialogs.messages().first();
@@ -131,10 +131,10 @@ TEST_F(NotesSaveTest, AFailureStopsTheSaveWithTheUserClassMessage)
 TEST_F(NotesSaveTest, AnUnreadableNotesFileReadsAsEmpty)
 {
     QDir().mkpath(html("fragments.txt"));
-    EXPECT_EQ(LoadFragmentsFile(app.errors(), user.files()), QString());
+    EXPECT_EQ(LoadFragmentsFile(app.errors, user.files()), QString());
     QDir(html("fragments.txt")).removeRecursively();
     writeHtml("fragments.txt", "<Document>\r\nL'\xE9t\xE9\r\n</Document>\r\n\r\n");
-    EXPECT_EQ(LoadFragmentsFile(app.errors(), user.files()),
+    EXPECT_EQ(LoadFragmentsFile(app.errors, user.files()),
               QStringLiteral("<Document>\r\nL'été\r\n</Document>\r\n\r\n"));
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }

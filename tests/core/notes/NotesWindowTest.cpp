@@ -25,7 +25,7 @@ protected:
     bool save(const QString& address, bool dirty, const QString& comment = QString())
     {
         return SaveFragIfDirty(
-            app.errors(), address, dirty,
+            app.errors, address, dirty,
             [this](const QString& path) {
                 savedPaths << path;
                 notesfiles::writeBytes(path, edited);
@@ -95,7 +95,7 @@ TEST_F(NotesWindowTest, AnEditorThatCannotSaveGoesToTheErrorHandler)
     writeHtml("00000001.frg", kEmptyFragmentFile);
     dialogs.queueAnswer(DialogAnswer::Ignore);
     EXPECT_TRUE(SaveFragIfDirty(
-        app.errors(), html("00000001.frg"), true,
+        app.errors, html("00000001.frg"), true,
         [](const QString&) { throw KeoError(ErrorNumber::DiskFull, QStringLiteral("plein")); },
         QStringLiteral("note")));
     ASSERT_EQ(dialogs.messages().size(), 1);
@@ -158,26 +158,27 @@ protected:
         copyTree(QStringLiteral(KEO_TEST_DATA_DIR "/notes/modeles"), folder.file("modeles"));
         app.settings.TemplateExtraitFile = QStringLiteral("extrait_test.htm");
         app.settings.TemplateFragmentFile = QStringLiteral("note_test.htm");
-        app.CurrentUserName = user.Name;
-        app.CurrentUser = std::make_unique<User>(app.usersFolder());
-        app.CurrentUser->Name = user.Name;
-        app.CurrentUser->setSavePath(user.SavePath());
-        app.Recorder().newTrace();
+        app.session.CurrentUserName = user.Name;
+        app.session.CurrentUser = std::make_unique<User>(app.users);
+        app.session.CurrentUser->Name = user.Name;
+        app.session.CurrentUser->setSavePath(user.SavePath());
+        app.session.Recorder().newTrace();
     }
 
     QList<int> tracedCodes()
     {
         QList<int> codes;
-        for (int i = 1; i <= app.Recorder().trace()->Count(); ++i)
-            codes << app.Recorder().trace()->Item(i).CodeAction;
+        for (int i = 1; i <= app.session.Recorder().trace()->Count(); ++i)
+            codes << app.session.Recorder().trace()->Item(i).CodeAction;
         return codes;
     }
 };
 
 TEST_F(PriseDeNotesTest, OpeningAndClosingAreTracedAndTheNotesSaved)
 {
-    PriseDeNotes notes(app.errors(), app.dialogs(), app.clock(), app.Recorder(), app.templates(),
-                       app.CurrentUser->files());
+    PriseDeNotes notes(app.errors, app.dialogs, app.clock, app.session.Recorder(),
+                       TemplateChoice(app.settings, app.program.path()),
+                       app.session.CurrentUser->files());
     notes.RetourBarre(QStringLiteral("http://exemple.fr/"));
     notes.Ouverture();
     EXPECT_EQ(notes.retour(), PriseDeNotes::Retour::FenetrePrincipale);
@@ -199,8 +200,9 @@ TEST_F(PriseDeNotesTest, OpeningAndClosingAreTracedAndTheNotesSaved)
 
 TEST_F(PriseDeNotesTest, WhereTheWindowReturns)
 {
-    PriseDeNotes notes(app.errors(), app.dialogs(), app.clock(), app.Recorder(), app.templates(),
-                       app.CurrentUser->files());
+    PriseDeNotes notes(app.errors, app.dialogs, app.clock, app.session.Recorder(),
+                       TemplateChoice(app.settings, app.program.path()),
+                       app.session.CurrentUser->files());
     notes.RetourBarre();
     EXPECT_EQ(notes.retour(), PriseDeNotes::Retour::BarreNavigation);
     EXPECT_TRUE(notes.adresseAOuvrir().isEmpty());

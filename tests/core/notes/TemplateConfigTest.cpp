@@ -5,7 +5,7 @@
 #include "core/base/Clock.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,9 +57,11 @@ protected:
     {
         dialogs.clear();
         folder = std::make_unique<TempProgramFolder>(content);
-        app = std::make_unique<AppState>(folder->path(), dialogs, clock, [this] { ended = true; });
-        app->settings.TemplatesFolder = app->inAppFolder(QStringLiteral("modeles"));
-        config = std::make_unique<TemplateConfig>(app->errors(), app->dialogs(), app->templates());
+        app = std::make_unique<ProgramServices>(folder->path(), dialogs, clock,
+                                                [this] { ended = true; });
+        app->settings.TemplatesFolder = app->program.file(QStringLiteral("modeles"));
+        config = std::make_unique<TemplateConfig>(
+            app->errors, app->dialogs, TemplateChoice(app->settings, app->program.path()));
     }
 
     // The fixture templates laid out in the templates folder, and a template made current
@@ -97,7 +99,7 @@ protected:
     FixedClock clock{QDateTime(QDate(2024, 3, 5), QTime(10, 0))};
     bool ended = false;
     std::unique_ptr<TempProgramFolder> folder;
-    std::unique_ptr<AppState> app;
+    std::unique_ptr<ProgramServices> app;
     std::unique_ptr<TemplateConfig> config;
 };
 

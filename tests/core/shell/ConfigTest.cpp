@@ -2,27 +2,23 @@
 
 #include "ScriptedDialogs.h"
 #include "TempProgramFolder.h"
+#include "TestProgram.h"
 #include "core/base/Clock.h"
 #include "core/shell/AccessCode.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace keo;
 using keo::test::ansi;
+using keo::test::ProgramEnded;
 using keo::test::ScriptedDialogs;
 using keo::test::TempProgramFolder;
 
 namespace {
-
-struct ProgramEnded : std::runtime_error
-{
-    ProgramEnded() : std::runtime_error("fin du programme") {}
-};
 
 const QString kUnreadable = QStringLiteral("Difficulté rencontré à la lecture du fichier\r\n"
                                            "de configuration KEO.ini.\r\n\r\n"
@@ -67,8 +63,8 @@ protected:
     QString appFolder = programFolderIn(sandbox);
     ScriptedDialogs dialogs;
     FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{appFolder, dialogs, clock, [] { throw ProgramEnded(); }};
-    Config config{app};
+    ProgramServices app{appFolder, dialogs, clock, [] { throw ProgramEnded(); }};
+    Config config{app.errors, app.dialogs, app.settings, app.program, app.session};
 
     // Text in LF lines, written as KEO's files are: Windows-1252 with CR LF.
     void writeIni(const QString& text) { sandbox.write("KEO/KEO.ini", ansi(text)); }
@@ -89,7 +85,7 @@ protected:
 
 TEST_F(ConfigTest, DefaultsFillEveryFieldAndLeaveAdministratorMode)
 {
-    app.AdminMode = true;
+    app.session.AdminMode = true;
     app.settings.TraceMode = QStringLiteral("Complet");
     config.Init_Default();
 
@@ -110,7 +106,7 @@ TEST_F(ConfigTest, DefaultsFillEveryFieldAndLeaveAdministratorMode)
     EXPECT_EQ(s.TemplateExtraitFile, QStringLiteral("extrait_defaut.htm"));
     EXPECT_EQ(s.TemplateFragmentFile, QStringLiteral("fragment_defaut.htm"));
     EXPECT_EQ(s.TemplatePicture, QStringLiteral("modele_defaut.gif"));
-    EXPECT_FALSE(app.AdminMode);
+    EXPECT_FALSE(app.session.AdminMode);
 }
 
 TEST_F(ConfigTest, WithoutFileTheDefaultFileIsWrittenAndTheUsersFolderCreated)

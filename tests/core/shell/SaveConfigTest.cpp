@@ -1,11 +1,8 @@
 #include "core/shell/SaveConfig.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/base/Windows1252.h"
 #include "core/shell/AccessCode.h"
-#include "core/shell/AppState.h"
 #include "core/shell/Config.h"
 
 #include <QDir>
@@ -13,8 +10,9 @@
 
 using namespace keo;
 using keo::test::crlf;
-using keo::test::ScriptedDialogs;
 using keo::test::TempProgramFolder;
+using keo::test::testNow;
+using keo::test::TestProgram;
 
 namespace {
 
@@ -212,18 +210,21 @@ TEST(SaveConfigRewrite, ValuesCannotStartLinesOfTheirOwn)
     EXPECT_TRUE(after.startsWith("[STARTING_URL]\r\nURL=http://a.fr[PASSWORD]CODE=x\r\n"));
 }
 
-class SaveConfigFile : public ::testing::Test
+class SaveConfigFile : public ::testing::Test, public TestProgram
 {
 protected:
-    TempProgramFolder folder{TempProgramFolder::WithDeliveredFiles};
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{folder.path(), dialogs, clock, [] { FAIL() << "fin du programme"; }};
+    SaveConfigFile()
+        : TestProgram(
+              testNow(), [] { FAIL() << "fin du programme"; },
+              TempProgramFolder::WithDeliveredFiles)
+    {
+    }
 
     void start(const QByteArray& ini)
     {
         folder.write("KEO.ini", ini);
-        ASSERT_TRUE(Config(app).GetPrivateIniString());
+        ASSERT_TRUE(Config(app.errors, app.dialogs, app.settings, app.program, app.session)
+                        .GetPrivateIniString());
     }
 };
 
@@ -235,7 +236,7 @@ TEST_F(SaveConfigFile, TheCodeIsWrittenHashedOnceAndTheFileIsReplacedWhole)
                "[ACCES_GESTION]\nCODE=prof\n[TRACE_MODE]\nMODE=Complet\n"));
     app.settings.StartingURL = QStringLiteral("http://b.fr");
 
-    ASSERT_TRUE(SaveConfig(app, false));
+    ASSERT_TRUE(SaveConfig(app.errors, app.dialogs, app.settings, app.program, app.session, false));
     const QByteArray once = folder.read("KEO.ini");
     ASSERT_TRUE(accesscode::isHashed(app.settings.AdminCode));
     const QByteArray users = folder.file("Users").toUtf8();
@@ -249,7 +250,7 @@ TEST_F(SaveConfigFile, TheCodeIsWrittenHashedOnceAndTheFileIsReplacedWhole)
     EXPECT_FALSE(once.contains("PROF"));
     EXPECT_FALSE(once.contains("prof"));
 
-    ASSERT_TRUE(SaveConfig(app, false));
+    ASSERT_TRUE(SaveConfig(app.errors, app.dialogs, app.settings, app.program, app.session, false));
     EXPECT_EQ(folder.read("KEO.ini"), once);
     // Nothing is left beside it: no KEO.ini_new, no temporary copy.
     QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
@@ -260,8 +261,9 @@ TEST_F(SaveConfigFile, TheCodeIsWrittenHashedOnceAndTheFileIsReplacedWhole)
             << name.toStdString();
 
     // Start-up reads what was written, and the code is still the teacher's.
-    AppState again(folder.path(), dialogs, clock, [] {});
-    ASSERT_TRUE(Config(again).GetPrivateIniString());
+    ProgramServices again(folder.path(), dialogs, clock, [] {});
+    ASSERT_TRUE(Config(again.errors, again.dialogs, again.settings, again.program, again.session)
+                    .GetPrivateIniString());
     EXPECT_EQ(again.settings.StartingURL, QStringLiteral("http://b.fr"));
     EXPECT_TRUE(accesscode::matches(again.settings.AdminCode, QStringLiteral(" Prof ")));
 }
@@ -270,7 +272,7 @@ TEST_F(SaveConfigFile, TheTraceModeInForceIsWrittenBeforeThePanelSetOne)
 {
     start(crlf("[PASSWORD]\nCODE=\n[TRACE_MODE]\nMODE=Complet\n"));
     ASSERT_TRUE(app.settings.TraceMode.isEmpty());
-    ASSERT_TRUE(SaveConfig(app, true));
+    ASSERT_TRUE(SaveConfig(app.errors, app.dialogs, app.settings, app.program, app.session, true));
     const QByteArray file = folder.read("KEO.ini");
     EXPECT_TRUE(file.contains("[TRACE_MODE]\r\nMODE=Complet\r\n")) << file.constData();
     EXPECT_TRUE(file.contains("[MODELE]\r\nNOM=modele_defaut.txt\r\n")) << file.constData();
@@ -281,7 +283,7 @@ TEST_F(SaveConfigFile, AFileGoneMissingIsWrittenByDefaultThenRewritten)
     start(crlf("[PASSWORD]\nCODE=\n"));
     QFile::remove(folder.file("KEO.ini"));
     app.settings.StartingURL = QStringLiteral("http://c.fr");
-    ASSERT_TRUE(SaveConfig(app, false));
+    ASSERT_TRUE(SaveConfig(app.errors, app.dialogs, app.settings, app.program, app.session, false));
     const QByteArray file = folder.read("KEO.ini");
     EXPECT_TRUE(file.startsWith("'KEO - fichier de configuration par d\xe9"
                                 "faut\r\n"));

@@ -1,13 +1,10 @@
 #include "core/users/AdminOperations.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
+#include "TestProgram.h"
 #include "ZipTools.h"
-#include "core/base/Clock.h"
 #include "core/base/KeoError.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceRecorder.h"
-#include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 #include "core/users/UserArchive.h"
@@ -22,7 +19,6 @@
 #include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace keo;
 using namespace keo::test;
@@ -78,16 +74,16 @@ QString anneIsAMember(const QString& action)
                    action + QStringLiteral(" ?"));
 }
 
-class AdminOperationsTest : public ::testing::Test
+class AdminOperationsTest : public ::testing::Test, public TestProgram
 {
 protected:
-    AdminOperationsTest()
+    AdminOperationsTest() : TestProgram(QDateTime(QDate(2026, 12, 11), QTime(16, 45, 11)))
     {
         app.settings.UsersFolder = folder.file(QStringLiteral("Users"));
         copyTree(QStringLiteral(KEO_TEST_DATA_DIR "/adminops/users"), app.settings.UsersFolder);
         // What must survive whatever happens in the users folder.
         folder.write(QStringLiteral("garder.txt"), "à garder");
-        app.usersFolder().Groups.ReadGroups(app.usersFolder());
+        app.users.Groups.ReadGroups(app.users);
     }
 
     QString users(const QString& relative) const
@@ -118,11 +114,6 @@ protected:
         for (DialogAnswer a : answers)
             dialogs.queueAnswer(a);
     }
-
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(16, 45, 11))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
 };
 
 // ---- Deletion ----
@@ -151,14 +142,14 @@ TEST_F(AdminOperationsTest, DeletionConfirmationsAnsweredNoChangeNothing)
         SCOPED_TRACE(c.text.toStdString());
         dialogs.clear();
         answer({DialogAnswer::No});
-        const ResultatOperation result = DelUser(app.usersFolder(), c.mode, selection);
+        const ResultatOperation result = DelUser(app.users, c.mode, selection);
         EXPECT_FALSE(result.confirmee);
         EXPECT_EQ(boxes(),
                   QStringList{box(kKeo, DialogIcon::Warning, DialogButtons::YesNo, c.text)});
 
         // Nothing selected: told, and nothing asked.
         dialogs.clear();
-        EXPECT_FALSE(DelUser(app.usersFolder(), c.mode, QString()).confirmee);
+        EXPECT_FALSE(DelUser(app.users, c.mode, QString()).confirmee);
         EXPECT_EQ(boxes(),
                   QStringList{box(kSuppressions, DialogIcon::Information, DialogButtons::Ok,
                                   QStringLiteral("Aucune suppression ne sera effectuée "
@@ -173,7 +164,7 @@ TEST_F(AdminOperationsTest, DeletingTheFirstNameOnlyLeavesHisFolderAndSimilarNam
     const Files abFolder = tree(QStringLiteral("ab"));
     answer({DialogAnswer::Yes});
     const ResultatOperation result =
-        DelUser(app.usersFolder(), ModeSuppression::ListeSeulement, QStringLiteral("ab\r\n"));
+        DelUser(app.users, ModeSuppression::ListeSeulement, QStringLiteral("ab\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("ab")});
     EXPECT_FALSE(result.interrompue);
     EXPECT_EQ(read(QStringLiteral("Users.txt")),
@@ -183,15 +174,15 @@ TEST_F(AdminOperationsTest, DeletingTheFirstNameOnlyLeavesHisFolderAndSimilarNam
                                   QStringLiteral("Suppression(s) effectuée(s) pour :\r\nab")));
     // The operation works on users of its own: it never leaves one in the program's open-user
     // place, where the trace of a later session would be written to the deleted user.
-    EXPECT_FALSE(app.CurrentUser);
+    EXPECT_FALSE(app.session.CurrentUser);
 }
 
 TEST_F(AdminOperationsTest, DeletingAllDataAsksAboutAMemberOfGroups)
 {
     // anne is a member of equipe: No keeps her, cab goes.
     answer({DialogAnswer::Yes, DialogAnswer::No});
-    ResultatOperation result = DelUser(app.usersFolder(), ModeSuppression::ListeEtDonnees,
-                                       QStringLiteral("anne\r\ncab\r\n"));
+    ResultatOperation result =
+        DelUser(app.users, ModeSuppression::ListeEtDonnees, QStringLiteral("anne\r\ncab\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("cab")});
     EXPECT_EQ(boxes().mid(1),
               QStringList({anneIsAMember(QStringLiteral("cette suppression")),
@@ -205,13 +196,12 @@ TEST_F(AdminOperationsTest, DeletingAllDataAsksAboutAMemberOfGroups)
 
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    result =
-        DelUser(app.usersFolder(), ModeSuppression::ListeEtDonnees, QStringLiteral("anne\r\n"));
+    result = DelUser(app.users, ModeSuppression::ListeEtDonnees, QStringLiteral("anne\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("anne")});
     EXPECT_FALSE(exists(QStringLiteral("anne")));
     EXPECT_EQ(read(QStringLiteral("Users.txt")), QByteArray("ab\r\nabc\r\npaul\r\nequipe\r\n"));
     // Her group is not touched.
-    EXPECT_EQ(app.usersFolder().Groups.Count(), 1);
+    EXPECT_EQ(app.users.Groups.Count(), 1);
     EXPECT_TRUE(exists(QStringLiteral("equipe/equipe.csv")));
     EXPECT_TRUE(folder.exists(QStringLiteral("garder.txt")));
 }
@@ -221,7 +211,7 @@ TEST_F(AdminOperationsTest, DeletingAGroupRemovesItsBlockFolderAndLine)
     const QByteArray groups = read(QStringLiteral("Groupes.txt"));
     answer({DialogAnswer::Yes, DialogAnswer::No});
     ResultatOperation result =
-        DelUser(app.usersFolder(), ModeSuppression::ListeSeulement, QStringLiteral("equipe\r\n"));
+        DelUser(app.users, ModeSuppression::ListeSeulement, QStringLiteral("equipe\r\n"));
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().at(1),
               box(QStringLiteral("Suppression d'un groupe"), DialogIcon::None, DialogButtons::YesNo,
@@ -232,12 +222,11 @@ TEST_F(AdminOperationsTest, DeletingAGroupRemovesItsBlockFolderAndLine)
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), groups);
 
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    result =
-        DelUser(app.usersFolder(), ModeSuppression::ListeSeulement, QStringLiteral("equipe\r\n"));
+    result = DelUser(app.users, ModeSuppression::ListeSeulement, QStringLiteral("equipe\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("equipe")});
     EXPECT_TRUE(result.groupesModifies);
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), QByteArray());
-    EXPECT_EQ(app.usersFolder().Groups.Count(), 0);
+    EXPECT_EQ(app.users.Groups.Count(), 0);
     EXPECT_FALSE(exists(QStringLiteral("equipe")));
     EXPECT_EQ(read(QStringLiteral("Users.txt")),
               QByteArray("ab\r\nanne\r\ncab\r\nabc\r\npaul\r\n"));
@@ -250,7 +239,7 @@ TEST_F(AdminOperationsTest, DeletingLocalPagesKeepsCopiesOfTheHistoryFiles)
     const Files before = tree(QStringLiteral("anne"));
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
     const ResultatOperation result =
-        DelUser(app.usersFolder(), ModeSuppression::PagesLocales, QStringLiteral("anne\r\n"));
+        DelUser(app.users, ModeSuppression::PagesLocales, QStringLiteral("anne\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("anne")});
     EXPECT_EQ(boxes().last(), box(kSuppressions, DialogIcon::Information, DialogButtons::Ok,
                                   QStringLiteral("Suppression(s) effectuée(s) pour :\r\nanne")));
@@ -284,7 +273,7 @@ TEST_F(AdminOperationsTest, PagesAreNotDeletedWhenTheCopiesCannotBeMade)
     const Files anne = tree(QStringLiteral("anne"));
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
     const ResultatOperation result =
-        DelUser(app.usersFolder(), ModeSuppression::PagesLocales, QStringLiteral("anne\r\n"));
+        DelUser(app.users, ModeSuppression::PagesLocales, QStringLiteral("anne\r\n"));
     EXPECT_TRUE(result.interrompue);
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::Warning, DialogButtons::Ok,
@@ -293,10 +282,10 @@ TEST_F(AdminOperationsTest, PagesAreNotDeletedWhenTheCopiesCannotBeMade)
 
     // A group deleted before the failure leaves the registry all the same.
     answer({DialogAnswer::Yes, DialogAnswer::Yes, DialogAnswer::Yes});
-    EXPECT_EQ(DelUser(app.usersFolder(), ModeSuppression::PagesLocales,
-                      QStringLiteral("equipe\r\nanne\r\n"))
-                  .traites,
-              QStringList{QStringLiteral("equipe")});
+    EXPECT_EQ(
+        DelUser(app.users, ModeSuppression::PagesLocales, QStringLiteral("equipe\r\nanne\r\n"))
+            .traites,
+        QStringList{QStringLiteral("equipe")});
     EXPECT_EQ(read(QStringLiteral("Users.txt")),
               QByteArray("ab\r\nanne\r\ncab\r\nabc\r\npaul\r\n"));
     EXPECT_FALSE(exists(QStringLiteral("equipe")));
@@ -309,7 +298,7 @@ TEST_F(AdminOperationsTest, AMissingRegistryStopsTheDeletion)
     const Files before = tree();
     answer({DialogAnswer::Yes});
     const ResultatOperation result =
-        DelUser(app.usersFolder(), ModeSuppression::ListeEtDonnees, QStringLiteral("ab\r\n"));
+        DelUser(app.users, ModeSuppression::ListeEtDonnees, QStringLiteral("ab\r\n"));
     EXPECT_TRUE(result.interrompue);
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok,
                                   QStringLiteral("TeacherCtl (DelUser) - Erreur : 53\r\nProblème "
@@ -330,14 +319,13 @@ TEST_F(AdminOperationsTest, NamesThatLeaveTheUsersFolderAreNeverProcessed)
          {ModeSuppression::ListeEtDonnees, ModeSuppression::PagesLocales}) {
         dialogs.clear();
         answer({DialogAnswer::Yes});
-        EXPECT_TRUE(DelUser(app.usersFolder(), mode, QStringLiteral("..\r\n")).traites.isEmpty());
+        EXPECT_TRUE(DelUser(app.users, mode, QStringLiteral("..\r\n")).traites.isEmpty());
         EXPECT_EQ(boxes().at(1),
                   box(kSuppressions, DialogIcon::Warning, DialogButtons::Ok, refused));
     }
     dialogs.clear();
     answer({DialogAnswer::Yes});
-    EXPECT_TRUE(
-        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("..\r\n")).traites.isEmpty());
+    EXPECT_TRUE(ArchiverUtilisateurs(app.users, true, QStringLiteral("..\r\n")).traites.isEmpty());
     EXPECT_EQ(boxes().at(1), box(kArchivages, DialogIcon::Warning, DialogButtons::Ok, refused));
 
     EXPECT_EQ(tree(), before);
@@ -356,8 +344,8 @@ TEST_F(AdminOperationsTest, ArchivingKeepsTheUsersAndTheirFolders)
     progression.fin = [&] { progress << QStringLiteral("fin"); };
 
     answer({DialogAnswer::Yes});
-    const ResultatOperation result = ArchiverUtilisateurs(
-        app.usersFolder(), false, QStringLiteral("ab\r\nanne\r\n"), &progression);
+    const ResultatOperation result =
+        ArchiverUtilisateurs(app.users, false, QStringLiteral("ab\r\nanne\r\n"), &progression);
     EXPECT_EQ(result.traites, QStringList({QStringLiteral("ab"), QStringLiteral("anne")}));
     EXPECT_EQ(boxes(),
               QStringList({box(kKeo, DialogIcon::Warning, DialogButtons::YesNo,
@@ -387,7 +375,7 @@ TEST_F(AdminOperationsTest, ArchivingWithDeletionRemovesWhatWasArchived)
 {
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
     const ResultatOperation result =
-        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("anne\r\ncab\r\n"));
+        ArchiverUtilisateurs(app.users, true, QStringLiteral("anne\r\ncab\r\n"));
     EXPECT_EQ(result.traites, QStringList({QStringLiteral("anne"), QStringLiteral("cab")}));
     EXPECT_EQ(boxes(),
               QStringList({box(kKeo, DialogIcon::Warning, DialogButtons::YesNo,
@@ -406,7 +394,7 @@ TEST_F(AdminOperationsTest, ArchivingWithDeletionRemovesWhatWasArchived)
               QStringList({"cab.csv", "cab_Histo.csv", "html/digest.htm"}));
     EXPECT_TRUE(unzipList(users(QStringLiteral("anne.zip"))).contains("html/00000001.frg"));
     // A member's group stays as it was.
-    EXPECT_EQ(app.usersFolder().Groups.Count(), 1);
+    EXPECT_EQ(app.users.Groups.Count(), 1);
 }
 
 TEST_F(AdminOperationsTest, AnExistingArchiveIsReplacedOnlyOnYes)
@@ -419,8 +407,7 @@ TEST_F(AdminOperationsTest, AnExistingArchiveIsReplacedOnlyOnYes)
                                     QStringLiteral("\r\n\r\nVoulez-vous le remplacer ?"));
 
     answer({DialogAnswer::Yes, DialogAnswer::No});
-    ResultatOperation result =
-        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("cab\r\n"));
+    ResultatOperation result = ArchiverUtilisateurs(app.users, true, QStringLiteral("cab\r\n"));
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().mid(1),
               QStringList({replace, box(kArchivages, DialogIcon::Information, DialogButtons::Ok,
@@ -430,7 +417,7 @@ TEST_F(AdminOperationsTest, AnExistingArchiveIsReplacedOnlyOnYes)
 
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    result = ArchiverUtilisateurs(app.usersFolder(), false, QStringLiteral("cab\r\n"));
+    result = ArchiverUtilisateurs(app.users, false, QStringLiteral("cab\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("cab")});
     EXPECT_EQ(unzipList(users(QStringLiteral("cab.zip"))),
               QStringList({"cab.csv", "cab_Histo.csv", "html/digest.htm"}));
@@ -441,7 +428,7 @@ TEST_F(AdminOperationsTest, AUserWithoutFolderStaysRegistered)
     folder.write(QStringLiteral("Users/Users.txt"), kRegistry.toLatin1() + "fantome\r\n");
     answer({DialogAnswer::Yes});
     const ResultatOperation result =
-        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("fantome\r\n"));
+        ArchiverUtilisateurs(app.users, true, QStringLiteral("fantome\r\n"));
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().at(1),
               box(kKeo, DialogIcon::None, DialogButtons::Ok,
@@ -459,7 +446,7 @@ TEST_F(AdminOperationsTest, AFailedArchiveKeepsTheRegistryLineAndTheFolder)
     };
     answer({DialogAnswer::Yes, DialogAnswer::Ignore});
     const ResultatOperation result =
-        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("ab\r\n"), &progression);
+        ArchiverUtilisateurs(app.users, true, QStringLiteral("ab\r\n"), &progression);
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_FALSE(result.interrompue);
     ASSERT_EQ(dialogs.messages().size(), 3);
@@ -473,7 +460,7 @@ TEST_F(AdminOperationsTest, ArchivingAGroupWithDeletionRemovesItsBlock)
 {
     answer({DialogAnswer::Yes});
     const ResultatOperation result =
-        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("equipe\r\n"));
+        ArchiverUtilisateurs(app.users, true, QStringLiteral("equipe\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("equipe")});
     EXPECT_TRUE(result.groupesModifies);
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), QByteArray());
@@ -487,7 +474,7 @@ TEST_F(AdminOperationsTest, ArchivingAGroupWithDeletionRemovesItsBlock)
 TEST_F(AdminOperationsTest, ArchivingNothingSelectedOrAnsweredNo)
 {
     const Files before = tree();
-    EXPECT_FALSE(ArchiverUtilisateurs(app.usersFolder(), false, QString()).confirmee);
+    EXPECT_FALSE(ArchiverUtilisateurs(app.users, false, QString()).confirmee);
     EXPECT_EQ(boxes(), QStringList{box(kSuppressions, DialogIcon::Information, DialogButtons::Ok,
                                        QStringLiteral("Aucun archivage ne sera effectuée car\r\n"
                                                       "aucun utilisateur n'est sélectionné."))});
@@ -495,8 +482,7 @@ TEST_F(AdminOperationsTest, ArchivingNothingSelectedOrAnsweredNo)
         dialogs.clear();
         answer({DialogAnswer::No});
         EXPECT_FALSE(
-            ArchiverUtilisateurs(app.usersFolder(), avecSuppression, QStringLiteral("ab\r\n"))
-                .confirmee);
+            ArchiverUtilisateurs(app.users, avecSuppression, QStringLiteral("ab\r\n")).confirmee);
         EXPECT_EQ(dialogs.messages().size(), 1);
     }
     EXPECT_EQ(tree(), before);
@@ -507,9 +493,7 @@ TEST_F(AdminOperationsTest, ArchivingNothingSelectedOrAnsweredNo)
 TEST_F(AdminOperationsTest, RegenerationRoundTripReplacesTheRegisteredUser)
 {
     answer({DialogAnswer::Yes});
-    ASSERT_EQ(
-        ArchiverUtilisateurs(app.usersFolder(), false, QStringLiteral("anne\r\n")).traites.size(),
-        1);
+    ASSERT_EQ(ArchiverUtilisateurs(app.users, false, QStringLiteral("anne\r\n")).traites.size(), 1);
     const Files anne = tree(QStringLiteral("anne"));
     QFile::remove(users(QStringLiteral("anne/html/00000001.frg")));
     folder.write(QStringLiteral("Users/anne/html/nouveau.htm"), "après l'archivage");
@@ -517,7 +501,7 @@ TEST_F(AdminOperationsTest, RegenerationRoundTripReplacesTheRegisteredUser)
 
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    EXPECT_EQ(RegenererDepuisFichierZip(app.usersFolder(), users(QStringLiteral("anne.zip"))),
+    EXPECT_EQ(RegenererDepuisFichierZip(app.users, users(QStringLiteral("anne.zip"))),
               QStringLiteral("anne"));
     EXPECT_EQ(boxes(),
               QStringList({box(kRegeneration, DialogIcon::Warning, DialogButtons::YesNo,
@@ -541,17 +525,16 @@ TEST_F(AdminOperationsTest, RegenerationRoundTripReplacesTheRegisteredUser)
 TEST_F(AdminOperationsTest, RegeneratingAnUnregisteredUserRegistersHim)
 {
     answer({DialogAnswer::Yes});
-    ASSERT_EQ(
-        ArchiverUtilisateurs(app.usersFolder(), true, QStringLiteral("cab\r\n")).traites.size(), 1);
+    ASSERT_EQ(ArchiverUtilisateurs(app.users, true, QStringLiteral("cab\r\n")).traites.size(), 1);
     // A user archived with an empty html folder, from another place.
     folder.write(QStringLiteral("ailleurs/zoe/zoe.csv"), "version 4.3\r\nzoe\r\n");
     QDir().mkpath(folder.file(QStringLiteral("ailleurs/zoe/html")));
     app.settings.UsersFolder = folder.file(QStringLiteral("ailleurs"));
-    ASSERT_EQ(ArchiverUtilisateur(app.usersFolder(), QStringLiteral("zoe")), ZipResult::Done);
+    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("zoe")), ZipResult::Done);
     app.settings.UsersFolder = folder.file(QStringLiteral("Users"));
 
     dialogs.clear();
-    EXPECT_EQ(RegenererDepuisFichierZip(app.usersFolder(), users(QStringLiteral("cab.zip"))),
+    EXPECT_EQ(RegenererDepuisFichierZip(app.users, users(QStringLiteral("cab.zip"))),
               QStringLiteral("cab"));
     EXPECT_EQ(boxes(), QStringList{box(kRegeneration, DialogIcon::Information, DialogButtons::Ok,
                                        QStringLiteral("cab a été inscrit\r\ndans la liste des "
@@ -560,8 +543,7 @@ TEST_F(AdminOperationsTest, RegeneratingAnUnregisteredUserRegistersHim)
               QByteArray("ab\r\nanne\r\nabc\r\npaul\r\nequipe\r\ncab\r\n"));
     EXPECT_EQ(read(QStringLiteral("cab/cab.csv")), QByteArray("version 4.3\r\ncab\r\n"));
 
-    EXPECT_EQ(RegenererDepuisFichierZip(app.usersFolder(),
-                                        folder.file(QStringLiteral("ailleurs/zoe.zip"))),
+    EXPECT_EQ(RegenererDepuisFichierZip(app.users, folder.file(QStringLiteral("ailleurs/zoe.zip"))),
               QStringLiteral("zoe"));
     EXPECT_TRUE(QFileInfo(users(QStringLiteral("zoe/html"))).isDir());
     EXPECT_TRUE(read(QStringLiteral("Users.txt")).endsWith("cab\r\nzoe\r\n"));
@@ -584,21 +566,20 @@ TEST_F(AdminOperationsTest, ARefusedArchiveLeavesEverythingAsItWas)
 
     // Registered: his folder comes back whole.
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    EXPECT_TRUE(RegenererDepuisFichierZip(app.usersFolder(),
-                                          folder.file(QStringLiteral("ailleurs/anne.zip")))
-                    .isEmpty());
+    EXPECT_TRUE(
+        RegenererDepuisFichierZip(app.users, folder.file(QStringLiteral("ailleurs/anne.zip")))
+            .isEmpty());
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok,
                                   failure(QStringLiteral("ailleurs/anne.zip"))));
     // Not registered: he stays so.
-    EXPECT_TRUE(RegenererDepuisFichierZip(app.usersFolder(),
-                                          folder.file(QStringLiteral("ailleurs/zoe.zip")))
-                    .isEmpty());
+    EXPECT_TRUE(
+        RegenererDepuisFichierZip(app.users, folder.file(QStringLiteral("ailleurs/zoe.zip")))
+            .isEmpty());
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok,
                                   failure(QStringLiteral("ailleurs/zoe.zip"))));
     // A name that is no folder of the users folder, nor one registration would give.
-    EXPECT_TRUE(
-        RegenererDepuisFichierZip(app.usersFolder(), folder.file(QStringLiteral("ailleurs/..zip")))
-            .isEmpty());
+    EXPECT_TRUE(RegenererDepuisFichierZip(app.users, folder.file(QStringLiteral("ailleurs/..zip")))
+                    .isEmpty());
     EXPECT_TRUE(boxes().last().contains(
         QStringLiteral("Les caractères suivants sont interdits dans le nom d'un utilisateur")));
     EXPECT_EQ(tree(), before);
@@ -606,10 +587,10 @@ TEST_F(AdminOperationsTest, ARefusedArchiveLeavesEverythingAsItWas)
     // No at the first question, and the cancelled chooser.
     dialogs.clear();
     answer({DialogAnswer::No});
-    EXPECT_TRUE(RegenererDepuisFichierZip(app.usersFolder(),
-                                          folder.file(QStringLiteral("ailleurs/anne.zip")))
-                    .isEmpty());
-    EXPECT_TRUE(RegenererDepuisFichierZip(app.usersFolder(), QString()).isEmpty());
+    EXPECT_TRUE(
+        RegenererDepuisFichierZip(app.users, folder.file(QStringLiteral("ailleurs/anne.zip")))
+            .isEmpty());
+    EXPECT_TRUE(RegenererDepuisFichierZip(app.users, QString()).isEmpty());
     EXPECT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(tree(), before);
 }
@@ -620,15 +601,14 @@ TEST_F(AdminOperationsTest, UpdatesListTheUsersWhoseFilesWereRewritten)
 {
     const QString titre = QStringLiteral("Mises(s) à jour d'utilisateur(s)");
     EXPECT_FALSE(
-        MettreAJourUtilisateurs(app.usersFolder(), ModeMiseAJour::APartirDesTraces, QString())
-            .confirmee);
+        MettreAJourUtilisateurs(app.users, ModeMiseAJour::APartirDesTraces, QString()).confirmee);
     EXPECT_EQ(boxes(), QStringList{box(kSuppressions, DialogIcon::Information, DialogButtons::Ok,
                                        QStringLiteral("Action impossible car ...\r\naucun "
                                                       "utilisateur n'est sélectionné."))});
     const Files before = tree();
     dialogs.clear();
     answer({DialogAnswer::No});
-    EXPECT_FALSE(MettreAJourUtilisateurs(app.usersFolder(), ModeMiseAJour::APartirDesTraces,
+    EXPECT_FALSE(MettreAJourUtilisateurs(app.users, ModeMiseAJour::APartirDesTraces,
                                          QStringLiteral("anne\r\n"))
                      .confirmee);
     EXPECT_EQ(boxes(), QStringList{box(kKeo, DialogIcon::None, DialogButtons::YesNo,
@@ -638,8 +618,7 @@ TEST_F(AdminOperationsTest, UpdatesListTheUsersWhoseFilesWereRewritten)
     // A trace already current needs no update.
     dialogs.clear();
     answer({DialogAnswer::Yes});
-    EXPECT_TRUE(MettreAJourUtilisateurs(app.usersFolder(),
-                                        ModeMiseAJour::FichiersTracesEtHistorique,
+    EXPECT_TRUE(MettreAJourUtilisateurs(app.users, ModeMiseAJour::FichiersTracesEtHistorique,
                                         QStringLiteral("ab\r\n"))
                     .traites.isEmpty());
     EXPECT_EQ(boxes().last(), box(titre, DialogIcon::Information, DialogButtons::Ok,
@@ -650,7 +629,7 @@ TEST_F(AdminOperationsTest, UpdatesListTheUsersWhoseFilesWereRewritten)
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
     const ResultatOperation result = MettreAJourUtilisateurs(
-        app.usersFolder(), ModeMiseAJour::APartirDesTraces, QStringLiteral("anne\r\n"));
+        app.users, ModeMiseAJour::APartirDesTraces, QStringLiteral("anne\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("anne")});
     EXPECT_EQ(boxes().at(1), anneIsAMember(QStringLiteral("cette mise à jour")));
     EXPECT_EQ(boxes().last(), box(titre, DialogIcon::Information, DialogButtons::Ok,
@@ -668,17 +647,17 @@ TEST_F(AdminOperationsTest, ClosingWithAutoArchiveArchivesAfterTheClosingLine)
 {
     const QByteArray closing = "\"11/12/2026\",\"16:45:11\",2,\"FSess\",0,\"\"\r\n";
     app.settings.AutoArchive = true;
-    ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
-    OuvrirSession(app);
+    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
+    OuvrirSession(app.session, app.dialogs);
     QByteArray traceWhenArchiving;
     ProgressionArchive progression;
     progression.debut = [&](const QString& name) {
         EXPECT_EQ(name, QStringLiteral("anne"));
         traceWhenArchiving = read(QStringLiteral("anne/anne.csv"));
     };
-    FermerUtilisateur(app, &progression);
+    FermerUtilisateur(app.session, app.users, &progression);
 
-    EXPECT_FALSE(app.CurrentUser);
+    EXPECT_FALSE(app.session.CurrentUser);
     EXPECT_TRUE(traceWhenArchiving.endsWith(closing));
     const QByteArray archived =
         runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), users(QStringLiteral("anne.zip")),
@@ -692,10 +671,10 @@ TEST_F(AdminOperationsTest, ClosingWithAutoArchiveArchivesAfterTheClosingLine)
     QFile::remove(users(QStringLiteral("anne.zip")));
     for (const bool autoArchive : {false, true}) {
         app.settings.AutoArchive = autoArchive;
-        app.AdminMode = autoArchive;
-        ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
-        OuvrirSession(app);
-        FermerUtilisateur(app);
+        app.session.AdminMode = autoArchive;
+        ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
+        OuvrirSession(app.session, app.dialogs);
+        FermerUtilisateur(app.session, app.users);
         EXPECT_FALSE(exists(QStringLiteral("anne.zip")));
     }
 }
@@ -703,10 +682,10 @@ TEST_F(AdminOperationsTest, ClosingWithAutoArchiveArchivesAfterTheClosingLine)
 TEST_F(AdminOperationsTest, ASessionOpenElsewhereIsOfferedForConsultationOnly)
 {
     // Open here: the lock in his folder says so while his session lasts.
-    ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
-    ASSERT_TRUE(OuvrirSession(app));
+    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
+    ASSERT_TRUE(OuvrirSession(app.session, app.dialogs));
     EXPECT_TRUE(exists(QStringLiteral("anne/.session.lck")));
-    FermerUtilisateur(app);
+    FermerUtilisateur(app.session, app.users);
     EXPECT_FALSE(exists(QStringLiteral("anne/.session.lck")));
 
     // Open on another machine.
@@ -719,23 +698,23 @@ TEST_F(AdminOperationsTest, ASessionOpenElsewhereIsOfferedForConsultationOnly)
                        "historique.");
     dialogs.clear();
     answer({DialogAnswer::No});
-    ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
-    EXPECT_FALSE(OuvrirSession(app));
+    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
+    EXPECT_FALSE(OuvrirSession(app.session, app.dialogs));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().first().title, QStringLiteral("Utilisateur déjà ouvert"));
     EXPECT_EQ(dialogs.messages().first().text, question);
-    FermerUtilisateur(app);
+    FermerUtilisateur(app.session, app.users);
 
     dialogs.clear();
     answer({DialogAnswer::Yes});
-    ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
-    EXPECT_TRUE(OuvrirSession(app));
-    ASSERT_TRUE(app.CurrentUser);
-    EXPECT_TRUE(app.CurrentUser->ConsultationSeule);
-    TraceEvent navigation = CreateEventTrace(app.errors(), app.clock(), TraceCode::DNav, 1,
+    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
+    EXPECT_TRUE(OuvrirSession(app.session, app.dialogs));
+    ASSERT_TRUE(app.session.CurrentUser);
+    EXPECT_TRUE(app.session.CurrentUser->ConsultationSeule);
+    TraceEvent navigation = CreateEventTrace(app.errors, app.clock, TraceCode::DNav, 1,
                                              QStringLiteral("http://exemple.fr/"));
-    EXPECT_FALSE(app.Recorder().ProcessTrace(navigation));
-    FermerUtilisateur(app);
+    EXPECT_FALSE(app.session.Recorder().ProcessTrace(navigation));
+    FermerUtilisateur(app.session, app.users);
     // Nothing was appended: one session only writes his trace.
     EXPECT_EQ(read(QStringLiteral("anne/anne.csv")), trace);
     EXPECT_TRUE(exists(QStringLiteral("anne/.session.lck")));

@@ -1,9 +1,6 @@
 #include "core/users/Groupes.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
-#include "core/shell/AppState.h"
+#include "TestProgram.h"
 #include "core/users/GroupActions.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
@@ -12,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace keo;
 using namespace keo::test;
@@ -20,10 +16,10 @@ using namespace keo::test;
 namespace {
 
 // A users folder holding the members anne, paul and zoe of tests/data/groups.
-class GroupesTest : public ::testing::Test
+class GroupesTest : public ::testing::Test, public TestProgram
 {
 protected:
-    GroupesTest()
+    GroupesTest() : TestProgram(QDateTime(QDate(2026, 3, 9), QTime(8, 30)))
     {
         app.settings.UsersFolder = folder.file("Users");
         copyTree(QStringLiteral(KEO_TEST_DATA_DIR "/groups/users"), app.settings.UsersFolder);
@@ -54,14 +50,9 @@ protected:
     Groupes readGroups()
     {
         Groupes groups;
-        groups.ReadGroups(app.usersFolder());
+        groups.ReadGroups(app.users);
         return groups;
     }
-
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 9), QTime(8, 30))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
 };
 
 const QString kMembers = QStringLiteral("anne\r\npaul\r\nzoe\r\n");
@@ -81,7 +72,7 @@ TEST_F(GroupesTest, GroupesTxtIsWrittenBlockByBlockAndReadBack)
     second.SetUsersNames(QStringLiteral("anne\r\npaul\r\nreste"));
     EXPECT_EQ(second.GetUsersNames(), QStringLiteral("anne paul"));
     groups.append(second);
-    groups.WriteGroups(app.usersFolder());
+    groups.WriteGroups(app.users);
 
     EXPECT_EQ(read("Groupes.txt"),
               kEquipeBlock + ansi(QStringLiteral(
@@ -210,7 +201,7 @@ TEST_F(GroupesTest, ARewriteThatLeavesOutUnreadLinesKeepsTheFormerFileOnce)
     Groupes groups = readGroups();
     EXPECT_EQ(groups.Count(), 2);
     EXPECT_EQ(groups.unreadBlocks(), 1);
-    groups.Remove(app.usersFolder(), 1);
+    groups.Remove(app.users, 1);
 
     EXPECT_EQ(read("Groupes.txt"), duo);
     EXPECT_EQ(read("Groupes.txt_Old"), "plus ancien");
@@ -224,9 +215,9 @@ TEST_F(GroupesTest, ARewriteThatLeavesOutUnreadLinesKeepsTheFormerFileOnce)
 
     // The next rewrites have nothing left out: no copy, no message.
     dialogs.clear();
-    groups.WriteGroups(app.usersFolder());
+    groups.WriteGroups(app.users);
     Groupes again = readGroups();
-    again.WriteGroups(app.usersFolder());
+    again.WriteGroups(app.users);
     EXPECT_FALSE(exists(QStringLiteral("Groupes.txt_Old2")));
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
@@ -256,7 +247,7 @@ TEST_F(GroupesTest, ReadFailuresAreReportedAtEveryRead)
 TEST_F(GroupesTest, AGroupMergesTheHistoriesNotesAndReportsOfItsMembers)
 {
     Groupes groups;
-    ASSERT_TRUE(groups.Add(app.usersFolder(), QStringLiteral("equipe"), kMembers, QString()));
+    ASSERT_TRUE(groups.Add(app.users, QStringLiteral("equipe"), kMembers, QString()));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << texts().join(u'\n').toStdString();
 
     // Registered like a user, with the trace file's two header lines and nothing else.
@@ -334,8 +325,8 @@ TEST_F(GroupesTest, AGroupMergesTheHistoriesNotesAndReportsOfItsMembers)
               QByteArray("<html><body>Loire <img src=\"page1.img/b.gif\"></body></html>"));
 
     // A group of groups merges the merged files again.
-    ASSERT_TRUE(groups.Add(app.usersFolder(), QStringLiteral("tous"),
-                           QStringLiteral("equipe\r\npaul\r\n"), QStringLiteral("classe")));
+    ASSERT_TRUE(groups.Add(app.users, QStringLiteral("tous"), QStringLiteral("equipe\r\npaul\r\n"),
+                           QStringLiteral("classe")));
     const QByteArray tous = read("tous/tous_Histo.csv");
     EXPECT_TRUE(tous.contains("\"..\\..\\equipe\\html\\..\\..\\anne\\html\\page1.htm\"\r\n"));
     EXPECT_TRUE(tous.startsWith(crlf("version 4.3\ntous\n\"1\",\"O\"")));
@@ -357,7 +348,7 @@ TEST_F(GroupesTest, APageTakenForManyFragmentsIsCopiedOncePerMember)
                "http://www.rivieres.fr/loire.htm\n</Fragment>\n<Fragment>\nEncore\n00000004.frg\n"
                "page1.htm\nhttp://www.rivieres.fr/loire.htm\n</Fragment>\n</Document>\n"));
     Groupes groups;
-    ASSERT_TRUE(groups.Add(app.usersFolder(), QStringLiteral("equipe"), kMembers, QString()));
+    ASSERT_TRUE(groups.Add(app.users, QStringLiteral("equipe"), kMembers, QString()));
 
     const QByteArray notes = read("equipe/html/fragments.txt");
     EXPECT_TRUE(notes.contains(crlf("<Fragment>\nLa Loire\n00000003.frg\n1.page1.htm\n")));
@@ -374,7 +365,7 @@ TEST_F(GroupesTest, AFolderOfTheGroupsNameIsNeverReused)
 {
     write(QStringLiteral("ancien/ancien_Histo.csv"), "données d'un élève retiré");
     Groupes groups;
-    EXPECT_FALSE(groups.Add(app.usersFolder(), QStringLiteral("ancien"), kMembers, QString()));
+    EXPECT_FALSE(groups.Add(app.users, QStringLiteral("ancien"), kMembers, QString()));
     EXPECT_EQ(texts(),
               QStringList{QStringLiteral("KEO-Keoscope|Cet utilisateur ne peut-être inscrit car\t\n"
                                          "il existe déjà un dossier de même nom !! \t\n\n"
@@ -390,7 +381,7 @@ TEST_F(GroupesTest, AMemberWithoutHistoryEndsTheHistoryMergeOnly)
 {
     QFile::remove(users("paul/paul_Histo.csv"));
     Groupes groups;
-    ASSERT_TRUE(groups.Add(app.usersFolder(), QStringLiteral("equipe"), kMembers, QString()));
+    ASSERT_TRUE(groups.Add(app.users, QStringLiteral("equipe"), kMembers, QString()));
     EXPECT_EQ(texts(), QStringList{QStringLiteral(
                            "KEO-Keoscope|Problème rencontré lors de la création du groupe.\r\n"
                            "Cause probable : absence du fichier historique paul_Histo.csv")});
@@ -410,7 +401,7 @@ TEST_F(GroupesTest, AHistoryLineThatCannotBeReadEndsTheMergeWithTheLinesBefore)
           crlf("version 4.3\npaul\n\"1\",\"O\",\"OSess\",\"06/03/2026\",\"10:00:00\"\n\n"
                "\"2\",\"X\",\"?\"\n\"3\",\"O\",\"OSess\",\"06/03/2026\",\"11:00:00\"\n"));
     Groupes groups;
-    ASSERT_TRUE(groups.Add(app.usersFolder(), QStringLiteral("equipe"), kMembers, QString()));
+    ASSERT_TRUE(groups.Add(app.users, QStringLiteral("equipe"), kMembers, QString()));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(read("equipe/equipe_Histo.csv")
                     .endsWith(crlf("\"4\",\"O\",\"OSess\",\"06/03/2026\",\"10:00:00\"\n")));
@@ -435,7 +426,7 @@ TEST_F(GroupesTest, OnlyFilesOfTheMembersHtmlFolderAreTaken)
                  "<Fragment>\nLa Loire\n00000003.frg\nABOUT:BLANK\nhttp://loire\n</Fragment>\n"
                  "</Document>\n</Document>\n<Document>\nSuite\n"));
     Groupes groups;
-    ASSERT_TRUE(groups.Add(app.usersFolder(), QStringLiteral("equipe"), kMembers, QString()));
+    ASSERT_TRUE(groups.Add(app.users, QStringLiteral("equipe"), kMembers, QString()));
     EXPECT_EQ(texts(), QStringList{QStringLiteral(
                            "Création d'un groupe|Le dossier de notes n'a pas bien été recréé\r\n"
                            "pour paul")});
@@ -461,7 +452,7 @@ TEST_F(GroupesTest, AnImageFolderNameIsReplacedInAUtf16Fragment)
     }
     write(QStringLiteral("paul/html/00000003.frg"), utf16);
     Groupes groups;
-    ASSERT_TRUE(groups.Add(app.usersFolder(), QStringLiteral("equipe"), kMembers, QString()));
+    ASSERT_TRUE(groups.Add(app.users, QStringLiteral("equipe"), kMembers, QString()));
     QByteArray expected("\xFF\xFE", 2);
     for (const char c : QByteArray("<img src=\"1.page1.img/b.gif\">")) {
         expected += c;
@@ -473,13 +464,13 @@ TEST_F(GroupesTest, AnImageFolderNameIsReplacedInAUtf16Fragment)
 TEST_F(GroupesTest, RemovingAGroupDeletesItsFolderOnlyInsideTheUsersFolder)
 {
     Groupes groups;
-    ASSERT_TRUE(groups.Add(app.usersFolder(), QStringLiteral("equipe"), kMembers, QString()));
-    ASSERT_TRUE(groups.Add(app.usersFolder(), QStringLiteral("duo"),
-                           QStringLiteral("anne\r\nzoe\r\n"), QString()));
+    ASSERT_TRUE(groups.Add(app.users, QStringLiteral("equipe"), kMembers, QString()));
+    ASSERT_TRUE(
+        groups.Add(app.users, QStringLiteral("duo"), QStringLiteral("anne\r\nzoe\r\n"), QString()));
     // A read-only folder inside the group folder goes too.
     QFile::setPermissions(users("equipe/rapports/bilan"),
                           QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    groups.Remove(app.usersFolder(), 1);
+    groups.Remove(app.users, 1);
     EXPECT_FALSE(exists("equipe"));
     EXPECT_TRUE(exists("duo"));
     EXPECT_EQ(groups.Count(), 1);
@@ -499,15 +490,15 @@ TEST_F(GroupesTest, RemovingAGroupDeletesItsFolderOnlyInsideTheUsersFolder)
                "<Commentaire>\n</Commentaire>\n</Groupe>\n"));
     Groupes edited = readGroups();
     ASSERT_EQ(edited.Count(), 2);
-    edited.Remove(app.usersFolder(), 1);
+    edited.Remove(app.users, 1);
     EXPECT_EQ(texts(), QStringList{QStringLiteral(
                            "Suppression d'un groupe|Le dossier du groupe ../dehors n'est pas dans "
                            "le dossier des utilisateurs :\r\nil n'est pas supprimé.")});
-    edited.Remove(app.usersFolder(), 1);
+    edited.Remove(app.users, 1);
     EXPECT_FALSE(QFileInfo(users("lien")).isSymLink());
     EXPECT_EQ(folder.read("dehors/garder.txt"), QByteArray("garder"));
     EXPECT_EQ(read("Groupes.txt"), QByteArray());
-    edited.Remove(app.usersFolder(), 1); // nothing left at that position
+    edited.Remove(app.users, 1); // nothing left at that position
 }
 
 TEST_F(GroupesTest, TheSelectionNeedsTwoMembersWhoseFilesPassTheCheck)
@@ -555,9 +546,9 @@ TEST_F(GroupesTest, TheSelectionNeedsTwoMembersWhoseFilesPassTheCheck)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.clear();
-        EXPECT_EQ(OkUsersSelect(app.usersFolder(), c.selection), c.accepted);
+        EXPECT_EQ(OkUsersSelect(app.users, c.selection), c.accepted);
         EXPECT_EQ(texts(), c.boxes);
-        EXPECT_FALSE(app.CurrentUser);
+        EXPECT_FALSE(app.session.CurrentUser);
     }
 }
 
@@ -565,25 +556,23 @@ TEST_F(GroupesTest, AGroupNameMustDifferFromEveryRegisteredName)
 {
     Groupes groups;
     const QString all = QStringLiteral("anne\r\npaul\r\nzoe\r\n");
-    EXPECT_EQ(
-        InscrireGroupe(app.usersFolder(), groups, QStringLiteral("Anne"), all, kMembers, QString()),
-        InscriptionGroupe::NomRefuse);
+    EXPECT_EQ(InscrireGroupe(app.users, groups, QStringLiteral("Anne"), all, kMembers, QString()),
+              InscriptionGroupe::NomRefuse);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("KEO-Keoscope|Création impossible : nom de "
                                                   "groupe identique à celui d'un utilisateur")});
     EXPECT_FALSE(exists("Groupes.txt"));
 
     dialogs.clear();
-    EXPECT_EQ(
-        InscrireGroupe(app.usersFolder(), groups, QStringLiteral("a/b"), all, kMembers, QString()),
-        InscriptionGroupe::NomRefuse);
+    EXPECT_EQ(InscrireGroupe(app.users, groups, QStringLiteral("a/b"), all, kMembers, QString()),
+              InscriptionGroupe::NomRefuse);
     EXPECT_EQ(dialogs.messages().size(), 1);
 
     dialogs.clear();
-    EXPECT_EQ(InscrireGroupe(app.usersFolder(), groups, QStringLiteral("joanne"), all,
+    EXPECT_EQ(InscrireGroupe(app.users, groups, QStringLiteral("joanne"), all,
                              QStringLiteral("anne\r\n"), QString()),
               InscriptionGroupe::SelectionRefusee);
 
-    EXPECT_EQ(InscrireGroupe(app.usersFolder(), groups, QStringLiteral("Jo Anne"), all, kMembers,
+    EXPECT_EQ(InscrireGroupe(app.users, groups, QStringLiteral("Jo Anne"), all, kMembers,
                              QStringLiteral("trio")),
               InscriptionGroupe::Inscrit);
     EXPECT_EQ(groups.Item(1).GroupName, QStringLiteral("jo_anne"));
@@ -593,13 +582,13 @@ TEST_F(GroupesTest, AGroupNameMustDifferFromEveryRegisteredName)
 TEST_F(GroupesTest, DeletingAGroupAsksThenRemovesItsFolderBlockAndRegistryLine)
 {
     Groupes groups;
-    ASSERT_TRUE(groups.Add(app.usersFolder(), QStringLiteral("equipe"), kMembers, QString()));
+    ASSERT_TRUE(groups.Add(app.users, QStringLiteral("equipe"), kMembers, QString()));
     const QString question = QStringLiteral(
         "Suppression d'un groupe|Toutes les données du groupe equipe\r\n vont être supprimées."
         "\r\n\r\nVous confirmez cette suppression ?");
 
     dialogs.queueAnswer(DialogAnswer::No);
-    EXPECT_FALSE(SupprimerGroupe(app.usersFolder(), groups, 1));
+    EXPECT_FALSE(SupprimerGroupe(app.users, groups, 1));
     EXPECT_EQ(texts(), QStringList{question});
     EXPECT_EQ(dialogs.messages().at(0).buttons, DialogButtons::YesNo);
     EXPECT_TRUE(exists("equipe/equipe_Histo.csv"));
@@ -607,7 +596,7 @@ TEST_F(GroupesTest, DeletingAGroupAsksThenRemovesItsFolderBlockAndRegistryLine)
 
     dialogs.clear();
     dialogs.queueAnswer(DialogAnswer::Yes);
-    EXPECT_TRUE(SupprimerGroupe(app.usersFolder(), groups, 1));
+    EXPECT_TRUE(SupprimerGroupe(app.users, groups, 1));
     EXPECT_EQ(texts(), QStringList{question});
     EXPECT_FALSE(exists("equipe"));
     EXPECT_EQ(groups.Count(), 0);
@@ -620,6 +609,6 @@ TEST_F(GroupesTest, DeletingAGroupAsksThenRemovesItsFolderBlockAndRegistryLine)
     // No group selected: the question, then nothing.
     dialogs.clear();
     dialogs.queueAnswer(DialogAnswer::Yes);
-    EXPECT_FALSE(SupprimerGroupe(app.usersFolder(), groups, 0));
+    EXPECT_FALSE(SupprimerGroupe(app.users, groups, 0));
     EXPECT_EQ(dialogs.messages().size(), 1);
 }

@@ -1,10 +1,7 @@
 #include "core/users/Users.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/history/Histo.h"
-#include "core/shell/AppState.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
 #include "core/users/UserNames.h"
@@ -13,17 +10,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace keo;
 using namespace keo::test;
 
 namespace {
 
-class UsersTest : public ::testing::Test
+class UsersTest : public ::testing::Test, public TestProgram
 {
 protected:
-    UsersTest()
+    UsersTest() : TestProgram(QDateTime(QDate(2026, 12, 11), QTime(16, 45, 11)))
     {
         app.settings.UsersFolder = folder.file("Users");
         QDir().mkpath(app.settings.UsersFolder);
@@ -45,16 +41,11 @@ protected:
 
     std::unique_ptr<User> openUser(const QString& name)
     {
-        auto user = std::make_unique<User>(app.usersFolder());
+        auto user = std::make_unique<User>(app.users);
         user->Name = name;
         user->setSavePath(users(name));
         return user;
     }
-
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(16, 45, 11))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
 };
 
 const QString kForbiddenMessage =
@@ -119,7 +110,7 @@ TEST_F(UsersTest, NameRules)
         dialogs.clear();
         for (const QString& t : c.typed)
             dialogs.queueInput(t);
-        EXPECT_EQ(ReturnValideNameUser(app.usersFolder(), c.candidate), c.result)
+        EXPECT_EQ(ReturnValideNameUser(app.users, c.candidate), c.result)
             << c.candidate.toStdString();
         EXPECT_EQ(dialogs.inputs().size(), c.questions) << c.candidate.toStdString();
         EXPECT_EQ(dialogs.beeps(), c.questions) << c.candidate.toStdString();
@@ -132,7 +123,7 @@ TEST_F(UsersTest, NameRules)
 TEST_F(UsersTest, TheNameQuestionReadsAsKeoAsksIt)
 {
     dialogs.queueInput(QStringLiteral("paul"));
-    ReturnValideNameUser(app.usersFolder(), QString());
+    ReturnValideNameUser(app.users, QString());
     ASSERT_EQ(dialogs.inputs().size(), 1);
     const InputBox box = dialogs.inputs().at(0);
     EXPECT_EQ(box.title, QStringLiteral("Inscription sans espace et en minuscules"));
@@ -143,10 +134,10 @@ TEST_F(UsersTest, TheNameQuestionReadsAsKeoAsksIt)
 TEST_F(UsersTest, RegistrationCreatesTheFolderThenAppendsTheName)
 {
     writeUsers("Users.txt", "anne\r\n");
-    Users registry(app.usersFolder());
+    Users registry(app.users);
     const QStringList listed = registry.ReadUsers();
 
-    EXPECT_EQ(NewUser(app.usersFolder(), registry, listed, QStringLiteral(" Jean  Paul")),
+    EXPECT_EQ(NewUser(app.users, registry, listed, QStringLiteral(" Jean  Paul")),
               QStringLiteral("jean_paul"));
     EXPECT_EQ(readUsers("Users.txt"), QByteArray("anne\r\njean_paul\r\n"));
     EXPECT_EQ(readUsers("jean_paul/jean_paul.csv"), QByteArray("version 4.3\r\njean_paul\r\n"));
@@ -161,22 +152,22 @@ TEST_F(UsersTest, RegistrationRefusesAListedNameOrAnExistingFolder)
 {
     writeUsers("Users.txt", "anne\r\n");
     QDir().mkpath(users("paul"));
-    Users registry(app.usersFolder());
+    Users registry(app.users);
     const QStringList listed = registry.ReadUsers();
 
-    EXPECT_EQ(NewUser(app.usersFolder(), registry, listed, QStringLiteral("Anne")), QString());
+    EXPECT_EQ(NewUser(app.users, registry, listed, QStringLiteral("Anne")), QString());
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().at(0).text,
               QStringLiteral("Cet utilisateur existe déjà !! \t\nInscrivez-le sous un autre nom"));
     EXPECT_FALSE(QDir(users("anne")).exists());
 
-    EXPECT_EQ(NewUser(app.usersFolder(), registry, listed, QStringLiteral("paul")), QString());
+    EXPECT_EQ(NewUser(app.users, registry, listed, QStringLiteral("paul")), QString());
     EXPECT_EQ(dialogs.messages().at(1).text,
               QStringLiteral("Cet utilisateur ne peut-être inscrit car\t\nil existe déjà un "
                              "dossier de même nom !! \t\n\nSupprimez ce dossier ou renommez le "
                              "ou\t\ninscrivez l'utilisateur sous un autre nom."));
 
-    EXPECT_EQ(NewUser(app.usersFolder(), registry, listed, QStringLiteral("qui?")), QString());
+    EXPECT_EQ(NewUser(app.users, registry, listed, QStringLiteral("qui?")), QString());
     EXPECT_EQ(readUsers("Users.txt"), QByteArray("anne\r\n"));
     EXPECT_EQ(QDir(users()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"paul"});
 }
@@ -184,7 +175,7 @@ TEST_F(UsersTest, RegistrationRefusesAListedNameOrAnExistingFolder)
 TEST_F(UsersTest, TheRegistryReadsEveryKindOfLineEnd)
 {
     writeUsers("Users.txt", "anne\r\npaul\nzo\xE9\r\n");
-    Users registry(app.usersFolder());
+    Users registry(app.users);
     EXPECT_EQ(registry.ReadUsers(), (QStringList{"anne", "paul", QStringLiteral("zo\u00e9")}));
     EXPECT_EQ(registry.NamesList, QStringLiteral("anne\r\npaul\r\nzo\u00e9\r\n"));
 }
@@ -192,7 +183,7 @@ TEST_F(UsersTest, TheRegistryReadsEveryKindOfLineEnd)
 TEST_F(UsersTest, BlankLinesAndSpacesAroundNamesAreNotNames)
 {
     writeUsers("Users.txt", "\r\nanne  \r\n\r\n  paul\n   \n");
-    Users registry(app.usersFolder());
+    Users registry(app.users);
     EXPECT_EQ(registry.ReadUsers(), (QStringList{"anne", "paul"}));
 
     QByteArray many;
@@ -207,14 +198,14 @@ TEST_F(UsersTest, BlankLinesAndSpacesAroundNamesAreNotNames)
 TEST_F(UsersTest, DeletingANameLeavesTheOthersIntact)
 {
     writeUsers("Users.txt", "cab\r\nab\r\nabc\r\n");
-    Users registry(app.usersFolder());
+    Users registry(app.users);
     registry.DeleteUser(QStringLiteral("ab"));
     EXPECT_EQ(readUsers("Users.txt"), QByteArray("cab\r\nabc\r\n"));
 }
 
 TEST_F(UsersTest, AMissingRegistryIsEmptyAndAnUnreachableFolderIsReportedOnce)
 {
-    Users registry(app.usersFolder());
+    Users registry(app.users);
     EXPECT_TRUE(registry.ReadUsers().isEmpty());
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
@@ -292,13 +283,15 @@ TEST_F(UsersTest, APreviousVersionFileIsConvertedSilently)
 TEST_F(UsersTest, ALocalCopyIsFoundOnlyWhenItExists)
 {
     writeUsers("anne/html/260101_101010.htm", "<html></html>");
-    app.CurrentUser = openUser(QStringLiteral("anne"));
-    EXPECT_EQ(app.CurrentUser->NomFichierCompletHTMLlocal(QStringLiteral("260101_101010.htm")),
-              users("anne/html/260101_101010.htm"));
-    EXPECT_EQ(app.CurrentUser->NomFichierCompletHTMLlocal(QStringLiteral("absent.htm")), QString());
+    app.session.CurrentUser = openUser(QStringLiteral("anne"));
+    EXPECT_EQ(
+        app.session.CurrentUser->NomFichierCompletHTMLlocal(QStringLiteral("260101_101010.htm")),
+        users("anne/html/260101_101010.htm"));
+    EXPECT_EQ(app.session.CurrentUser->NomFichierCompletHTMLlocal(QStringLiteral("absent.htm")),
+              QString());
     // A merged group history names its members' copies with backslashes.
     writeUsers("paul/html/p1.htm", "<html></html>");
-    EXPECT_EQ(QFileInfo(app.CurrentUser->NomFichierCompletHTMLlocal(
+    EXPECT_EQ(QFileInfo(app.session.CurrentUser->NomFichierCompletHTMLlocal(
                             QStringLiteral("..\\..\\paul\\html\\p1.htm")))
                   .canonicalFilePath(),
               QFileInfo(users("paul/html/p1.htm")).canonicalFilePath());
@@ -308,7 +301,7 @@ TEST_F(UsersTest, AUsersHistoryFindsHisOwnCopiesWhoeverIsOpen)
 {
     writeUsers("anne/html/a.htm", "<html></html>");
     writeUsers("paul/html/p.htm", "<html></html>");
-    app.CurrentUser = openUser(QStringLiteral("paul"));
+    app.session.CurrentUser = openUser(QStringLiteral("paul"));
     const auto anne = openUser(QStringLiteral("anne"));
 
     EXPECT_EQ(anne->NomFichierCompletHTMLlocal(QStringLiteral("a.htm")), users("anne/html/a.htm"));
@@ -316,7 +309,7 @@ TEST_F(UsersTest, AUsersHistoryFindsHisOwnCopiesWhoeverIsOpen)
     EXPECT_EQ(anne->Historique().CopiesLocales()(QStringLiteral("a.htm")),
               users("anne/html/a.htm"));
     EXPECT_EQ(anne->Historique().CopiesLocales()(QStringLiteral("p.htm")), QString());
-    EXPECT_EQ(app.CurrentUser->Historique().CopiesLocales()(QStringLiteral("p.htm")),
+    EXPECT_EQ(app.session.CurrentUser->Historique().CopiesLocales()(QStringLiteral("p.htm")),
               users("paul/html/p.htm"));
 }
 
@@ -328,7 +321,7 @@ TEST_F(UsersTest, GroupMembershipFollowsExactNames)
     groups.append({QStringLiteral("ann"), QString(), {QStringLiteral("zoe")}});
     groups.append({QStringLiteral("g3"), QString(), {QStringLiteral("paul")}});
 
-    User ann(app.usersFolder());
+    User ann(app.users);
     ann.Name = QStringLiteral("ann");
     applyGroupMembership(ann, groups);
     EXPECT_TRUE(ann.estunGroupe);
@@ -336,7 +329,7 @@ TEST_F(UsersTest, GroupMembershipFollowsExactNames)
     EXPECT_FALSE(ann.estdansunGroupe);
     EXPECT_EQ(ann.strGroupeName, QString());
 
-    User paul(app.usersFolder());
+    User paul(app.users);
     paul.Name = QStringLiteral("paul");
     applyGroupMembership(paul, groups);
     EXPECT_FALSE(paul.estunGroupe);

@@ -1,19 +1,15 @@
 #include "core/users/VersionUpgrade.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/capture/AdvertisingFilter.h"
 #include "core/history/Analyse_URL.h"
 #include "core/history/Histo.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace keo;
 using namespace keo::test;
@@ -40,22 +36,24 @@ QByteArray osess(const char* heure)
     return ev(heure, 1, "OSess", "\"\"", 0);
 }
 
-class VersionUpgradeTest : public ::testing::Test
+class VersionUpgradeTest : public ::testing::Test, public TestProgram
 {
 protected:
     VersionUpgradeTest()
+        : TestProgram(
+              testNow(), [] { throw ProgramEnded(); }, TempProgramFolder::WithDeliveredFiles)
     {
         app.settings.UsersFolder = folder.file("Users");
         app.settings.PubFolder = folder.path();
         QDir().mkpath(folder.file("Users/anne/html"));
-        auto user = std::make_unique<User>(app.usersFolder());
+        auto user = std::make_unique<User>(app.users);
         user->Name = QStringLiteral("anne");
         user->setSavePath(folder.file("Users/anne"));
-        app.CurrentUser = std::move(user);
-        app.CurrentUserName = QStringLiteral("anne");
+        app.session.CurrentUser = std::move(user);
+        app.session.CurrentUserName = QStringLiteral("anne");
     }
 
-    User& user() { return *app.CurrentUser; }
+    User& user() { return *app.session.CurrentUser; }
     void write(const QString& relative, const QByteArray& bytes)
     {
         folder.write(QStringLiteral("Users/anne/") + relative, bytes);
@@ -75,11 +73,6 @@ protected:
             all << box.title + QStringLiteral(" | ") + box.text;
         return all;
     }
-
-    TempProgramFolder folder{TempProgramFolder::WithDeliveredFiles};
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
 };
 
 } // namespace
@@ -90,7 +83,7 @@ TEST_F(VersionUpgradeTest, AFailedConversionLeavesTheFileAndTheEarlierBackup)
     QDir().mkpath(folder.file("Users/anne/anne.csv/inside"));
     write("anne.csv_Old", "ancienne sauvegarde\r\n");
 
-    EXPECT_FALSE(ModifierVersionDansFichier(app.usersFolder(), user().FileTraceName(),
+    EXPECT_FALSE(ModifierVersionDansFichier(app.users, user().FileTraceName(),
                                             user().FileTraceNameAncien()));
     EXPECT_TRUE(QFileInfo(user().FileTraceName()).isDir());
     EXPECT_TRUE(exists("anne.csv/inside"));
@@ -108,7 +101,7 @@ TEST_F(VersionUpgradeTest, AConversionKeepsEveryEarlierBackupUnderANameOfItsOwn)
     write("anne.csv_Old1", "sauvegarde 2\r\n");
     write("anne_Histo.csv_Old", "sauvegarde H\r\n");
 
-    EXPECT_TRUE(Convertir_V42_Vers_V43(app.usersFolder(), user()));
+    EXPECT_TRUE(Convertir_V42_Vers_V43(app.users, user()));
     EXPECT_EQ(read("anne.csv"), "version 4.3\r\nanne\r\n" + body);
     EXPECT_EQ(read("anne.csv_Old"), "version 4.2\r\nanne\r\n" + body);
     EXPECT_EQ(read("anne.csv_Old1"), "sauvegarde 2\r\n");
@@ -122,8 +115,8 @@ TEST_F(VersionUpgradeTest, AConversionKeepsEveryEarlierBackupUnderANameOfItsOwn)
 TEST_F(VersionUpgradeTest, TheBackupQuestion)
 {
     dialogs.queueAnswer(DialogAnswer::Yes);
-    EXPECT_TRUE(ReponseOui(app.usersFolder(), QStringLiteral("TRACES")));
-    EXPECT_FALSE(ReponseOui(app.usersFolder(), QStringLiteral("HISTORIQUE")));
+    EXPECT_TRUE(ReponseOui(app.users, QStringLiteral("TRACES")));
+    EXPECT_FALSE(ReponseOui(app.users, QStringLiteral("HISTORIQUE")));
     ASSERT_EQ(dialogs.messages().size(), 2);
     const MessageBox box = dialogs.messages().at(1);
     EXPECT_EQ(box.title, QStringLiteral("Mise à jour de fichier"));
@@ -142,7 +135,7 @@ TEST_F(VersionUpgradeTest, ACurrentTraceNeedsNoUpdate)
     const QByteArray trace = kHeader + osess("09:00:00");
     write("anne.csv", trace);
     ResultatMiseAJour result = ResultatMiseAJour::Echec;
-    EXPECT_FALSE(MajTraces(app.usersFolder(), user(), &result));
+    EXPECT_FALSE(MajTraces(app.users, user(), &result));
     EXPECT_EQ(result, ResultatMiseAJour::Inutile);
     EXPECT_EQ(read("anne.csv"), trace);
     EXPECT_FALSE(exists("anne.csv_Old"));
@@ -162,7 +155,7 @@ TEST_F(VersionUpgradeTest, AnEarlierTraceIsUpdatedAndItsCopiesMoveIntoHtml)
     write("html/page2.htm", "<html>2</html>");
 
     ResultatMiseAJour result = ResultatMiseAJour::Echec;
-    EXPECT_TRUE(MajTraces(app.usersFolder(), user(), &result));
+    EXPECT_TRUE(MajTraces(app.users, user(), &result));
     EXPECT_EQ(result, ResultatMiseAJour::Effectuee);
     EXPECT_EQ(read("anne.csv"), kHeader + osess("09:00:00") + "ligne \xE9t\xE9\r\n");
     EXPECT_EQ(read("anne.csv_Old"), old);
@@ -187,7 +180,7 @@ TEST_F(VersionUpgradeTest, AnUpdateRefusedOrFailedLeavesTheFilesAsTheyWere)
     write("anne.csv_Old", "sauvegarde\r\n");
 
     // No to the backup question.
-    EXPECT_FALSE(MajTraces(app.usersFolder(), user()));
+    EXPECT_FALSE(MajTraces(app.users, user()));
     EXPECT_EQ(texts().last(),
               QStringLiteral("Mise à jour de fichier | Mise à jour non effectuée."));
     EXPECT_EQ(read("anne.csv"), old);
@@ -199,7 +192,7 @@ TEST_F(VersionUpgradeTest, AnUpdateRefusedOrFailedLeavesTheFilesAsTheyWere)
     dialogs.clear();
     dialogs.queueAnswer(DialogAnswer::Yes);
     ResultatMiseAJour result = ResultatMiseAJour::Effectuee;
-    EXPECT_FALSE(MajTraces(app.usersFolder(), user(), &result));
+    EXPECT_FALSE(MajTraces(app.users, user(), &result));
     EXPECT_EQ(result, ResultatMiseAJour::Echec);
     EXPECT_EQ(read("anne.csv"), old);
     EXPECT_FALSE(exists("anne.csv_Old"));
@@ -211,8 +204,8 @@ TEST_F(VersionUpgradeTest, AnUpdateRefusedOrFailedLeavesTheFilesAsTheyWere)
 TEST_F(VersionUpgradeTest, ARebuildWithoutHistoryUsesTheTraceOnly)
 {
     folder.write("pub.txt", "[TYPE 1]\r\npopunder\r\n[TYPE 2]\r\n/pubs/\r\n");
-    app.Pub().Read_Pub(app.errors(), app.dialogs(), app.settings.PubFolder);
-    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+    app.pub.Read_Pub(app.errors, app.dialogs, app.settings.PubFolder);
+    app.engines.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
     write("anne.csv", kHeader + osess("09:00:00") + nav("09:00:05", "http://www.a.fr/") +
                           ev("09:00:06", 13, "FNav", "\"\",\"\",\"http://www.a.fr/\"") +
                           nav("09:00:07", "http://www.a.fr/pubs/bandeau.htm") +
@@ -220,7 +213,7 @@ TEST_F(VersionUpgradeTest, ARebuildWithoutHistoryUsesTheTraceOnly)
                           ev("09:00:09", 14, "PostTrace", "\"\",\"\",\"http://www.b.fr/\"") +
                           ev("09:00:10", 2, "FSess", "\"\"", 0));
 
-    EXPECT_EQ(MiseAJourFichierHisto(app.usersFolder(), user()), ResultatMiseAJour::Effectuee);
+    EXPECT_EQ(MiseAJourFichierHisto(app.users, user()), ResultatMiseAJour::Effectuee);
     EXPECT_EQ(read("anne_Histo.csv"),
               kHeader + "\"1\",\"O\",\"OSess\",\"05/03/2026\",\"09:00:00\"\r\n"
                         "\"2\",\"S\",\"www.a.fr\",\"/\",\"vers cadre : - \",\"http://www.a.fr/\","
@@ -235,7 +228,7 @@ TEST_F(VersionUpgradeTest, ARebuildWithoutHistoryUsesTheTraceOnly)
 
 TEST_F(VersionUpgradeTest, ARebuildTakesTheLocalCopyNamesBackFromThePreviousHistory)
 {
-    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+    app.engines.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
     write("anne.csv",
           kHeader + osess("09:00:00") + nav("09:00:05", "https://www.google.fr/search?q=chat") +
               nav("09:00:10", "http://www.a.fr/") + nav("09:00:20", "http://www.b.fr/nouveau.htm") +
@@ -253,7 +246,7 @@ TEST_F(VersionUpgradeTest, ARebuildTakesTheLocalCopyNamesBackFromThePreviousHist
     write("anne_Histo.csv", previous);
     write("anne_Histo_M.txt", "\"3\r\n\"\r\n");
 
-    EXPECT_EQ(MiseAJourFichierHisto(app.usersFolder(), user()), ResultatMiseAJour::Effectuee);
+    EXPECT_EQ(MiseAJourFichierHisto(app.users, user()), ResultatMiseAJour::Effectuee);
     EXPECT_EQ(read("anne_Histo.csv_Old"), previous);
     EXPECT_EQ(read("anne_Histo.csv"),
               kHeader + "\"1\",\"O\",\"OSess\",\"05/03/2026\",\"09:00:00\"\r\n"
@@ -278,14 +271,14 @@ TEST_F(VersionUpgradeTest, ARebuildTakesTheLocalCopyNamesBackFromThePreviousHist
 
 TEST_F(VersionUpgradeTest, ARebuildOverAnExistingBackupAsksFirst)
 {
-    app.Moteurs().ReadMoteurs(app.errors(), app.inAppFolder(QStringLiteral("Moteurs")));
+    app.engines.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
     const QByteArray trace = kHeader + osess("09:00:00") + nav("09:00:05", "http://www.a.fr/");
     const QByteArray histo = kHeader + "\"1\",\"O\",\"OSess\",\"05/03/2026\",\"09:00:00\"\r\n";
     write("anne.csv", trace);
     write("anne_Histo.csv", histo);
     write("anne_Histo.csv_Old", "sauvegarde\r\n");
 
-    EXPECT_EQ(MiseAJourFichierHisto(app.usersFolder(), user()), ResultatMiseAJour::NonEffectuee);
+    EXPECT_EQ(MiseAJourFichierHisto(app.users, user()), ResultatMiseAJour::NonEffectuee);
     EXPECT_EQ(dialogs.messages().first().title, QStringLiteral("Mise à jour de fichier"));
     EXPECT_TRUE(dialogs.messages().first().text.contains(QStringLiteral("fichier HISTORIQUE")));
     EXPECT_EQ(texts().last(),
@@ -301,7 +294,7 @@ TEST_F(VersionUpgradeTest, ARebuildOverAnExistingBackupAsksFirst)
     QDir().rename(folder.file("Users/anne/anne_Histo.csv_Old2"), user().FileHistoNameAncien());
     write("anne_Histo.csv_Old/plein", "x");
     dialogs.queueAnswer(DialogAnswer::Yes);
-    EXPECT_EQ(MiseAJourFichierHisto(app.usersFolder(), user()), ResultatMiseAJour::Echec);
+    EXPECT_EQ(MiseAJourFichierHisto(app.users, user()), ResultatMiseAJour::Echec);
     EXPECT_EQ(texts().last(),
               "KEO-Keoscope | Une erreur est survenue lors de la conversion du fichier\r\n" +
                   user().FileHistoName());
@@ -310,7 +303,7 @@ TEST_F(VersionUpgradeTest, ARebuildOverAnExistingBackupAsksFirst)
 
 TEST_F(VersionUpgradeTest, MatchingOnlyMovesForward)
 {
-    Histo ancien(app.errors(), app.dialogs(), app.appFolder());
+    Histo ancien(app.errors, app.dialogs, app.program.path());
     const QSignalBlocker quiet(ancien);
     auto site = [](const char* heure, const char* url, const char* copie) {
         RequeteSite s;

@@ -7,7 +7,7 @@
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
 #include "core/base/KeoError.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "core/users/UserArchive.h"
 #include "core/users/UsersFolder.h"
 
@@ -79,7 +79,7 @@ protected:
     TempProgramFolder folder;
     ThreadNotingDialogs dialogs;
     FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(16, 45, 11))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
+    ProgramServices app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
     OtherThread other;
     ZipWorkRunner runner = [this](const std::function<void()>& work) { other(work); };
 };
@@ -95,7 +95,7 @@ TEST_F(ZipWorkRunnerTest, FilesAreArchivedAndRestoredOnTheWorksThread)
         threads << std::this_thread::get_id();
     };
 
-    ASSERT_EQ(ArchiverUtilisateur(app.usersFolder(), QStringLiteral("anne"), onFile, false, runner),
+    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne"), onFile, false, runner),
               ZipResult::Done);
     EXPECT_EQ(other.runs, 1);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("anne.csv"), QStringLiteral("html/page.htm")}));
@@ -107,8 +107,7 @@ TEST_F(ZipWorkRunnerTest, FilesAreArchivedAndRestoredOnTheWorksThread)
 
     seen.clear();
     threads.clear();
-    ASSERT_TRUE(
-        RegenererUtilisateur(app.usersFolder(), zipPath, QStringLiteral("copie"), onFile, runner));
+    ASSERT_TRUE(RegenererUtilisateur(app.users, zipPath, QStringLiteral("copie"), onFile, runner));
     EXPECT_EQ(other.runs, 2);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("anne.csv"), QStringLiteral("html/page.htm")}));
     EXPECT_EQ(threads, (QList<std::thread::id>{other.used, other.used}));
@@ -121,7 +120,7 @@ TEST_F(ZipWorkRunnerTest, AFailureOfTheWorkIsToldOnTheCallersThread)
     folder.write(QStringLiteral("Users/anne.zip"), "pas une archive");
     const QString zipPath = folder.file(QStringLiteral("Users/anne.zip"));
 
-    EXPECT_EQ(ArchiverUtilisateur(app.usersFolder(), QStringLiteral("anne"), {}, false, runner),
+    EXPECT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne"), {}, false, runner),
               ZipResult::Failed);
     EXPECT_EQ(dialogs.texts, QStringList{QStringLiteral("Erreur 321 à la ligne 5.\r\nLe fichier ") +
                                          zipPath + QStringLiteral(" n'est pas une archive zip.")});
@@ -129,9 +128,8 @@ TEST_F(ZipWorkRunnerTest, AFailureOfTheWorkIsToldOnTheCallersThread)
     EXPECT_EQ(folder.read(QStringLiteral("Users/anne.zip")), QByteArray("pas une archive"));
 
     // The restore throws its failure to the caller, the folder as it was.
-    EXPECT_THROW(
-        RegenererUtilisateur(app.usersFolder(), zipPath, QStringLiteral("anne"), {}, runner),
-        KeoError);
+    EXPECT_THROW(RegenererUtilisateur(app.users, zipPath, QStringLiteral("anne"), {}, runner),
+                 KeoError);
     EXPECT_EQ(folder.read(QStringLiteral("Users/anne/html/page.htm")), QByteArray("<p>page</p>"));
 }
 

@@ -1,12 +1,9 @@
 #include "ui/capture/FormTrac.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
 #include "core/capture/TraceRecorder.h"
-#include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
@@ -28,27 +25,27 @@ namespace {
 const QString kNav = QStringLiteral("A;vers cadre : - ;http://a.fr/p?x=1;y=2");
 
 // Anne, a pupil with a trace file, opened as the main window opens her.
-class FormTracTest : public ::testing::Test
+class FormTracTest : public ::testing::Test, public TestProgram
 {
 protected:
     FormTracTest()
     {
         app.settings.UsersFolder = folder.file("Users");
         QDir().mkpath(folder.file("Users/anne"));
-        User(app.usersFolder()).CreateFilesTraceAndHisto(QStringLiteral("anne"));
-        if (!OuvrirUtilisateur(app, QStringLiteral("anne")))
+        User(app.users).CreateFilesTraceAndHisto(QStringLiteral("anne"));
+        if (!OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")))
             throw std::runtime_error("anne cannot be opened");
     }
 
     void trace(int code, qint16 fen, const QString& contenu)
     {
-        TraceEvent event = CreateEventTrace(app.errors(), app.clock(), code, fen, contenu);
-        app.Recorder().ProcessTrace(event);
+        TraceEvent event = CreateEventTrace(app.errors, app.clock, code, fen, contenu);
+        app.session.Recorder().ProcessTrace(event);
     }
 
     FormTrac& open()
     {
-        form = std::make_unique<FormTrac>(app);
+        form = std::make_unique<FormTrac>(app.errors, app.session);
         return *form;
     }
 
@@ -75,10 +72,6 @@ protected:
         EXPECT_EQ(liste->selectedItems(), QList<QTreeWidgetItem*>{last});
     }
 
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
     std::unique_ptr<FormTrac> form;
 };
 
@@ -118,16 +111,16 @@ TEST_F(FormTracTest, AHiddenWindowOfFiveColumnsWithoutControlBox)
 
 TEST_F(FormTracTest, OpeningShowsTheTraceFileWithTheLastEventSelected)
 {
-    OuvrirSession(app);
+    OuvrirSession(app.session, app.dialogs);
     trace(TraceCode::ONavig, 0, QString());
     trace(TraceCode::OFen, 1, QString());
     trace(TraceCode::DNav, 1, kNav);
     clock.set(QDateTime(QDate(2026, 3, 5), QTime(9, 8, 0)));
     trace(TraceCode::Titre, 1, QStringLiteral("Une page"));
     // The administrator inspects her recorded trace.
-    app.AdminMode = true;
-    ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
-    ASSERT_EQ(app.Recorder().trace()->Count(), 5);
+    app.session.AdminMode = true;
+    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
+    ASSERT_EQ(app.session.Recorder().trace()->Count(), 5);
 
     open();
     EXPECT_EQ(rows(), QStringList({
@@ -146,7 +139,7 @@ TEST_F(FormTracTest, OpeningShowsTheTraceFileWithTheLastEventSelected)
 
 TEST_F(FormTracTest, FollowsTheTraceAddedLoadedAndCleared)
 {
-    OuvrirSession(app);
+    OuvrirSession(app.session, app.dialogs);
     open();
     form->show();
     EXPECT_EQ(rows(), QStringList({"OSess||05/03/2026|09:07:03|0"}));
@@ -173,18 +166,18 @@ TEST_F(FormTracTest, FollowsTheTraceAddedLoadedAndCleared)
     EXPECT_FALSE(enVue(liste->topLevelItem(0)));
 
     // Reloaded from the file: the same rows, rebuilt.
-    app.Recorder().LoadTrace();
+    app.session.Recorder().LoadTrace();
     EXPECT_EQ(rows().size(), 63);
     EXPECT_EQ(rows().at(1), "DNav|" + kNav + "|05/03/2026|09:07:03|2");
     expectLastSelected();
 
-    Q_EMIT app.Recorder().trace()->TraceCleared();
+    Q_EMIT app.session.Recorder().trace()->TraceCleared();
     EXPECT_TRUE(rows().isEmpty());
 }
 
 TEST_F(FormTracTest, WithoutATraceTheListIsEmpty)
 {
-    app.Recorder().dropTrace();
+    app.session.Recorder().dropTrace();
     open();
     EXPECT_EQ(form->ListView()->topLevelItemCount(), 0);
 }

@@ -102,7 +102,7 @@ protected:
     }
 
     HelpWindows windows{dialogs};
-    HTMLHelp help{dialogs, app.errors(), folder.path(), windows};
+    HTMLHelp help{dialogs, app.errors, folder.path(), windows};
 };
 
 } // namespace

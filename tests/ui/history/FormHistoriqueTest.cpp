@@ -1,12 +1,9 @@
 #include "ui/history/FormHistorique.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceRecorder.h"
 #include "core/history/Histo.h"
-#include "core/shell/AppState.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
@@ -32,17 +29,17 @@ namespace {
 
 // Anne navigated on a.fr (/p then /q) and b.fr; the copy of /q is on disk, the others were
 // never saved.
-class FormHistoriqueTest : public ::testing::Test
+class FormHistoriqueTest : public ::testing::Test, public TestProgram
 {
 protected:
-    FormHistoriqueTest()
+    FormHistoriqueTest() : TestProgram(QDateTime(QDate(2026, 3, 5), QTime(10, 0)))
     {
         app.settings.UsersFolder = folder.file("Users");
         QDir().mkpath(folder.file("Users/anne/html"));
-        User(app.usersFolder()).CreateFilesTraceAndHisto(QStringLiteral("anne"));
-        if (!OuvrirUtilisateur(app, QStringLiteral("anne")))
+        User(app.users).CreateFilesTraceAndHisto(QStringLiteral("anne"));
+        if (!OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")))
             throw std::runtime_error("anne cannot be opened");
-        OuvrirSession(app);
+        OuvrirSession(app.session, app.dialogs);
         navigue(QTime(10, 0, 10), QStringLiteral("http://a.fr/p"));
         navigue(QTime(10, 0, 20), QStringLiteral("http://a.fr/q"));
         navigue(QTime(10, 0, 30), QStringLiteral("http://b.fr/"));
@@ -53,14 +50,14 @@ protected:
     void navigue(const QTime& heure, const QString& adresse)
     {
         clock.set(QDateTime(QDate(2026, 3, 5), heure));
-        TraceEvent event = CreateEventTrace(app.errors(), app.clock(), TraceCode::DNav, 1,
+        TraceEvent event = CreateEventTrace(app.errors, app.clock, TraceCode::DNav, 1,
                                             QStringLiteral(";vers cadre : - ;") + adresse);
-        ASSERT_TRUE(app.Recorder().ProcessTrace(event));
+        ASSERT_TRUE(app.session.Recorder().ProcessTrace(event));
     }
 
     FormHistorique& open()
     {
-        form = std::make_unique<FormHistorique>(app);
+        form = std::make_unique<FormHistorique>(app.errors, app.dialogs, app.settings, app.session);
         form->show();
         opened = std::make_unique<QSignalSpy>(form.get(), &FormHistorique::OuvrirURLExplorer);
         return *form;
@@ -93,10 +90,6 @@ protected:
         return nullptr;
     }
 
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(10, 0))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
     std::unique_ptr<FormHistorique> form;
     std::unique_ptr<QSignalSpy> opened;
 };
@@ -107,7 +100,7 @@ TEST_F(FormHistoriqueTest, AWindowOnTopWithoutControlBoxFilledByTheViewer)
 {
     for (const bool modeProf : {false, true}) {
         SCOPED_TRACE(modeProf);
-        app.ModeProf = modeProf;
+        app.session.ModeProf = modeProf;
         open();
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Historique - anne"));
         const Qt::WindowFlags flags = form->windowFlags();
@@ -130,7 +123,7 @@ TEST_F(FormHistoriqueTest, AWindowOnTopWithoutControlBoxFilledByTheViewer)
 
 TEST_F(FormHistoriqueTest, ASimpleTreeLineWithoutCopyGivesTheMessageOnce)
 {
-    app.ModeProf = true;
+    app.session.ModeProf = true;
     open();
     ctl().SelecteurMode()->setCurrentIndex(1);
     QTreeWidget* arbre = ctl().Arbre();
@@ -232,7 +225,7 @@ TEST_F(FormHistoriqueTest, ClosingLooksUpTheLastSessionsCopiesOnce)
     EXPECT_EQ(node("sess1rech1site2page1")->text(0), QStringLiteral("/"));
     // b.fr was saved once its page had loaded.
     folder.write(QStringLiteral("Users/anne/html/260305_100030.htm"), "<html></html>");
-    QSignalSpy lookups(app.CurrentHisto(), &Histo::MajRechCopies);
+    QSignalSpy lookups(app.session.CurrentHisto(), &Histo::MajRechCopies);
     form->close();
     EXPECT_EQ(lookups.count(), 1);
     EXPECT_EQ(node("sess1rech1site2page1")->text(0), QStringLiteral("/ - 1 copie"));
@@ -247,7 +240,7 @@ TEST_F(FormHistoriqueTest, ClosingLooksUpTheLastSessionsCopiesOnce)
 
 TEST_F(FormHistoriqueTest, LiveLinesAddedOutOfSightAreInSightOnceShown)
 {
-    app.ModeProf = true;
+    app.session.ModeProf = true;
     open();
     const auto enVue = [](QAbstractItemView* vue, const QModelIndex& index) {
         const QRect rect = vue->visualRect(index);
@@ -259,7 +252,7 @@ TEST_F(FormHistoriqueTest, LiveLinesAddedOutOfSightAreInSightOnceShown)
         if (fenetreCachee)
             form->hide();
         // A new session, then two hosts, the second one visited page after page.
-        OuvrirSession(app);
+        OuvrirSession(app.session, app.dialogs);
         navigue(QTime(11, 0, 0), QStringLiteral("http://c.fr/"));
         for (int i = 1; i <= 40; ++i)
             navigue(QTime(11, 1, i), QStringLiteral("http://d.fr/%1").arg(i));

@@ -1,12 +1,9 @@
 #include "ui/history/HistoryCtl2.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/history/Histo.h"
 #include "core/history/SessionsTreeText.h"
 #include "core/history/listes.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
 
@@ -25,7 +22,6 @@
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 #include <memory>
-#include <stdexcept>
 #include <utility>
 
 using namespace keo;
@@ -91,23 +87,25 @@ void dump(const QTreeWidgetItem* node, int level, QStringList& out)
         dump(node->child(i), level + 1, out);
 }
 
-class HistoryCtl2Test : public ::testing::Test
+class HistoryCtl2Test : public ::testing::Test, public TestProgram
 {
 protected:
     HistoryCtl2Test()
+        : TestProgram(
+              testNow(), [] { throw ProgramEnded(); }, TempProgramFolder::WithDeliveredFiles)
     {
         app.settings.UsersFolder = folder.file("Users");
         QDir().mkpath(folder.file("Users/anne/html"));
         for (const char* copy : {"c1.htm", "c2.htm"})
             folder.write(QStringLiteral("Users/anne/html/") + copy, "<html></html>");
-        auto user = std::make_unique<User>(app.usersFolder());
+        auto user = std::make_unique<User>(app.users);
         user->Name = QStringLiteral("anne");
         user->setSavePath(folder.file("Users/anne"));
-        app.CurrentUser = std::move(user);
-        app.CurrentUserName = QStringLiteral("anne");
+        app.session.CurrentUser = std::move(user);
+        app.session.CurrentUserName = QStringLiteral("anne");
     }
 
-    Histo& histo() { return app.CurrentUser->Historique(); }
+    Histo& histo() { return app.session.CurrentUser->Historique(); }
 
     // The lines, analysed or not yet, as a history read from its file.
     void load(const std::vector<HistoLine>& lines, bool analysed, const QString& marks = {})
@@ -123,7 +121,7 @@ protected:
 
     HistoryCtl2& open(bool modeProf)
     {
-        ctl = std::make_unique<HistoryCtl2>(app);
+        ctl = std::make_unique<HistoryCtl2>(app.dialogs, app.settings, app.session);
         ctl->setProperty("ModeProf", modeProf);
         ctl->Init();
         return *ctl;
@@ -138,10 +136,6 @@ protected:
 
     QTreeWidgetItem* node(const char* cle) const { return ctl->Noeud(QString::fromUtf8(cle)); }
 
-    TempProgramFolder folder{TempProgramFolder::WithDeliveredFiles};
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
     std::unique_ptr<HistoryCtl2> ctl;
 };
 
@@ -486,7 +480,7 @@ TEST_F(HistoryCtl2Test, ToolbarButtonsAndContextMenuEntries)
 {
     load({O("10:00:00")}, true);
     for (const bool navLocale : {false, true}) {
-        ctl = std::make_unique<HistoryCtl2>(app);
+        ctl = std::make_unique<HistoryCtl2>(app.dialogs, app.settings, app.session);
         ctl->setProperty("NavLocale", navLocale);
         ctl->Init();
         EXPECT_EQ(ctl->BoutonAffMarques()->toolTip(),
@@ -522,7 +516,7 @@ TEST_F(HistoryCtl2Test, APageWithThreeCopiesCyclesWithAffCopie)
           S("a.fr", "/p", "10:00:20", "c2.htm"), S("a.fr", "/p", "10:00:30", "c3.htm"),
           S("a.fr", "/q", "10:00:40", "c3.htm")},
          true);
-    ctl = std::make_unique<HistoryCtl2>(app);
+    ctl = std::make_unique<HistoryCtl2>(app.dialogs, app.settings, app.session);
     ctl->setProperty("NavLocale", true);
     ctl->Init();
     Demandes demandes(*ctl);
@@ -767,7 +761,7 @@ TEST_F(HistoryCtl2Test, AClickInTheSimpleTreeReplaysTheCopyOrTheAddress)
         SCOPED_TRACE(testing::Message()
                      << "ReloadPage " << r.reloadPage << " CachedURL " << r.cachedURL);
         app.settings.ReloadPage = r.reloadPage;
-        ctl = std::make_unique<HistoryCtl2>(app);
+        ctl = std::make_unique<HistoryCtl2>(app.dialogs, app.settings, app.session);
         ctl->setProperty("CachedURL", r.cachedURL); // NavLocale stays false
         ctl->Init();
         Demandes demandes(*ctl);
@@ -796,7 +790,7 @@ TEST_F(HistoryCtl2Test, AClickInTheListShowsTheLineCopyWithNavLocaleOnly)
     const QString html = folder.file("Users/anne") + QStringLiteral("/html/");
     for (const bool navLocale : {false, true}) {
         SCOPED_TRACE(navLocale);
-        ctl = std::make_unique<HistoryCtl2>(app);
+        ctl = std::make_unique<HistoryCtl2>(app.dialogs, app.settings, app.session);
         ctl->setProperty("NavLocale", navLocale);
         ctl->Init();
         Demandes demandes(*ctl);
@@ -861,7 +855,7 @@ TEST_F(HistoryCtl2Test, AViewerOpenedAfterACopyWasWrittenReplaysIt)
     load({O("10:00:00"), S("a.fr", "/p", "10:00:10", "tard.htm")}, true);
     // Saved once the page had loaded, after its line: then the note-taking window opens.
     folder.write(QStringLiteral("Users/anne/html/tard.htm"), "<html></html>");
-    ctl = std::make_unique<HistoryCtl2>(app);
+    ctl = std::make_unique<HistoryCtl2>(app.dialogs, app.settings, app.session);
     ctl->setProperty("NavLocale", true);
     ctl->Init();
     Demandes demandes(*ctl);
@@ -876,7 +870,7 @@ TEST_F(HistoryCtl2Test, AViewerOpenedAfterACopyWasWrittenReplaysIt)
 TEST_F(HistoryCtl2Test, MouseClicksReachEachView)
 {
     load({O("10:00:00"), S("a.fr", "/p", "10:00:10", "c1.htm")}, true);
-    ctl = std::make_unique<HistoryCtl2>(app);
+    ctl = std::make_unique<HistoryCtl2>(app.dialogs, app.settings, app.session);
     ctl->setProperty("NavLocale", true);
     ctl->setProperty("ModeProf", true);
     ctl->Init();

@@ -1,13 +1,10 @@
 // The page browser's captures, as the note-taking window hands them to the notes unchanged.
 
 #include "NotesWebTestSupport.h"
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/notes/HtmlClipboard.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/NotesTreeHost.h"
-#include "core/shell/AppState.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
 #include "platform/web/HistPage.h"
@@ -18,7 +15,6 @@
 #include <QDir>
 #include <QMimeData>
 #include <memory>
-#include <stdexcept>
 
 using namespace keo;
 using namespace keo::test;
@@ -43,10 +39,10 @@ private:
     const HistBrowser& m_browser;
 };
 
-class CaptureIntoNotesTest : public ::testing::Test
+class CaptureIntoNotesTest : public ::testing::Test, public TestProgram
 {
 protected:
-    CaptureIntoNotesTest()
+    CaptureIntoNotesTest() : TestProgram(QDateTime(QDate(2026, 3, 10), QTime(14, 30)))
     {
         app.settings.UsersFolder = folder.file("users");
         user.Name = QStringLiteral("lea");
@@ -55,9 +51,9 @@ protected:
                      "<!URL=http://exemple.fr/etna.htm>\r\n<HTML><BODY><P id=un>L'<B>Etna</B> "
                      "fume. <IMG src=\"260310_142233.img/a.gif\"></P><P>Suite</P></BODY></HTML>");
         folder.write("users/lea/html/260310_142233.img/a.gif", "GIF89a");
-        browser = std::make_unique<HistBrowser>(app);
+        browser = std::make_unique<HistBrowser>(app.dialogs, app.settings);
         host = std::make_unique<PageHost>(user, *browser);
-        tree = std::make_unique<NotesTree>(app.errors(), app.dialogs(), *host);
+        tree = std::make_unique<NotesTree>(app.errors, app.dialogs, *host);
         tree->Init();
         QObject::connect(browser.get(), &HistBrowser::CreateNewFragment,
                          [this](const QByteArray& text) { keys << tree->InsertNewFragment(text); });
@@ -75,11 +71,7 @@ protected:
 
     QString html(const QString& name) const { return user.SavePathHtml() + u'/' + name; }
 
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(14, 30))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
-    User user{app.usersFolder()};
+    User user{app.users};
     std::unique_ptr<HistBrowser> browser;
     std::unique_ptr<PageHost> host;
     std::unique_ptr<NotesTree> tree;

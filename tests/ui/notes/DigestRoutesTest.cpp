@@ -33,7 +33,7 @@ protected:
     void prepare()
     {
         FormUsersFixture::SetUp();
-        app.settings.TemplatesFolder = app.inAppFolder(QStringLiteral("modeles"));
+        app.settings.TemplatesFolder = app.program.file(QStringLiteral("modeles"));
         app.settings.TemplateExtraitFile = QStringLiteral("extrait_defaut.htm");
         app.settings.TemplateFragmentFile = QStringLiteral("fragment_defaut.htm");
         folder.write(QStringLiteral("digest.htm"), "<HTML><BODY></BODY></HTML>");
@@ -41,10 +41,13 @@ protected:
         folder.write(QStringLiteral("fragment.htm"), "<HTML><BODY>#fragment#</BODY></HTML>");
         folder.write(QStringLiteral("modele.txt"), "DESCRIPTION=Essai\r\n");
         folder.write(QStringLiteral("modele.gif"), "GIF89a");
-        TemplateConfig(app.errors(), app.dialogs(), app.templates()).ModeleDefault();
+        TemplateConfig(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()))
+            .ModeleDefault();
         QDir(usersFolder.path()).mkpath(QStringLiteral("Alice/html"));
         openForm();
-        routes = std::make_unique<DigestRoutes>(app, *form);
+        routes =
+            std::make_unique<DigestRoutes>(app.errors, app.dialogs, app.clock, app.settings,
+                                           app.program, app.engines, app.pub, app.session, *form);
         QObject::connect(form.data(), &FormUsers::takeNotesRequested, routes.get(),
                          [this] { routes->ouvreNotes(); });
         pickInCombo(form->findChild<QComboBox*>(QStringLiteral("UserList")),

@@ -1,11 +1,8 @@
 #include "ui/notes/docBrowser.h"
 
 #include "NotesWebTestSupport.h"
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
+#include "TestProgram.h"
 #include "UiTestSupport.h"
-#include "core/base/Clock.h"
-#include "core/shell/AppState.h"
 #include "platform/web/NotesPage.h"
 #include "platform/web/OfflineState.h"
 #include "ui/notes/FormNewModele.h"
@@ -18,17 +15,16 @@
 #include <QPrinter>
 #include <QWebEngineView>
 #include <memory>
-#include <stdexcept>
 
 using namespace keo;
 using namespace keo::test;
 
 namespace {
 
-class DocBrowserTest : public ::testing::Test
+class DocBrowserTest : public ::testing::Test, public TestProgram
 {
 protected:
-    DocBrowserTest()
+    DocBrowserTest() : TestProgram(QDateTime(QDate(2026, 3, 10), QTime(14, 30)))
     {
         folder.write("users/Léa/html/digest.htm",
                      "<HTML><BODY><H1>Volcans</H1><P><INPUT type=checkbox id=case> case</P>"
@@ -38,7 +34,7 @@ protected:
                      "</BODY></HTML>");
         folder.write("users/Léa/rapports/Volcans/rapport.htm",
                      "<HTML><BODY><P>Archivé</P></BODY></HTML>");
-        browser = std::make_unique<docBrowser>(app);
+        browser = std::make_unique<docBrowser>(app.errors, app.dialogs, app.settings, app.program);
         connect();
         browser->resize(800, 500);
         browser->show();
@@ -59,10 +55,6 @@ protected:
     }
     QString label() const { return browser->statusLabel()->text(); }
 
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(14, 30))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
     std::unique_ptr<docBrowser> browser;
 };
 

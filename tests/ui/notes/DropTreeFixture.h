@@ -21,7 +21,7 @@ class DropTreeFixture : public ::testing::Test, public NotesUserFolder
 protected:
     DropTreeFixture()
     {
-        tree = std::make_unique<DropTree>(app);
+        tree = std::make_unique<DropTree>(app.errors, app.dialogs);
         DropTree* t = tree.get();
         QObject::connect(t, &DropTree::GetUserPath,
                          [this](QString& path) { path = user.SavePath() + u'/'; });

@@ -8,8 +8,8 @@
 #include "core/capture/TraceEvents.h"
 #include "core/capture/TraceRecorder.h"
 #include "core/notes/NotesTree.h"
-#include "core/shell/AppState.h"
 #include "core/shell/Config.h"
+#include "core/shell/ProgramServices.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
@@ -47,15 +47,16 @@ class FormDigestTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Config(app).Init_Default();
+        Config(app.errors, app.dialogs, app.settings, app.program, app.session).Init_Default();
         app.settings.UsersFolder = usersFolder.path();
         QFile registry(usersFolder.filePath(QStringLiteral("Users.txt")));
         ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
         registry.write("anne\r\n");
         registry.close();
-        User(app.usersFolder()).Create(QStringLiteral("anne"));
-        ASSERT_TRUE(OuvrirUtilisateur(app, QStringLiteral("anne")));
-        window = new FormDigest(app);
+        User(app.users).Create(QStringLiteral("anne"));
+        ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
+        window = new FormDigest(app.errors, app.dialogs, app.clock, app.settings, app.program,
+                                app.session);
         QGuiApplication::clipboard()->clear();
         dialogs.clear();
     }
@@ -70,7 +71,7 @@ protected:
 
     QString html(const QString& name) const
     {
-        return app.CurrentUser->SavePathHtml() + u'/' + name;
+        return app.session.CurrentUser->SavePathHtml() + u'/' + name;
     }
 
     // Puts data on the clipboard as a program, or one of KEO's views when `source` is given.
@@ -97,7 +98,7 @@ protected:
     TempProgramFolder folder{TempProgramFolder::WithDeliveredFiles};
     ScriptedDialogs dialogs;
     SystemClock clock;
-    AppState app{folder.path(), dialogs, clock, [this] { finAbandon(); }};
+    ProgramServices app{folder.path(), dialogs, clock, [this] { finAbandon(); }};
 
     // An error box answered Abort: the test fails with what the box said.
     [[noreturn]] void finAbandon()
@@ -176,7 +177,7 @@ TEST_F(FormDigestTest, TheWindowItsToolbarAndItsPanes)
     EXPECT_FALSE(window->MTSplitter4help()->RightOrBottomVisible()) << "help hidden at start";
 
     // The notes were loaded: the opening line is traced.
-    const TraceEvents& trace = *app.Recorder().trace();
+    const TraceEvents& trace = *app.session.Recorder().trace();
     ASSERT_GE(trace.Count(), 1);
     EXPECT_EQ(trace.Item(trace.Count()).CodeAction, TraceCode::ONotes);
 }
@@ -243,7 +244,7 @@ TEST_F(FormDigestTest, ADigestThatCannotBeWrittenIsToldAndTheNotesAreaStaysAsItW
     ASSERT_FALSE(notes.NewFragment().isEmpty());
     ASSERT_EQ(window->MTSplitterFrag()->secondChild(), window->HtmlEditor1());
     // The digest's place is taken by a folder.
-    const QString digest = app.CurrentUser->FileDigestHtmlName();
+    const QString digest = app.session.CurrentUser->FileDigestHtmlName();
     ASSERT_TRUE(QFile::remove(digest));
     ASSERT_TRUE(QDir().mkpath(digest + QStringLiteral("/dossier")));
     dialogs.clear();
@@ -271,7 +272,7 @@ TEST_F(FormDigestTest, ClosingSavesTheNotesTracesAndGoesBackOnline)
     EXPECT_FALSE(IsWorkingOffLine());
     EXPECT_TRUE(window.isNull()) << "the window is gone";
     EXPECT_TRUE(QFile::exists(html(QStringLiteral("fragments.txt"))));
-    const TraceEvents& trace = *app.Recorder().trace();
+    const TraceEvents& trace = *app.session.Recorder().trace();
     EXPECT_EQ(trace.Item(trace.Count()).CodeAction, TraceCode::FNotes);
 }
 

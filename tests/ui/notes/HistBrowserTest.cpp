@@ -1,11 +1,8 @@
 #include "ui/notes/HistBrowser.h"
 
 #include "NotesWebTestSupport.h"
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/notes/HtmlClipboard.h"
-#include "core/shell/AppState.h"
 #include "platform/web/HistPage.h"
 #include "platform/web/HtmlClipboard.h"
 #include "ui/notes/HistBrowserFindBar.h"
@@ -20,7 +17,6 @@
 #include <QMimeData>
 #include <QWebEngineView>
 #include <memory>
-#include <stdexcept>
 
 using namespace keo;
 using namespace keo::test;
@@ -40,16 +36,16 @@ const QByteArray kPage = kFirstLine +
                          "<A id=fenetre target=_blank href=\"260310_150000.htm\">fen\xEAtre</A>\r\n"
                          "</BODY></HTML>";
 
-class HistBrowserTest : public ::testing::Test
+class HistBrowserTest : public ::testing::Test, public TestProgram
 {
 protected:
-    HistBrowserTest()
+    HistBrowserTest() : TestProgram(QDateTime(QDate(2026, 3, 10), QTime(14, 30)))
     {
         app.settings.UsersFolder = folder.file("users");
         writeCopy("260310_142233.htm", kPage);
         writeCopy("260310_150000.htm",
                   kFirstLine + "<HTML><BODY><P>Seconde copie</P></BODY></HTML>");
-        browser = std::make_unique<HistBrowser>(app);
+        browser = std::make_unique<HistBrowser>(app.dialogs, app.settings);
         browser->resize(900, 600);
         browser->show();
         QGuiApplication::clipboard()->clear();
@@ -98,10 +94,6 @@ protected:
         return !data || data->formats().isEmpty();
     }
 
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(14, 30))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
     std::unique_ptr<HistBrowser> browser;
 };
 

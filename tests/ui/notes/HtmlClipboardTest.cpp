@@ -1,12 +1,9 @@
 #include "platform/web/HtmlClipboard.h"
 
 #include "NotesWebTestSupport.h"
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/notes/EditorPasteRules.h"
 #include "core/notes/HtmlClipboard.h"
-#include "core/shell/AppState.h"
 #include "platform/web/HistPage.h"
 #include "ui/notes/HistBrowser.h"
 
@@ -18,17 +15,16 @@
 #include <QToolBar>
 #include <QWebEngineView>
 #include <memory>
-#include <stdexcept>
 
 using namespace keo;
 using namespace keo::test;
 
 namespace {
 
-class HtmlClipboardTest : public ::testing::Test
+class HtmlClipboardTest : public ::testing::Test, public TestProgram
 {
 protected:
-    HtmlClipboardTest()
+    HtmlClipboardTest() : TestProgram(QDateTime(QDate(2026, 3, 10), QTime(14, 30)))
     {
         app.settings.UsersFolder = folder.file("users");
         folder.write("users/Léa/html/260310_142233.htm",
@@ -42,7 +38,7 @@ protected:
     // A page browser showing the copy, its paragraph selected.
     std::unique_ptr<HistBrowser> browserWithSelection()
     {
-        auto browser = std::make_unique<HistBrowser>(app);
+        auto browser = std::make_unique<HistBrowser>(app.dialogs, app.settings);
         browser->resize(600, 400);
         browser->show();
         EXPECT_TRUE(loadAndWait(browser->Document(), [&] {
@@ -60,11 +56,6 @@ protected:
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         return data && data->hasFormat(HtmlClipboard::kSourceMime);
     }
-
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(14, 30))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
 };
 
 } // namespace

@@ -1,10 +1,7 @@
 #include "ui/notes/MTSplitter.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
-#include "core/base/Clock.h"
+#include "TestProgram.h"
 #include "core/base/ErrorHandler.h"
-#include "core/shell/AppState.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -65,13 +62,13 @@ TEST_F(MTSplitterTest, AttachingAControlThatIsNotAChildRaisesError50000)
         EXPECT_FALSE(splitter.attached());
     }
 
-    // Through the uniform handler of the procedure that attaches.
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 5, 7))};
-    AppState app{folder.path(), dialogs, clock, [] {}};
+    // Through the uniform handler of the procedure that attaches. Only this test needs a
+    // program, so it builds its own rather than every splitter test.
+    TestProgram program(QDateTime(QDate(2026, 3, 14), QTime(9, 5, 7)), [] {});
+    ScriptedDialogs& dialogs = program.dialogs;
+    ProgramServices& app = program.app;
     dialogs.queueAnswer(DialogAnswer::Ignore);
-    Procedure proc(app.errors(), "Digest", "Form_Load");
+    Procedure proc(app.errors, "Digest", "Form_Load");
     EXPECT_FALSE(proc.step(4, [&] { splitter.AttachObjects(&stranger, second); }));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().front().text,

@@ -2,7 +2,7 @@
 #include "core/capture/TraceEvents.h"
 #include "core/capture/TraceRecorder.h"
 #include "core/shell/AccessCode.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "ui/shell/FrmSplash.h"
 #include "ui/shell/UsersCtl.h"
 
@@ -57,7 +57,7 @@ protected:
 
     void pick(const QString& name) { keo::test::pickInCombo(userList(), name); }
 
-    QStringList stack() { return app.errors().callStack().newestFirst(); }
+    QStringList stack() { return app.errors.callStack().newestFirst(); }
 };
 
 } // namespace
@@ -102,7 +102,7 @@ TEST_F(FormUsersTest, LoadsWithItsCaptionSizeBandsAndSortedNames)
 
 TEST_F(FormUsersTest, ModeLabelReadsAdministrateurInAdministratorMode)
 {
-    app.AdminMode = true;
+    app.session.AdminMode = true;
     openForm();
     EXPECT_EQ(text("LabelMode"), QStringLiteral("Administrateur"));
 }
@@ -140,7 +140,7 @@ TEST_F(FormUsersTest, PickingANameOpensTheUserAndPickingAnotherClosesHimFirst)
 
     pick(QStringLiteral("david"));
     EXPECT_TRUE(form->userOpen());
-    EXPECT_EQ(app.CurrentUserName, QStringLiteral("david"));
+    EXPECT_EQ(app.session.CurrentUserName, QStringLiteral("david"));
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("PanelInfos"))->isVisible());
     EXPECT_EQ(text("LabelUserSelect"), QStringLiteral("david"));
     EXPECT_EQ(text("LabelNbSessions"), QStringLiteral("sessions de navigation enregistrées : 0"));
@@ -218,7 +218,7 @@ TEST_F(FormUsersTest, ManageWithoutCodeOrInTeacherModeOpensThePanelAtOnce)
     };
     for (const Case& c : {Case{QString(), false}, Case{QStringLiteral("ABC"), true}}) {
         app.settings.AdminCode = c.code;
-        app.ModeProf = c.modeProf;
+        app.session.ModeProf = c.modeProf;
         openForm();
         pick(QStringLiteral("bernard"));
         dialogs.clear();
@@ -340,7 +340,7 @@ TEST_F(FormUsersTest, F1AsksForTheHelpTopicOfTheMainWindow)
 
     // Other keys are seen first, then reach the control: a letter picks a name (and opening
     // the user pushes more labels than the ring keeps, so the key's label is checked alone).
-    app.errors().callStack().clear();
+    app.errors.callStack().clear();
     userList()->blockSignals(true);
     QTest::keyClick(form->windowHandle(), Qt::Key_A);
     userList()->blockSignals(false);
@@ -365,10 +365,10 @@ TEST_F(FormUsersTest, OpeningAThenBClosesASessionAndOpensBs)
                                        "\"02/03/2026\",\"09:30:00\",2,\"FSess\",0,\"\"\r\n");
     EXPECT_EQ(trace("david"), header + "david\r\n"
                                        "\"02/03/2026\",\"09:30:00\",1,\"OSess\",0,\"\"\r\n");
-    ASSERT_TRUE(app.CurrentUser);
-    EXPECT_EQ(app.CurrentUser->Name, QStringLiteral("david"));
-    EXPECT_TRUE(app.CurrentUser->SessionOpen);
-    EXPECT_EQ(app.Recorder().trace()->Count(), 1);
+    ASSERT_TRUE(app.session.CurrentUser);
+    EXPECT_EQ(app.session.CurrentUser->Name, QStringLiteral("david"));
+    EXPECT_TRUE(app.session.CurrentUser->SessionOpen);
+    EXPECT_EQ(app.session.Recorder().trace()->Count(), 1);
 
     // Quitter closes the last one.
     click(Quitter);
@@ -378,7 +378,7 @@ TEST_F(FormUsersTest, OpeningAThenBClosesASessionAndOpensBs)
 
 TEST_F(FormUsersTest, InAdministratorModeOpeningWritesNothing)
 {
-    app.AdminMode = true;
+    app.session.AdminMode = true;
     openForm();
     EXPECT_EQ(text("LabelMode"), QStringLiteral("Administrateur"));
     pick(QStringLiteral("Alice"));
@@ -425,7 +425,7 @@ TEST_F(FormUsersTest, ThePanelShowsGroupsAndGroupUsers)
     }
     groups.close();
     openForm();
-    EXPECT_EQ(app.usersFolder().Groups.Count(), 2);
+    EXPECT_EQ(app.users.Groups.Count(), 2);
     pick(QStringLiteral("Alice"));
     EXPECT_TRUE(form->findChild<QGroupBox*>(QStringLiteral("FrameGroupes"))->isVisible());
     EXPECT_EQ(text("LabelListGrp"), QStringLiteral("david\nequipe"));
@@ -471,14 +471,14 @@ TEST_F(FormUsersTest, AUserOpenOnAnotherMachineIsOpenedForConsultationOnlyOrNotA
     pick(QStringLiteral("Alice"));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().first().title, QStringLiteral("Utilisateur déjà ouvert"));
-    EXPECT_FALSE(app.CurrentUser);
+    EXPECT_FALSE(app.session.CurrentUser);
     EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("PanelInfos"))->isVisible());
 
     dialogs.queueAnswer(DialogAnswer::Yes);
     pick(QStringLiteral("david"));
     pick(QStringLiteral("Alice"));
-    ASSERT_TRUE(app.CurrentUser);
-    EXPECT_TRUE(app.CurrentUser->ConsultationSeule);
+    ASSERT_TRUE(app.session.CurrentUser);
+    EXPECT_TRUE(app.session.CurrentUser->ConsultationSeule);
     EXPECT_EQ(text("LabelUserSelect"), QStringLiteral("Alice  - en consultation seulement"));
     click(Quitter);
     keo::test::flushDeletes();

@@ -3,13 +3,11 @@
 
 #include "HangGuard.h"
 #include "ProgressWatch.h"
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
+#include "TestProgram.h"
 #include "UiTestSupport.h"
 #include "ZipTools.h"
-#include "core/base/Clock.h"
 #include "core/base/KeoError.h"
-#include "core/shell/AppState.h"
+#include "core/shell/ProgramServices.h"
 #include "core/users/User.h"
 #include "core/users/UserArchive.h"
 #include "core/users/UsersFolder.h"
@@ -58,9 +56,11 @@ namespace {
 const QString kCrLfText = QStringLiteral("\r\n");
 
 // The list and the three tabs side by side, wired as the panel wires them.
-class AdminUsersPanelTest : public ::testing::Test
+class AdminUsersPanelTest : public ::testing::Test, public TestProgram
 {
 protected:
+    AdminUsersPanelTest() : TestProgram(QDateTime(QDate(2026, 3, 2), QTime(9, 30))) {}
+
     void SetUp() override { app.settings.UsersFolder = usersFolder.path(); }
 
     void TearDown() override
@@ -76,7 +76,7 @@ protected:
         for (const QString& name : names) {
             registry += ansi(name + kCrLfText);
             QDir(usersFolder.path()).mkdir(name);
-            User(app.usersFolder()).CreateFilesTraceAndHisto(name);
+            User(app.users).CreateFilesTraceAndHisto(name);
         }
         write(QStringLiteral("Users.txt"), registry);
     }
@@ -104,10 +104,11 @@ protected:
     void openPanel()
     {
         host = std::make_unique<QWidget>();
-        list = new UsersListCtl(app, host.get());
-        utilisateurs = new PageUtilisateurs(app, *list, host.get());
-        misesAJour = new PageMisesAJour(app, *list, host.get());
-        groupes = new GestGroupes(app, host.get());
+        list = new UsersListCtl(app.errors, app.settings, app.users, host.get());
+        utilisateurs = new PageUtilisateurs(app.errors, app.dialogs, app.settings, app.users, *list,
+                                            host.get());
+        misesAJour = new PageMisesAJour(app.errors, app.users, *list, host.get());
+        groupes = new GestGroupes(app.errors, app.users, host.get());
         groupes->setUsersList(list);
         QObject::connect(groupes, &GestGroupes::usersChanged, list, &UsersListCtl::ReadUsers);
         auto* layout = new QHBoxLayout(host.get());
@@ -169,11 +170,7 @@ protected:
         return ansi(text);
     }
 
-    TempProgramFolder folder;
     QTemporaryDir usersFolder;
-    ScriptedDialogs dialogs;
-    FixedClock clock{QDateTime(QDate(2026, 3, 2), QTime(9, 30))};
-    AppState app{folder.path(), dialogs, clock, [] { throw std::runtime_error("fin"); }};
     std::unique_ptr<QWidget> host;
     UsersListCtl* list = nullptr;
     PageUtilisateurs* utilisateurs = nullptr;
@@ -463,7 +460,7 @@ TEST_F(AdminUsersPanelTest, RegeneratingAnUnregisteredNameRegistersHim)
 {
     registerUsers({QStringLiteral("anne"), QStringLiteral("marc")});
     write(QStringLiteral("marc/html/page.htm"), "<p>marc</p>");
-    ASSERT_EQ(ArchiverUtilisateur(app.usersFolder(), QStringLiteral("marc")), ZipResult::Done);
+    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("marc")), ZipResult::Done);
     QDir(usersFolder.filePath(QStringLiteral("marc"))).removeRecursively();
     write(QStringLiteral("Users.txt"), "anne\r\n");
     const QString zipPath = usersFolder.filePath(QStringLiteral("marc.zip"));
@@ -506,7 +503,7 @@ TEST_F(AdminUsersPanelTest, RegeneratingAnUnregisteredNameRegistersHim)
 TEST_F(AdminUsersPanelTest, RegeneratingARegisteredUserAsksFirst)
 {
     registerUsers({QStringLiteral("anne")});
-    ASSERT_EQ(ArchiverUtilisateur(app.usersFolder(), QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Done);
     write(QStringLiteral("anne/html/nouveau.htm"), "nouveau");
     const QString zipPath = usersFolder.filePath(QStringLiteral("anne.zip"));
     openPanel();
@@ -625,7 +622,7 @@ TEST_F(AdminUsersPanelTest, GroupsAreCreatedAndDeletedThroughTheTab)
               QByteArray("version 4.3\r\nequipe_un\r\n"));
     EXPECT_EQ(rows(list), (QStringList{QStringLiteral("anne"), QStringLiteral("equipe_un"),
                                        QStringLiteral("paul"), QStringLiteral("zoe")}));
-    EXPECT_EQ(app.usersFolder().Groups.Count(), 1);
+    EXPECT_EQ(app.users.Groups.Count(), 1);
 
     // Deleting: No changes nothing, Yes removes the folder, the block and the line.
     dialogs.queueAnswer(DialogAnswer::No);
@@ -648,7 +645,7 @@ TEST_F(AdminUsersPanelTest, GroupsAreCreatedAndDeletedThroughTheTab)
     EXPECT_TRUE(exists(QStringLiteral("anne/anne.csv")));
     EXPECT_EQ(rows(list),
               (QStringList{QStringLiteral("anne"), QStringLiteral("paul"), QStringLiteral("zoe")}));
-    EXPECT_EQ(app.usersFolder().Groups.Count(), 0);
+    EXPECT_EQ(app.users.Groups.Count(), 0);
 }
 
 TEST_F(AdminUsersPanelTest, ALargeUsersFolderWithAccentsAndACutGroupsFileListsWhatItCan)
@@ -680,7 +677,7 @@ TEST_F(AdminUsersPanelTest, ALargeUsersFolderWithAccentsAndACutGroupsFileListsWh
     EXPECT_EQ(child<QGroupBox>("FrameGroupe")->title(), QStringLiteral("Groupe : équipe"));
     EXPECT_EQ(child<QPlainTextEdit>("txtInfoGroupe")->toPlainText(),
               QStringLiteral("[Émile zoé]\npremière"));
-    EXPECT_EQ(app.usersFolder().Groups.Count(), 1);
+    EXPECT_EQ(app.users.Groups.Count(), 1);
     EXPECT_TRUE(dialogs.shown().isEmpty());
     // Opening reads and writes nothing else.
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), groups);
@@ -735,9 +732,9 @@ TEST_F(AdminUsersPanelTest, AFailingArchiveIsReportedByTheHandlerOnTheWindowsThr
     registerUsers({QStringLiteral("anne")});
     write(QStringLiteral("anne.zip"), "pas une archive");
     ThreadNotingDialogs noting;
-    AppState other{folder.path(), noting, clock, [] { throw std::runtime_error("fin"); }};
+    ProgramServices other{folder.path(), noting, clock, [] { throw std::runtime_error("fin"); }};
     other.settings.UsersFolder = usersFolder.path();
-    FormZip form(other);
+    FormZip form(other.users);
 
     EXPECT_EQ(form.Init(QStringLiteral("anne")), ZipResult::Failed);
     const QString zipPath = usersFolder.filePath(QStringLiteral("anne.zip"));
@@ -753,11 +750,11 @@ TEST_F(AdminUsersPanelTest, TheRestoreWindowShowsEachEntry)
 {
     registerUsers({QStringLiteral("anne")});
     write(QStringLiteral("anne/html/page.htm"), "<p>page</p>");
-    ASSERT_EQ(ArchiverUtilisateur(app.usersFolder(), QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Done);
     const QString zipPath = usersFolder.filePath(QStringLiteral("anne.zip"));
     QDir(usersFolder.filePath(QStringLiteral("anne"))).removeRecursively();
 
-    FormUnzip form(app);
+    FormUnzip form(app.users);
     QStringList shown;
     QObject::connect(&form, &FormUnzip::fichierAffiche,
                      [&](const QString& text) { shown << text; });

@@ -47,7 +47,8 @@ protected:
                                         "MODE=Complet\r\n")
                              .arg(usersFolder.path()));
         folder.write("KEO.ini", iniBefore);
-        ASSERT_TRUE(Config(app).GetPrivateIniString());
+        ASSERT_TRUE(Config(app.errors, app.dialogs, app.settings, app.program, app.session)
+                        .GetPrivateIniString());
         dialogs.clear();
     }
 
@@ -59,7 +60,8 @@ protected:
 
     FormTeacher* openPanel()
     {
-        panel = new FormTeacher(app);
+        panel = new FormTeacher(app.errors, app.dialogs, app.settings, app.program, app.users,
+                                app.session);
         panel->show();
         return panel;
     }
@@ -154,12 +156,12 @@ TEST_F(FormTeacherTest, AnnulerPutsTheStartUrlAndTheCodeBack)
     EXPECT_EQ(child<QLineEdit>("TextBoxCodeAdmin")->text(), QStringLiteral("(défini)"));
 
     QSignalSpy closed(panel.data(), &FormTeacher::fermee);
-    app.AdminMode = true;
+    app.session.AdminMode = true;
     clickButton("CommandAnnuler");
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(app.settings.StartingURL, QStringLiteral("http://ancien.fr"));
     EXPECT_EQ(app.settings.AdminCode, codeBefore);
-    EXPECT_TRUE(app.AdminMode) << "Annuler leaves the mode as it was";
+    EXPECT_TRUE(app.session.AdminMode) << "Annuler leaves the mode as it was";
     EXPECT_EQ(folder.read("KEO.ini"), iniBefore) << "nothing asked to be saved";
 }
 
@@ -223,8 +225,8 @@ TEST_F(FormTeacherTest, SavingAtClosingWritesTheFileWithTheFormerUrlAsAComment)
     EXPECT_TRUE(ini.contains("[ACCES_GESTION]\r\nCODE=pbkdf2$"));
     EXPECT_FALSE(ini.contains("CODE=abc")) << "the clear code is not kept";
     EXPECT_FALSE(QFileInfo::exists(folder.file("KEO.ini_new")));
-    EXPECT_FALSE(app.AdminMode);
-    EXPECT_FALSE(app.ModeProf);
+    EXPECT_FALSE(app.session.AdminMode);
+    EXPECT_FALSE(app.session.ModeProf);
 }
 
 TEST_F(FormTeacherTest, AnnulerWithSavingAskedWritesTheValuesPutBack)
@@ -244,8 +246,8 @@ TEST_F(FormTeacherTest, AdministratorModeOpensUsersWithoutWritingTheirTrace)
     QSignalSpy closed(panel.data(), &FormTeacher::fermee);
     clickButton("CommandQuitterAdministrateur");
     ASSERT_EQ(closed.count(), 1);
-    EXPECT_TRUE(app.AdminMode);
-    EXPECT_TRUE(app.ModeProf);
+    EXPECT_TRUE(app.session.AdminMode);
+    EXPECT_TRUE(app.session.ModeProf);
 
     const QByteArray before = trace(QStringLiteral("Alice"));
     openForm();
@@ -263,8 +265,8 @@ TEST_F(FormTeacherTest, AdministratorModeOpensUsersWithoutWritingTheirTrace)
 
     openPanel();
     clickButton("CommandQuitterUtilisateur");
-    EXPECT_FALSE(app.AdminMode);
-    EXPECT_FALSE(app.ModeProf);
+    EXPECT_FALSE(app.session.AdminMode);
+    EXPECT_FALSE(app.session.ModeProf);
 }
 
 TEST_F(FormTeacherTest, F1AsksForTheHelpTopicOfThePanel)
@@ -337,7 +339,8 @@ TEST_F(FormTeacherTest, TheTemplateDialogPutsTheFormerTemplateBackOnAnnuler)
     const QString before = app.settings.TemplateFile;
     for (const char* button : {"CmdAnnuler", "CmdValider"}) {
         app.settings.TemplateFile = before;
-        ASSERT_TRUE(TemplateConfig(app.errors(), app.dialogs(), app.templates())
+        ASSERT_TRUE(TemplateConfig(app.errors, app.dialogs,
+                                   TemplateChoice(app.settings, app.program.path()))
                         .Read_File_Modele(QStringLiteral("modele_defaut.txt")));
         const keo::test::ModalWatch watch([&](QWidget* modal) {
             EXPECT_EQ(modal->windowTitle(),
@@ -351,7 +354,8 @@ TEST_F(FormTeacherTest, TheTemplateDialogPutsTheFormerTemplateBackOnAnnuler)
             QTest::mouseClick(modal->findChild<QPushButton*>(QLatin1String(button)),
                               Qt::LeftButton);
         });
-        const bool valide = FormNewModele::Choisir(app, nullptr);
+        const bool valide =
+            FormNewModele::Choisir(app.errors, app.dialogs, app.settings, app.program, nullptr);
         EXPECT_EQ(valide, QLatin1String(button) == QLatin1String("CmdValider"));
         EXPECT_EQ(app.settings.TemplateFile == before, !valide) << button;
     }
@@ -359,7 +363,7 @@ TEST_F(FormTeacherTest, TheTemplateDialogPutsTheFormerTemplateBackOnAnnuler)
 
 TEST_F(FormTeacherTest, TheUsersFolderDialogAddsAndDeletesSubFoldersBeforeOk)
 {
-    PathUser dialog(app);
+    PathUser dialog(app.errors, app.dialogs, app.settings);
     dialog.show();
     auto* text = dialog.findChild<QLineEdit*>(QStringLiteral("Text1"));
     EXPECT_EQ(text->text(), usersFolder.path());

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "TempProgramFolder.h"
+#include "core/base/Clock.h"
+#include "core/shell/ProgramServices.h"
+
+#include <QDateTime>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+namespace keo::test {
+
+// Thrown when the uniform handler ends the program, so that the test fails where it happened.
+struct ProgramEnded : std::runtime_error
+{
+    ProgramEnded() : std::runtime_error("fin du programme") {}
+};
+
+inline QDateTime testNow()
+{
+    return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3));
+}
+
+// KEO's services as a program builds them, over a temporary program folder, with scripted
+// dialogs and a clock that stands still: what the tests of core and of the windows start from.
+class TestProgram
+{
+public:
+    explicit TestProgram(
+        const QDateTime& now = testNow(),
+        std::function<void()> onEnd = [] { throw ProgramEnded(); },
+        TempProgramFolder::Content content = TempProgramFolder::Empty)
+        : folder(content), clock(now), app(folder.path(), dialogs, clock, std::move(onEnd))
+    {
+    }
+
+    TempProgramFolder folder;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    ProgramServices app;
+};
+
+} // namespace keo::test
