@@ -125,7 +125,7 @@ int measure(int argc, char** argv)
     for (int run = 0; run < kRuns; ++run) {
         QFile::remove(keoZip);
         keoArchive = std::min(keoArchive, seconds([&] {
-                                  if (ArchiverUtilisateur(app.users, name) != ZipResult::Done)
+                                  if (ArchiveUser(app.users, name) != ZipResult::Done)
                                       throw std::runtime_error("archiving failed");
                               }));
         zipArchive = std::min(zipArchive, seconds([&] {
@@ -144,9 +144,9 @@ int measure(int argc, char** argv)
     double keoRestore = 1e9;
     double unzipRestore = 1e9;
     for (int run = 0; run < kRuns; ++run) {
-        keoRestore = std::min(
-            keoRestore,
-            seconds([&] { RegenererUtilisateur(app.users, keoZip, QStringLiteral("restaure")); }));
+        keoRestore =
+            std::min(keoRestore,
+                     seconds([&] { RestoreUser(app.users, keoZip, QStringLiteral("restaure")); }));
         const bench::GeneratedFolder restored = measureTree(keoTarget);
         removeFolder(keoTarget);
         if (restored.files != data.files || restored.bytes != data.bytes) {

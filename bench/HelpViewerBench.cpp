@@ -5,7 +5,7 @@
 #include "HistoryBenchSupport.h"
 #include "WindowBenchSupport.h"
 #include "core/help/HTMLHelp.h"
-#include "ui/help/FormAide.h"
+#include "ui/help/FormHelp.h"
 #include "ui/help/HelpWindows.h"
 
 #include <QElapsedTimer>
@@ -30,12 +30,12 @@ double showTopic(HTMLHelp& help, HelpWindows& windows, int topic)
     timer.start();
     help.setHHTopicID(topic);
     help.HHDisplayTopicID(0);
-    FormAide* aide = windows.window();
+    FormHelp* aide = windows.window();
     if (!aide)
         throw std::runtime_error("no help window");
     QEventLoop loop;
     bool shown = false;
-    QObject::connect(aide, &FormAide::pageShown, &loop, [&](bool ok) {
+    QObject::connect(aide, &FormHelp::pageShown, &loop, [&](bool ok) {
         shown = ok;
         loop.quit();
     });

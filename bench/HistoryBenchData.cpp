@@ -60,7 +60,7 @@ void openUserWithHistory(BenchProgram& program, const QString& name, int lines, 
     if (more)
         more(made);
     app.session.CurrentUser.reset();
-    if (!OuvrirUtilisateur(app.session, app.users, name))
+    if (!LoadUser(app.session, app.users, name))
         throw std::runtime_error("the user cannot be opened");
 }
 

@@ -40,9 +40,9 @@ int run()
     writeFile(user.FileTraceName(), traceFileText(app, user.Name, events));
     writeFile(user.FileHistoName(), previousFile);
 
-    ResultatMiseAJour result = ResultatMiseAJour::Echec;
+    UpdateResult result = UpdateResult::Echec;
     const double elapsed = seconds([&] { result = MiseAJourFichierHisto(app.users, user); });
-    if (result != ResultatMiseAJour::Effectuee) {
+    if (result != UpdateResult::Effectuee) {
         std::fprintf(stderr, "the rebuild failed\n");
         return 1;
     }

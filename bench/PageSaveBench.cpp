@@ -162,9 +162,9 @@ public:
             throw std::runtime_error("cannot write the user registry");
         registry.close();
         User(app.users).Create(QStringLiteral("anne"));
-        if (!OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")))
+        if (!LoadUser(app.session, app.users, QStringLiteral("anne")))
             throw std::runtime_error("the user cannot be opened");
-        OuvrirSession(app.session, app.dialogs);
+        OpenSession(app.session, app.dialogs);
 
         // Connected after the profile's own handler: the page has taken the save by then,
         // and its end of save runs before ours.
@@ -219,7 +219,7 @@ public:
             if (copy.isEmpty()) {
                 const QString name = app.session.Analyser().URLLocalHisto(address);
                 if (!name.isEmpty())
-                    copy = CheminCopie(app.session.CurrentUser->SavePathHtml(), name);
+                    copy = CopyFilePath(app.session.CurrentUser->SavePathHtml(), name);
             }
             if (!copy.isEmpty() && !m_moments.copySeen && QFileInfo::exists(copy))
                 m_moments.copySeen = now();
@@ -228,7 +228,7 @@ public:
         if (!written || !m_moments.loaded)
             throw std::runtime_error("no copy of " + address.toStdString() + " after " +
                                      std::to_string(kTimeoutMs / 1000) + " s");
-        const QString images = BaseCopie(copy) + QStringLiteral(".img");
+        const QString images = CopyBase(copy) + QStringLiteral(".img");
         const qsizetype saved = QDir(images).entryList(QDir::Files).size();
         if (saved != files)
             throw std::runtime_error(std::to_string(saved) + " images in " + images.toStdString());

@@ -8,8 +8,8 @@
 #include "core/base/Dialogs.h"
 #include "core/shell/ProgramServices.h"
 #include "core/users/UserArchive.h"
-#include "ui/users/PageUtilisateurs.h"
 #include "ui/users/UsersListCtl.h"
+#include "ui/users/UsersPage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,8 +105,7 @@ int measure(int argc, char** argv)
 
     QWidget panel;
     auto* list = new UsersListCtl(app.errors, app.settings, app.users, &panel);
-    auto* page =
-        new PageUtilisateurs(app.errors, app.dialogs, app.settings, app.users, *list, &panel);
+    auto* page = new UsersPage(app.errors, app.dialogs, app.settings, app.users, *list, &panel);
     auto* layout = new QHBoxLayout(&panel);
     layout->addWidget(list);
     layout->addWidget(page);

@@ -55,7 +55,7 @@ TEST_F(BadInputTest, LargePagesAreSavedWithoutStoppingKeo)
     const QString path =
         attendCopie(kSiteUn + QString::fromLatin1(LocalWebServer::kImages500).mid(1), 60000);
     ASSERT_FALSE(path.isEmpty());
-    EXPECT_EQ(QDir(BaseCopie(path) + ".img").entryList(QDir::Files).size(), 500);
+    EXPECT_EQ(QDir(CopyBase(path) + ".img").entryList(QDir::Files).size(), 500);
 
     const QString grande = kSiteUn + QString::fromLatin1(LocalWebServer::kGrandePage).mid(1);
     tapeAdresse(fenetre(1), grande);

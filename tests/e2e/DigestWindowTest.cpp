@@ -104,7 +104,7 @@ protected:
         QTreeWidget* sessions = notes()->HistoryCtl()->ArbreSessions();
         QTreeWidgetItem* page = nullptr;
         for (QTreeWidgetItemIterator it(sessions); *it && !page; ++it)
-            if (LitCleNoeud(HistoryCtl2::CleNoeud(*it)).page != 0)
+            if (ParseNodeKey(HistoryCtl2::CleNoeud(*it)).page != 0)
                 page = *it;
         ASSERT_TRUE(page) << "the page is in the history viewer";
         QWebEnginePage* shown = notes()->HistBrowser1()->Document();

@@ -46,7 +46,7 @@ TEST_F(LocalCopyTest, APageIsSavedWithItsImagesAndOpensFromAnotherFolderOffline)
     ouvreFenetre(kSiteUn);
     const QString path = attendCopie(kSiteUn);
     ASSERT_FALSE(path.isEmpty());
-    const QString base = BaseCopie(path);
+    const QString base = CopyBase(path);
     const QString img = QFileInfo(base).fileName() + QStringLiteral(".img");
 
     const QString copy = texte(path);
@@ -111,7 +111,7 @@ TEST_F(LocalCopyTest, AFramesetLoadsItsFramesCopiesAndLosesItsScripts)
     ASSERT_FALSE(droite.isEmpty());
 
     // The frames are named after the frameset's stamp, a point and a counter.
-    const QString stamp = QFileInfo(BaseCopie(frameset)).fileName();
+    const QString stamp = QFileInfo(CopyBase(frameset)).fileName();
     const QString nomGauche = QFileInfo(gauche).fileName();
     const QString nomDroite = QFileInfo(droite).fileName();
     const QStringList noms{nomGauche, nomDroite};
@@ -124,9 +124,9 @@ TEST_F(LocalCopyTest, AFramesetLoadsItsFramesCopiesAndLosesItsScripts)
     EXPECT_TRUE(copy.contains("<FRAME name=\"droite\" src=\"" + nomDroite + "\">"));
     EXPECT_FALSE(copy.contains("<SCRIPT"));
     // The left frame keeps its own image beside its copy.
-    EXPECT_TRUE(texte(gauche).contains("src=\"" + QFileInfo(BaseCopie(gauche)).fileName() +
-                                       ".img/c.png\""));
-    EXPECT_TRUE(QFileInfo::exists(BaseCopie(gauche) + ".img/c.png"));
+    EXPECT_TRUE(
+        texte(gauche).contains("src=\"" + QFileInfo(CopyBase(gauche)).fileName() + ".img/c.png\""));
+    EXPECT_TRUE(QFileInfo::exists(CopyBase(gauche) + ".img/c.png"));
 
     // A link of the left frame into the right one.
     // The engine takes a moment before a fresh frame receives the pointer's button: the

@@ -17,7 +17,7 @@
 #include "support/E2eEnvironment.h"
 #include "support/LocalWebServer.h"
 #include "ui/capture/FormBar.h"
-#include "ui/capture/FormTelechargements.h"
+#include "ui/capture/FormDownloads.h"
 #include "ui/capture/WebSinkCtl.h"
 
 #include <QCoreApplication>
@@ -91,8 +91,8 @@ void NavigationFixture::SetUp()
     registry.write("anne\r\n");
     registry.close();
     User(app.users).Create(QStringLiteral("anne"));
-    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
-    OuvrirSession(app.session, app.dialogs);
+    ASSERT_TRUE(LoadUser(app.session, app.users, QStringLiteral("anne")));
+    OpenSession(app.session, app.dialogs);
 }
 
 void NavigationFixture::TearDown()
@@ -184,7 +184,7 @@ QString NavigationFixture::attendCopie(const QString& address, int timeoutMs) co
             const QString name = copie(address);
             if (name.isEmpty())
                 return false;
-            path = CheminCopie(htmlFolder(), name);
+            path = CopyFilePath(htmlFolder(), name);
             return QFileInfo::exists(path);
         },
         timeoutMs);

@@ -3,7 +3,7 @@
 #include "platform/web/BrowserWindow.h"
 #include "ui/capture/FormBar.h"
 #include "ui/history/FormHistorique.h"
-#include "ui/shell/FinDuProgramme.h"
+#include "ui/shell/EndWithMainWindow.h"
 #include "ui/shell/FormUsers.h"
 
 #include <QAction>
@@ -63,7 +63,7 @@ TEST_F(ProgramLifetimeTest, ClosingTheLastWindowsLeavesTheBarAndQuitterEndsKeo)
     QPointer<FormUsers> main =
         new FormUsers(app.errors, app.dialogs, app.settings, app.program, app.users, app.session);
     main->setAttribute(Qt::WA_DeleteOnClose);
-    TerminerAvecFenetrePrincipale(*main);
+    EndWithMainWindow(*main);
     QuitRequests quits;
 
     dansLaBoucle(

@@ -5,7 +5,7 @@
 #include "support/E2eEnvironment.h"
 #include "support/LocalWebServer.h"
 #include "ui/capture/FormBar.h"
-#include "ui/capture/FormTelechargements.h"
+#include "ui/capture/FormDownloads.h"
 #include "ui/history/FormHistorique.h"
 
 #include <QAction>
@@ -98,11 +98,11 @@ TEST_F(PupilWindowsTest, ADownloadIsListedWithWhereItWent)
     BrowserWindow* window = ouvreFenetre(kSiteUn);
     tapeAdresse(window, kSiteUn + QString::fromLatin1(LocalWebServer::kTelechargement).mid(1));
     ASSERT_TRUE(attends([&] { return bar->Telechargements() != nullptr; }));
-    FormTelechargements* liste = bar->Telechargements();
+    FormDownloads* liste = bar->Telechargements();
     EXPECT_TRUE(liste->isVisible());
     EXPECT_EQ(liste->windowTitle(), QString::fromUtf8("Téléchargements"));
     ASSERT_EQ(liste->Nombre(), 1);
-    LigneTelechargement* ligne = liste->Ligne(0);
+    DownloadRow* ligne = liste->Ligne(0);
     EXPECT_EQ(ligne->Fichier(), "telechargement.bin");
     ASSERT_TRUE(attends([&] { return ligne->BoutonOuvrir()->isEnabled(); }))
         << qPrintable(ligne->Etat());

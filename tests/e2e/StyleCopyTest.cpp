@@ -111,7 +111,7 @@ TEST_F(StyleCopyTest, ImportedSheetsAndTheFilesTheyNameAreSavedAndLedTo)
     EXPECT_EQ(evalueMondeKeo(window, "document.querySelectorAll('p.ajoute').length").toInt(), 1);
     const QString path = attendCopie(kSite);
     ASSERT_FALSE(path.isEmpty());
-    const QString base = BaseCopie(path);
+    const QString base = CopyBase(path);
     const QString img = QFileInfo(base).fileName() + QStringLiteral(".img");
 
     // Every sheet, image and font of the site's style is in the copy's folder.
@@ -227,7 +227,7 @@ TEST_F(StyleCopyTest, CopiesLookLikeTheirPages)
         // Where to look at the two renderings when they differ.
         const QString dossier = qEnvironmentVariable("KEO_FIDELITY_DIR");
         if (!dossier.isEmpty()) {
-            const QString nom = QFileInfo(BaseCopie(path)).fileName();
+            const QString nom = QFileInfo(CopyBase(path)).fileName();
             live.save(dossier + u'/' + nom + QStringLiteral("-page.png"));
             copy.save(dossier + u'/' + nom + QStringLiteral("-copie.png"));
         }

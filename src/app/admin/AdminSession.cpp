@@ -36,13 +36,13 @@ bool AdminSession::readConfiguration()
 std::optional<QString> AdminSession::nomInscrit(const QString& word)
 {
     const std::optional<QStringList> names =
-        selectionInscrite(m_services.dialogs, Users(m_services.users).ReadUsers(), {word});
+        registeredSelection(m_services.dialogs, Users(m_services.users).ReadUsers(), {word});
     if (!names)
         return std::nullopt;
     const QString name = names->constFirst();
     // A registry edited by hand could hold a name that leaves the users folder.
-    if (!adminops::dossierDansLesUtilisateurs(m_services.users, name)) {
-        adminops::refuserNom(m_services.users, name, QString());
+    if (!adminops::isInUsersFolder(m_services.users, name)) {
+        adminops::refuseName(m_services.users, name, QString());
         return std::nullopt;
     }
     return name;

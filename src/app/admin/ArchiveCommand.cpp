@@ -12,14 +12,14 @@ namespace keo::admin {
 // name was archived.
 int runArchive(AdminSession& session)
 {
-    const std::optional<QStringList> names = selectionDesArguments(session);
+    const std::optional<QStringList> names = argumentsSelection(session);
     if (!names)
         return session.finish(false);
     ProgramServices& services = session.services();
 
-    const ResultatOperation result =
-        ArchiverUtilisateurs(services.users, session.line().flag(QStringLiteral("--delete")),
-                             textfile::joinLines(*names));
+    const OperationResult result =
+        ArchiveUsers(services.users, session.line().flag(QStringLiteral("--delete")),
+                     textfile::joinLines(*names));
     return finishSelection(session, result, names->size());
 }
 

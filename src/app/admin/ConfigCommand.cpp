@@ -83,13 +83,13 @@ QString refusal(const QString& field, const QString& value)
         if (value.contains(u'\r') || value.contains(u'\n'))
             return QStringLiteral("AdminCode ne peut contenir de saut de ligne");
     } else if (field == QLatin1String("UsersFolder")) {
-        if (!DossierConfigurable(value))
+        if (!IsConfigurableFolder(value))
             return QStringLiteral("UsersFolder : KEO.ini ne peut contenir le dossier « %1 » (ni "
                                   "virgule, ni guillemet, ni caractère ? * | < >)")
                 .arg(value);
         if (!QDir(value).exists())
             return QStringLiteral("UsersFolder : le dossier « %1 » n'existe pas").arg(value);
-        if (!DossierInscriptible(value))
+        if (!IsWritableFolder(value))
             return QStringLiteral("UsersFolder : KEO ne peut pas écrire dans le dossier « %1 »")
                 .arg(value);
     } else if (field == QLatin1String("TemplateFile")) {

@@ -16,13 +16,13 @@ namespace keo::admin {
 int runDelete(AdminSession& session)
 {
     const std::optional<QString> mode = session.line().option(QStringLiteral("--mode"));
-    ModeSuppression choisi = ModeSuppression::ListeEtDonnees;
+    DeletionMode choisi = DeletionMode::ListeEtDonnees;
     if (mode == QStringLiteral("all")) {
-        choisi = ModeSuppression::ListeEtDonnees;
+        choisi = DeletionMode::ListeEtDonnees;
     } else if (mode == QStringLiteral("name")) {
-        choisi = ModeSuppression::ListeSeulement;
+        choisi = DeletionMode::ListeSeulement;
     } else if (mode == QStringLiteral("pages")) {
-        choisi = ModeSuppression::PagesLocales;
+        choisi = DeletionMode::PagesLocales;
     } else {
         QTextStream err(stderr);
         err.setEncoding(QStringConverter::Utf8);
@@ -31,12 +31,12 @@ int runDelete(AdminSession& session)
         return Usage;
     }
 
-    const std::optional<QStringList> names = selectionDesArguments(session);
+    const std::optional<QStringList> names = argumentsSelection(session);
     if (!names)
         return session.finish(false);
     ProgramServices& services = session.services();
 
-    const ResultatOperation result = DelUser(services.users, choisi, textfile::joinLines(*names));
+    const OperationResult result = DelUser(services.users, choisi, textfile::joinLines(*names));
     return finishSelection(session, result, names->size());
 }
 

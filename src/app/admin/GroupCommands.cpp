@@ -25,14 +25,14 @@ int runGroupCreate(AdminSession& session)
 
     // The members as the panel's list selects them.
     const std::optional<QStringList> members =
-        selectionInscrite(services.dialogs, registered, words.mid(1));
+        registeredSelection(services.dialogs, registered, words.mid(1));
     if (!members)
         return session.finish(false);
 
-    const InscriptionGroupe result = InscrireGroupe(
+    const GroupRegistration result = RegisterGroup(
         services.users, services.users.Groups, name, textfile::joinLines(registered),
         textfile::joinLines(*members), session.line().option("--comment").value_or(QString()));
-    if (result != InscriptionGroupe::Inscrit)
+    if (result != GroupRegistration::Inscrit)
         return session.finish(false);
     session.out() << name << '\n';
     return session.finish(true);
@@ -50,7 +50,7 @@ int runGroupDelete(AdminSession& session)
                                  QStringLiteral(" » dans Groupes.txt."));
         return session.finish(false);
     }
-    return session.finish(SupprimerGroupe(services.users, services.users.Groups, position));
+    return session.finish(DeleteGroup(services.users, services.users.Groups, position));
 }
 
 } // namespace keo::admin

@@ -24,8 +24,8 @@ int runRebuildHistory(AdminSession& session)
     if (!user)
         return session.finish(false);
 
-    const ResultatMiseAJour result = MiseAJourFichierHisto(services.users, *user);
-    return session.finish(result == ResultatMiseAJour::Effectuee);
+    const UpdateResult result = MiseAJourFichierHisto(services.users, *user);
+    return session.finish(result == UpdateResult::Effectuee);
 }
 
 } // namespace keo::admin

@@ -21,7 +21,7 @@ int runRender(AdminSession& session)
     const QString title = session.line().arguments.at(1);
     // Opened as KEO opens a user, without a session and read only: a command that reads
     // changes none of his files.
-    if (!OuvrirUtilisateur(services.session, services.users, name, true))
+    if (!LoadUser(services.session, services.users, name, true))
         return session.finish(false);
     const User& user = *services.session.CurrentUser;
 

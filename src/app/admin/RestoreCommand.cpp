@@ -17,7 +17,7 @@ int runRestore(AdminSession& session)
     ProgramServices& services = session.services();
     const QString zipPath =
         QDir::cleanPath(QFileInfo(session.line().arguments.at(0)).absoluteFilePath());
-    const QString name = RegenererDepuisFichierZip(services.users, zipPath);
+    const QString name = RestoreFromZipFile(services.users, zipPath);
     if (name.isEmpty())
         return session.finish(false);
     session.out() << name << '\n';

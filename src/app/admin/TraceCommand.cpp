@@ -15,7 +15,7 @@ int runTrace(AdminSession& session)
     // Opened as KEO opens a user, without a session and read only: a command that reads
     // changes none of his files.
     const std::optional<QString> name = session.nomInscrit(session.line().arguments.at(0));
-    if (!name || !OuvrirUtilisateur(services.session, services.users, *name, true))
+    if (!name || !LoadUser(services.session, services.users, *name, true))
         return session.finish(false);
     for (const TraceEvent& event : *services.session.Recorder().trace()) {
         session.out() << event.Jour << '|' << event.Heure << '|' << event.CodeAction << '|'

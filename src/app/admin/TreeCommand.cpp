@@ -15,12 +15,12 @@ int runTree(AdminSession& session)
     // Opened as KEO opens a user, without a session and read only: a command that reads
     // changes none of his files.
     const std::optional<QString> name = session.nomInscrit(session.line().arguments.at(0));
-    if (!name || !OuvrirUtilisateur(services.session, services.users, *name, true))
+    if (!name || !LoadUser(services.session, services.users, *name, true))
         return session.finish(false);
     Histo& histo = *services.session.CurrentHisto();
     histo.AnalyseHistoComplet();
     const bool modeProf = session.line().flag(QStringLiteral("--admin"));
-    for (const QString& line : arbresessions::TexteArbre(histo, modeProf))
+    for (const QString& line : sessionstreetext::TreeText(histo, modeProf))
         session.out() << line << '\n';
     return session.finish(true);
 }

@@ -31,11 +31,10 @@ int runUpgrade(AdminSession& session)
         return session.finish(converted);
     }
 
-    ResultatMiseAJour result = ResultatMiseAJour::Echec;
+    UpdateResult result = UpdateResult::Echec;
     MajTraces(services.users, *user, &result);
     // A trace already current needs nothing: that is no failure.
-    return session.finish(result == ResultatMiseAJour::Effectuee ||
-                          result == ResultatMiseAJour::Inutile);
+    return session.finish(result == UpdateResult::Effectuee || result == UpdateResult::Inutile);
 }
 
 } // namespace keo::admin

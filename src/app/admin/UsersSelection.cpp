@@ -11,8 +11,8 @@
 
 namespace keo::admin {
 
-std::optional<QStringList> selectionInscrite(Dialogs& dialogs, const QStringList& registered,
-                                             const QStringList& words)
+std::optional<QStringList> registeredSelection(Dialogs& dialogs, const QStringList& registered,
+                                               const QStringList& words)
 {
     QStringList names;
     for (const QString& word : words) {
@@ -32,16 +32,16 @@ std::optional<QStringList> selectionInscrite(Dialogs& dialogs, const QStringList
     return names;
 }
 
-std::optional<QStringList> selectionDesArguments(AdminSession& session)
+std::optional<QStringList> argumentsSelection(AdminSession& session)
 {
     if (!session.readConfiguration())
         return std::nullopt;
     ProgramServices& services = session.services();
-    return selectionInscrite(services.dialogs, Users(services.users).ReadUsers(),
-                             session.line().arguments);
+    return registeredSelection(services.dialogs, Users(services.users).ReadUsers(),
+                               session.line().arguments);
 }
 
-int finishSelection(AdminSession& session, const ResultatOperation& result, qsizetype selected)
+int finishSelection(AdminSession& session, const OperationResult& result, qsizetype selected)
 {
     for (const QString& name : result.traites)
         session.out() << name << '\n';

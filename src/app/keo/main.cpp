@@ -14,7 +14,7 @@
 #include "ui/notes/DigestRoutes.h"
 #include "ui/notes/FormDigest.h"
 #include "ui/resources/ImageStrip.h"
-#include "ui/shell/FinDuProgramme.h"
+#include "ui/shell/EndWithMainWindow.h"
 #include "ui/shell/FormUsers.h"
 #include "ui/users/FormTeacher.h"
 
@@ -54,7 +54,7 @@ void montrerFenetrePrincipale(keo::ProgramServices& services, keo::HTMLHelp& hel
         new keo::FormUsers(services.errors, services.dialogs, services.settings, services.program,
                            services.users, services.session);
     main->setAttribute(Qt::WA_DeleteOnClose);
-    keo::TerminerAvecFenetrePrincipale(*main);
+    keo::EndWithMainWindow(*main);
     keo::connectHelp(main.data(), help);
     // The bar and the note-taking window lead to each other, and back to this main window.
     auto* routes = new keo::DigestRoutes(services.errors, services.dialogs, services.clock,

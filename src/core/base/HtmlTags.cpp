@@ -33,7 +33,7 @@ qsizetype finDeBalise(const QString& text, qsizetype from)
 
 } // namespace
 
-void parcourtBalises(const QString& text, const std::function<void(const Balise&)>& visit)
+void forEachTag(const QString& text, const std::function<void(const HtmlTag&)>& visit)
 {
     qsizetype i = 0;
     while ((i = text.indexOf(u'<', i)) >= 0) {
@@ -59,7 +59,7 @@ void parcourtBalises(const QString& text, const std::function<void(const Balise&
             }
             continue;
         }
-        Balise balise;
+        HtmlTag balise;
         balise.debut = i;
         balise.finNom = nameEnd;
         balise.nom = text.mid(nameStart, nameEnd - nameStart).toUpper();
@@ -75,17 +75,17 @@ void parcourtBalises(const QString& text, const std::function<void(const Balise&
     }
 }
 
-QList<Attribut> attributs(const QString& text, const Balise& balise)
+QList<HtmlAttribute> attributesOf(const QString& text, const HtmlTag& balise)
 {
     static const QRegularExpression attribute(
         QStringLiteral("([^\\s=/>\"']+)(?:\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>\"']+))?"));
-    QList<Attribut> result;
+    QList<HtmlAttribute> result;
     const qsizetype from = balise.finNom;
     const QString inner = text.mid(from, balise.fin - from);
     auto it = attribute.globalMatch(inner);
     while (it.hasNext()) {
         const auto match = it.next();
-        Attribut attribut;
+        HtmlAttribute attribut;
         attribut.nom = match.captured(1).toLower();
         if (match.capturedLength(2) > 0) {
             QString raw = match.captured(2);
@@ -105,16 +105,16 @@ QList<Attribut> attributs(const QString& text, const Balise& balise)
     return result;
 }
 
-QString applique(const QString& text, std::vector<Remplacement> remplacements)
+QString applyReplacements(const QString& text, std::vector<TextReplacement> remplacements)
 {
     if (remplacements.empty())
         return text;
     std::sort(remplacements.begin(), remplacements.end(),
-              [](const Remplacement& a, const Remplacement& b) { return a.debut < b.debut; });
+              [](const TextReplacement& a, const TextReplacement& b) { return a.debut < b.debut; });
     QString result;
     result.reserve(text.size());
     qsizetype from = 0;
-    for (const Remplacement& r : remplacements) {
+    for (const TextReplacement& r : remplacements) {
         result += QStringView(text).mid(from, r.debut - from);
         result += r.texte;
         from = r.fin;

@@ -11,7 +11,7 @@ namespace keo {
 // attributes, and replacements of parts of the text.
 
 // One tag of the text: from its "<" to its ">" inclusive.
-struct Balise
+struct HtmlTag
 {
     qsizetype debut = 0;
     qsizetype fin = 0; // just after ">"
@@ -20,7 +20,7 @@ struct Balise
     bool fermante = false;
 };
 
-struct Attribut
+struct HtmlAttribute
 {
     QString nom;                // lower case
     qsizetype debutValeur = -1; // in the text; -1 without a value
@@ -29,7 +29,7 @@ struct Attribut
 };
 
 // Replacements of separate parts of the text, made in one pass over it.
-struct Remplacement
+struct TextReplacement
 {
     qsizetype debut;
     qsizetype fin;
@@ -38,12 +38,12 @@ struct Remplacement
 
 // Calls `visit` for every tag, in order; comments, declarations and the content of scripts
 // and styles are passed over.
-void parcourtBalises(const QString& text, const std::function<void(const Balise&)>& visit);
+void forEachTag(const QString& text, const std::function<void(const HtmlTag&)>& visit);
 
 // The attributes of a tag, names in lower case, values without their quotes.
-QList<Attribut> attributs(const QString& text, const Balise& balise);
+QList<HtmlAttribute> attributesOf(const QString& text, const HtmlTag& balise);
 
 // The text with each replacement made; the parts do not overlap.
-QString applique(const QString& text, std::vector<Remplacement> remplacements);
+QString applyReplacements(const QString& text, std::vector<TextReplacement> remplacements);
 
 } // namespace keo

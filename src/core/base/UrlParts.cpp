@@ -87,7 +87,7 @@ QString ChaineExtraiteDans(const QString& text, int start)
     return amp < 0 ? text.mid(from) : text.mid(from, amp - from);
 }
 
-std::optional<QString> ValeurParametre(const QString& rest, const QString& parameter)
+std::optional<QString> ParameterValue(const QString& rest, const QString& parameter)
 {
     if (parameter.isEmpty())
         return std::nullopt;

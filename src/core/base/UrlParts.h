@@ -33,6 +33,6 @@ int DansChaine(const QString& text, const QString& sought);
 QString ChaineExtraiteDans(const QString& text, int start);
 // The value of the parameter that begins with `parameter` (equals sign included); nothing
 // when it is not there. A parameter without a name has no value.
-std::optional<QString> ValeurParametre(const QString& rest, const QString& parameter);
+std::optional<QString> ParameterValue(const QString& rest, const QString& parameter);
 
 } // namespace keo

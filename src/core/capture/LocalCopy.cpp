@@ -17,7 +17,7 @@ bool estLecteur(const QString& host)
 
 } // namespace
 
-QString URLNormalisee(const QString& address)
+QString NormalizedURL(const QString& address)
 {
     const PartiesURL parts = parseURL(address);
     const QString path = parts.Serveur + parts.Chemin + parts.Fichier + parts.Extension;
@@ -29,12 +29,12 @@ QString URLNormalisee(const QString& address)
     return path;
 }
 
-QString CheminCopie(const QString& htmlFolder, const QString& name)
+QString CopyFilePath(const QString& htmlFolder, const QString& name)
 {
     return htmlFolder + u'/' + QString(name).replace(u'\\', u'/');
 }
 
-QString BaseCopie(const QString& path)
+QString CopyBase(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
     return dot > path.lastIndexOf(u'/') ? path.left(dot) : path;
@@ -56,7 +56,7 @@ QString makeRelocatable(const QString& text, const QString& htmlFolder)
     return result;
 }
 
-QString InsereScriptErreurs(const QString& text)
+QString InsertErrorScript(const QString& text)
 {
     static const QString script =
         kCrLf + QStringLiteral("<SCRIPT language=\"JavaScript\">") + kCrLf +
@@ -105,11 +105,11 @@ QString StripScripts(const QString& text)
 }
 
 QString RenameLinkFrames(ErrorHandler& errors, const CopyNameLookup& copyName, const QString& text,
-                         const std::vector<CadreCopie>& frames)
+                         const std::vector<CopiedFrame>& frames)
 {
     Procedure proc(errors, "Download5", "RenameLinkFrames");
     QString result = text;
-    for (const CadreCopie& frame : frames) {
+    for (const CopiedFrame& frame : frames) {
         const QString copie = copyName(frame.Adresse);
         // An empty src would put the name between every two characters.
         if (copie.isEmpty() || frame.Src.isEmpty())
@@ -119,8 +119,8 @@ QString RenameLinkFrames(ErrorHandler& errors, const CopyNameLookup& copyName, c
     return result;
 }
 
-QString TexteCopie(ErrorHandler& errors, const CopyNameLookup& copyName,
-                   const DocumentCopie& document, const QString& htmlFolder)
+QString CopyFileText(ErrorHandler& errors, const CopyNameLookup& copyName,
+                     const CopiedDocument& document, const QString& htmlFolder)
 {
     Procedure proc(errors, "Download5", "WriteDocToFile", {document.Adresse});
     QString text = QStringLiteral("<!URL=") + document.Adresse + u'>' + kCrLf + document.OuterHtml;
@@ -128,7 +128,7 @@ QString TexteCopie(ErrorHandler& errors, const CopyNameLookup& copyName,
     if (document.Frameset)
         text = StripScripts(RenameLinkFrames(errors, copyName, text, document.Cadres));
     else
-        text = InsereScriptErreurs(text);
+        text = InsertErrorScript(text);
     if (document.Doctype.isEmpty())
         return text;
     // Right after the address line, before anything the copy adds.
@@ -138,7 +138,7 @@ QString TexteCopie(ErrorHandler& errors, const CopyNameLookup& copyName,
            text.mid(rest);
 }
 
-bool EcrireCopie(ErrorHandler& errors, const QString& path, const QString& text)
+bool WriteCopy(ErrorHandler& errors, const QString& path, const QString& text)
 {
     Procedure proc(errors, "Download5", "WriteDocToFile", {path});
     if (QFileInfo::exists(path))

@@ -19,10 +19,10 @@ bool declareUtf8(const QString& value)
 QString charsetDeclare(const QString& html)
 {
     QString charset;
-    parcourtBalises(html, [&](const Balise& balise) {
+    forEachTag(html, [&](const HtmlTag& balise) {
         if (!charset.isEmpty() || balise.fermante || balise.nom != QLatin1String("META"))
             return;
-        for (const Attribut& a : attributs(html, balise)) {
+        for (const HtmlAttribute& a : attributesOf(html, balise)) {
             if (a.nom == QLatin1String("charset")) {
                 charset = a.valeur.trimmed();
             } else if (a.nom == QLatin1String("content")) {
@@ -38,7 +38,7 @@ QString charsetDeclare(const QString& html)
 
 } // namespace
 
-QString DecodePageEnregistree(const QByteArray& bytes)
+QString DecodeSavedPage(const QByteArray& bytes)
 {
     // The declaration is plain ASCII, whatever the encoding of the rest.
     const QString charset = charsetDeclare(QString::fromLatin1(bytes.left(8192)));
@@ -53,7 +53,7 @@ QString DecodePageEnregistree(const QByteArray& bytes)
     return QString::fromUtf8(bytes);
 }
 
-QString AdresseEnregistree(const QByteArray& head)
+QString SavedFromAddress(const QByteArray& head)
 {
     static const QRegularExpression mark(
         QStringLiteral("<!-- saved from url=\\(\\d+\\)(\\S*?) -->"));
@@ -61,7 +61,7 @@ QString AdresseEnregistree(const QByteArray& head)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QString TypeDocument(const QString& html)
+QString DoctypeDeclaration(const QString& html)
 {
     static const QRegularExpression doctype(QStringLiteral("<!DOCTYPE\\b[^>]*>"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -74,7 +74,7 @@ QString TypeDocument(const QString& html)
     return match.captured();
 }
 
-QString SansMarqueEnregistrement(const QString& html)
+QString WithoutSavedFromMark(const QString& html)
 {
     static const QRegularExpression mark(
         QStringLiteral("\\A\\s*<!-- saved from url=\\(\\d+\\)\\S*? -->\\r?\\n?"));
@@ -82,10 +82,10 @@ QString SansMarqueEnregistrement(const QString& html)
     return result.remove(mark);
 }
 
-QString MajusculesBalises(const QString& html)
+QString UpperCaseTagNames(const QString& html)
 {
     QString result = html;
-    parcourtBalises(html, [&](const Balise& balise) {
+    forEachTag(html, [&](const HtmlTag& balise) {
         // Same length: the name is changed where it stands.
         const qsizetype start = balise.finNom - balise.nom.size();
         for (qsizetype i = 0; i < balise.nom.size(); ++i)
@@ -94,10 +94,10 @@ QString MajusculesBalises(const QString& html)
     return result;
 }
 
-QString RetireHrefBase(const QString& html)
+QString RemoveBaseHref(const QString& html)
 {
-    std::vector<Remplacement> remplacements;
-    parcourtBalises(html, [&](const Balise& balise) {
+    std::vector<TextReplacement> remplacements;
+    forEachTag(html, [&](const HtmlTag& balise) {
         if (!remplacements.empty() || balise.fermante || balise.nom != QLatin1String("BASE"))
             return;
         static const QRegularExpression href(
@@ -108,16 +108,16 @@ QString RetireHrefBase(const QString& html)
         without.remove(href);
         remplacements.push_back({balise.debut, balise.fin, without});
     });
-    return applique(html, std::move(remplacements));
+    return applyReplacements(html, std::move(remplacements));
 }
 
 QString DeclareIso88591(const QString& html)
 {
-    std::vector<Remplacement> remplacements;
-    parcourtBalises(html, [&](const Balise& balise) {
+    std::vector<TextReplacement> remplacements;
+    forEachTag(html, [&](const HtmlTag& balise) {
         if (!remplacements.empty() || balise.fermante || balise.nom != QLatin1String("META"))
             return;
-        for (const Attribut& a : attributs(html, balise)) {
+        for (const HtmlAttribute& a : attributesOf(html, balise)) {
             if (a.debutValeur < 0 || !declareUtf8(a.valeur))
                 continue;
             if (a.nom == QLatin1String("content"))
@@ -127,20 +127,20 @@ QString DeclareIso88591(const QString& html)
                 remplacements.push_back({a.debutValeur, a.finValeur, QStringLiteral("ISO-8859-1")});
         }
     });
-    return applique(html, std::move(remplacements));
+    return applyReplacements(html, std::move(remplacements));
 }
 
-QString RessourcesVersCopie(const QString& html, const QString& savedFolderName,
-                            bool insideSavedFolder, const QStringList& files,
-                            const QString& imgFolder, QStringList* used)
+QString RedirectResourcesToCopy(const QString& html, const QString& savedFolderName,
+                                bool insideSavedFolder, const QStringList& files,
+                                const QString& imgFolder, QStringList* used)
 {
     const QSet<QString> known(files.cbegin(), files.cend());
     QSet<QString> dejaVus;
-    std::vector<Remplacement> remplacements;
-    parcourtBalises(html, [&](const Balise& balise) {
+    std::vector<TextReplacement> remplacements;
+    forEachTag(html, [&](const HtmlTag& balise) {
         if (balise.fermante)
             return;
-        for (const Attribut& a : attributs(html, balise)) {
+        for (const HtmlAttribute& a : attributesOf(html, balise)) {
             if (a.debutValeur < 0)
                 continue;
             QString value = a.valeur;
@@ -160,7 +160,7 @@ QString RessourcesVersCopie(const QString& html, const QString& savedFolderName,
             }
         }
     });
-    return applique(html, std::move(remplacements));
+    return applyReplacements(html, std::move(remplacements));
 }
 
 namespace {
@@ -168,12 +168,12 @@ namespace {
 QStringList sources(const QString& html, bool iframes)
 {
     QStringList sources;
-    parcourtBalises(html, [&](const Balise& balise) {
+    forEachTag(html, [&](const HtmlTag& balise) {
         if (balise.fermante || (balise.nom != QLatin1String("FRAME") &&
                                 (!iframes || balise.nom != QLatin1String("IFRAME"))))
             return;
         QString src;
-        for (const Attribut& a : attributs(html, balise))
+        for (const HtmlAttribute& a : attributesOf(html, balise))
             if (a.nom == QLatin1String("src") && src.isEmpty())
                 src = a.valeur;
         sources.append(src);
@@ -183,17 +183,17 @@ QStringList sources(const QString& html, bool iframes)
 
 } // namespace
 
-QStringList SourcesDesCadres(const QString& html)
+QStringList FrameSources(const QString& html)
 {
     return sources(html, false);
 }
 
-QStringList SourcesDesFenetres(const QString& html)
+QStringList FrameAndIframeSources(const QString& html)
 {
     return sources(html, true);
 }
 
-QString EntitesHorsWindows1252(const QString& text)
+QString EscapeOutsideWindows1252(const QString& text)
 {
     // Windows-1252 has bytes for Latin-1 and for these.
     static const QString extras = QStringLiteral(

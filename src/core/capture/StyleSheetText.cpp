@@ -132,9 +132,9 @@ QString echappeChaine(const QString& adresse)
 
 } // namespace
 
-QList<ReferenceCss> StyleSheetText::references(const QString& css)
+QList<CssReference> StyleSheetText::references(const QString& css)
 {
-    QList<ReferenceCss> result;
+    QList<CssReference> result;
     const auto ajoute = [&](qsizetype debut, qsizetype fin, const QString& adresse, bool import) {
         if (aChercher(adresse))
             result.append({debut, fin, adresse, import});
@@ -182,7 +182,7 @@ QList<ReferenceCss> StyleSheetText::references(const QString& css)
     return result;
 }
 
-QUrl StyleSheetText::resolue(const ReferenceCss& reference, const QUrl& base)
+QUrl StyleSheetText::resolue(const CssReference& reference, const QUrl& base)
 {
     QUrl url = base.resolved(QUrl(reference.adresse, QUrl::TolerantMode));
     const QString scheme = url.scheme().toLower();
@@ -194,17 +194,17 @@ QUrl StyleSheetText::resolue(const ReferenceCss& reference, const QUrl& base)
 }
 
 QString StyleSheetText::remplace(const QString& css,
-                                 const std::function<QString(const ReferenceCss&)>& nouvelle)
+                                 const std::function<QString(const CssReference&)>& nouvelle)
 {
-    std::vector<Remplacement> remplacements;
-    for (const ReferenceCss& reference : references(css)) {
+    std::vector<TextReplacement> remplacements;
+    for (const CssReference& reference : references(css)) {
         const QString adresse = nouvelle(reference);
         if (!adresse.isEmpty())
             remplacements.push_back(
                 {reference.debut, reference.fin,
                  QStringLiteral("url(\"") + echappeChaine(adresse) + QStringLiteral("\")")});
     }
-    return applique(css, std::move(remplacements));
+    return applyReplacements(css, std::move(remplacements));
 }
 
 } // namespace keo

@@ -10,7 +10,7 @@ namespace keo {
 // Enough of CSS to keep a saved page's look: the addresses a style sheet names (its imports,
 // the images, fonts and cursors of its url(...)) and the sheet with those addresses changed.
 
-struct ReferenceCss
+struct CssReference
 {
     qsizetype debut = 0; // the whole url(...), or the string of an @import "..."
     qsizetype fin = 0;
@@ -23,16 +23,16 @@ class StyleSheetText
 public:
     // The references of the text, in order. Comments and strings are passed over; data:
     // addresses and references inside the document (url(#id)) are none.
-    static QList<ReferenceCss> references(const QString& css);
+    static QList<CssReference> references(const QString& css);
 
     // The address a reference leads to, read from `base`; invalid when it leads nowhere to
     // fetch (http, https and file only).
-    static QUrl resolue(const ReferenceCss& reference, const QUrl& base);
+    static QUrl resolue(const CssReference& reference, const QUrl& base);
 
     // The text where every reference for which `nouvelle` gives an address is written
     // url("that address"); the others stay as they were.
     static QString remplace(const QString& css,
-                            const std::function<QString(const ReferenceCss&)>& nouvelle);
+                            const std::function<QString(const CssReference&)>& nouvelle);
 };
 
 } // namespace keo

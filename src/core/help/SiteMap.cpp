@@ -20,9 +20,9 @@ QString localPage(const QString& value)
     return normalizedHelpPage(page);
 }
 
-QString attribute(const QList<Attribut>& attributes, const QString& name)
+QString attribute(const QList<HtmlAttribute>& attributes, const QString& name)
 {
-    for (const Attribut& a : attributes) {
+    for (const HtmlAttribute& a : attributes) {
         if (a.nom == name)
             return decodeHtmlEntities(a.valeur);
     }
@@ -37,12 +37,12 @@ QList<SiteMapEntry> readSiteMap(const QString& html)
     int depth = -1;
     bool inEntry = false;
     SiteMapEntry current;
-    parcourtBalises(html, [&](const Balise& tag) {
+    forEachTag(html, [&](const HtmlTag& tag) {
         if (tag.nom == QLatin1String("UL")) {
             depth = tag.fermante ? std::max(-1, depth - 1) : depth + 1;
         } else if (tag.nom == QLatin1String("OBJECT")) {
             if (!tag.fermante) {
-                const QString type = attribute(attributs(html, tag), QStringLiteral("type"));
+                const QString type = attribute(attributesOf(html, tag), QStringLiteral("type"));
                 inEntry = type.compare(QLatin1String("text/sitemap"), Qt::CaseInsensitive) == 0;
                 current = SiteMapEntry{QString(), QStringList(), std::max(0, depth)};
             } else if (inEntry) {
@@ -51,7 +51,7 @@ QList<SiteMapEntry> readSiteMap(const QString& html)
                     entries.append(current);
             }
         } else if (tag.nom == QLatin1String("PARAM") && inEntry) {
-            const QList<Attribut> attributes = attributs(html, tag);
+            const QList<HtmlAttribute> attributes = attributesOf(html, tag);
             const QString name = attribute(attributes, QStringLiteral("name")).toLower();
             const QString value = attribute(attributes, QStringLiteral("value"));
             // In an index, the later names are the titles of the keyword's pages.

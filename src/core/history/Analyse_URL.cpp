@@ -17,7 +17,7 @@ const QString kTopWindow = QStringLiteral("vers cadre : - ");
 // The result-page number: an empty or "0" value, or none, is page 1.
 QString numeroPaquet(const QString& rest, const QString& idPaquet)
 {
-    const QString value = ValeurParametre(rest, idPaquet).value_or(QString());
+    const QString value = ParameterValue(rest, idPaquet).value_or(QString());
     return value.isEmpty() || value == QLatin1String("0") ? QStringLiteral("1") : value;
 }
 
@@ -39,7 +39,7 @@ void AnalyseURL::ReadMoteurs(ErrorHandler& errors, const QString& enginesFolder)
         if (!QFileInfo(folder).isDir())
             throw KeoError(ErrorNumber::PathNotFound, errorDescription(ErrorNumber::PathNotFound) +
                                                           QStringLiteral(" : ") + folder);
-        files = DefinitionsMoteurs::FichiersMoteurs(folder);
+        files = EngineDefinitions::FichiersMoteurs(folder);
     });
     for (const QString& file : files)
         ReadUnMoteur(errors, file);
@@ -189,11 +189,11 @@ bool AnalyseURL::RecThemat(QString& nom, QString& theme, QString& equation, QStr
     for (const CarMotRechTheme& entry : m_defs.RechercheThematique) {
         if (entry.URL != host || DansChaine(rest, entry.Indic) == 0)
             continue;
-        if (const auto value = ValeurParametre(rest, entry.Theme))
+        if (const auto value = ParameterValue(rest, entry.Theme))
             foundTheme = *value;
         if (foundTheme.isEmpty())
             continue;
-        if (const auto value = ValeurParametre(rest, entry.Equ))
+        if (const auto value = ParameterValue(rest, entry.Equ))
             foundQuery = *value;
         if (foundQuery.isEmpty())
             continue;
@@ -222,7 +222,7 @@ bool AnalyseURL::RecSimple(QString& nom, QString& equation, QString& paquet, con
         QString query;
         if (!marker.isEmpty() && entry.Equ == marker) {
             query = m_derniereEquation;
-        } else if (const auto value = ValeurParametre(rest, entry.Equ)) {
+        } else if (const auto value = ParameterValue(rest, entry.Equ)) {
             query = ConvChaine(*value);
         }
         if (query.isEmpty())
@@ -248,7 +248,7 @@ bool AnalyseURL::RecAvance(QString& nom, QString& equation, QString& paquet, con
             continue;
         if (!entry.Sans.isEmpty() && DansChaine(rest, entry.Sans) != 0)
             continue;
-        const auto value = ValeurParametre(rest, entry.Equ);
+        const auto value = ParameterValue(rest, entry.Equ);
         const QString query = value ? ConvChaine(*value) : QString();
         if (query.isEmpty())
             continue;
@@ -272,7 +272,7 @@ bool AnalyseURL::RecComplexe(QString& nom, QString& equation, QString& paquet, c
         if (parameter.compare(entry.Param + entry.Valeur, Qt::CaseInsensitive) != 0)
             continue;
         nom = entry.Nom;
-        const auto value = ValeurParametre(rest, entry.Equ);
+        const auto value = ParameterValue(rest, entry.Equ);
         if (value && !value->isEmpty())
             query += u'[' + entry.Booleen + u']' + *value;
         paquet = numeroPaquet(rest, entry.IdPaquet);

@@ -26,8 +26,8 @@ public:
     // Appends the definitions of one file; a file that cannot be read adds nothing, silently.
     void ReadUnMoteur(ErrorHandler& errors, const QString& path);
 
-    const DefinitionsMoteurs& definitions() const { return m_defs; }
-    DefinitionsMoteurs& definitions() { return m_defs; }
+    const EngineDefinitions& definitions() const { return m_defs; }
+    EngineDefinitions& definitions() { return m_defs; }
 
     // True when an "[URL ELIMINE]" entry leaves the address out; `nom` becomes its Nom.
     bool A_Eliminer(QString& nom, const QString& host, const QString& rest) const;
@@ -72,7 +72,7 @@ public:
     static QString marqueDerniere() { return QStringLiteral("//LAST//"); }
 
 private:
-    DefinitionsMoteurs m_defs;
+    EngineDefinitions m_defs;
 
     QString m_derniereDateHeure;
     QString m_nomFichierBase;

@@ -6,21 +6,21 @@
 
 namespace keo {
 
-void DefinitionsMoteurs::clear()
+void EngineDefinitions::clear()
 {
-    *this = DefinitionsMoteurs();
+    *this = EngineDefinitions();
 }
 
-qsizetype DefinitionsMoteurs::count() const
+qsizetype EngineDefinitions::count() const
 {
     return UrlValide.size() + UrlElimine.size() + AppelSimple.size() + AppelThematique.size() +
            AppelAvance.size() + AppelIndirect.size() + RechercheSimple.size() +
            RechercheThematique.size() + RechercheAvance.size() + AvanceComplexe.size();
 }
 
-LigneMoteur DefinitionsMoteurs::DispatchElement(const QString& line)
+EngineLine EngineDefinitions::DispatchElement(const QString& line)
 {
-    LigneMoteur ligne;
+    EngineLine ligne;
     std::size_t field = 0;
     qsizetype from = 0;
     while (field < ligne.size()) {
@@ -35,7 +35,7 @@ LigneMoteur DefinitionsMoteurs::DispatchElement(const QString& line)
     return ligne;
 }
 
-bool DefinitionsMoteurs::CreerCollection(const LigneMoteur& l)
+bool EngineDefinitions::CreerCollection(const EngineLine& l)
 {
     const QString& tag = l[0];
     if (tag == QLatin1String("[RECHERCHE PAR DEFAUT]")) {
@@ -67,13 +67,13 @@ bool DefinitionsMoteurs::CreerCollection(const LigneMoteur& l)
     return true;
 }
 
-void DefinitionsMoteurs::AjouterTexte(const QString& text)
+void EngineDefinitions::AjouterTexte(const QString& text)
 {
     for (const QString& line : textfile::splitLines(text))
         CreerCollection(DispatchElement(line));
 }
 
-QStringList DefinitionsMoteurs::FichiersMoteurs(const QString& folder)
+QStringList EngineDefinitions::FichiersMoteurs(const QString& folder)
 {
     // Name order, as the folder listing of the other platform gives it.
     const QFileInfoList entries =

@@ -60,17 +60,17 @@ struct CarMotRechComplexe
 // for example "[RECHERCHE PAR DEFAUT]\tQwant\thttps://www.qwant.com/?q=". The first such line
 // read wins; an address that is not http or https is not taken. Readers that do not know the
 // tag ignore the line, as they ignore "[NOM MOTEUR]".
-struct MoteurParDefaut
+struct DefaultEngine
 {
     QString Nom;
     QString Adresse;
 };
 
 // One definition line: its tag and eight fields, missing ones empty.
-using LigneMoteur = std::array<QString, 9>;
+using EngineLine = std::array<QString, 9>;
 
 // The ten definition lists, each in file order then line order.
-struct DefinitionsMoteurs
+struct EngineDefinitions
 {
     QList<CarMotUrlIndic> UrlValide;
     QList<CarMotUrlIndic> UrlElimine;
@@ -83,17 +83,17 @@ struct DefinitionsMoteurs
     QList<CarMotRech> RechercheAvance;
     QList<CarMotRechComplexe> AvanceComplexe;
     // Outside the ten lists.
-    QList<MoteurParDefaut> RechercheParDefaut;
+    QList<DefaultEngine> RechercheParDefaut;
 
     void clear();
     // All definitions of the ten lists.
     qsizetype count() const;
 
     // Splits a line at its TABs; fields beyond the ninth are dropped.
-    static LigneMoteur DispatchElement(const QString& line);
+    static EngineLine DispatchElement(const QString& line);
     // Appends the line to the list of its tag; false when the tag is none of the ten (the
     // default engine's line is kept apart, and false too).
-    bool CreerCollection(const LigneMoteur& ligne);
+    bool CreerCollection(const EngineLine& ligne);
     // Every line of a definition file's text.
     void AjouterTexte(const QString& text);
 

@@ -19,7 +19,7 @@ class Dialogs;
 class ErrorHandler;
 
 // Where the second stage of the analysis stands between two lines.
-struct EtatAnalyseHisto
+struct HistoAnalysisState
 {
     Session* SessionCourante = nullptr;
     int NbSessions = 0;
@@ -74,7 +74,7 @@ public:
     bool Analyzed = false;
     // The position of the last session line added from a trace event.
     int idxLastSession = 0;
-    EtatAnalyseHisto EtatAnalyse;
+    HistoAnalysisState EtatAnalyse;
 
     void AnalyseHistoComplet();
     void AnalyseUneLigneHisto(int position);

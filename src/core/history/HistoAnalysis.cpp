@@ -1,5 +1,5 @@
 #include "Histo.h"
-#include "PageInutile.h"
+#include "IsIgnoredPage.h"
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
@@ -20,7 +20,7 @@ const QString kGenreSite = QStringLiteral("S");
 // the list's identifiers made once for each text of the list rather than a search of the
 // whole text for every line. The set keeps a copy of the text it was made from: a list
 // changed since no longer shares its characters, which is how a change is seen.
-class IdentsDeListe
+class IdentSet
 {
 public:
     bool contient(const QString& ident, const QString& liste)
@@ -51,14 +51,14 @@ private:
     QSet<QString> m_idents;
 };
 
-thread_local IdentsDeListe tSuppressions;
-thread_local IdentsDeListe tMarques;
+thread_local IdentSet tSuppressions;
+thread_local IdentSet tMarques;
 
 // The steps of the second stage that create tree elements; each announces its element.
-class Analyseur
+class TreeBuilder
 {
 public:
-    explicit Analyseur(Histo& histo) : m_histo(histo), m_etat(histo.EtatAnalyse) {}
+    explicit TreeBuilder(Histo& histo) : m_histo(histo), m_etat(histo.EtatAnalyse) {}
 
     void nouvelleSession()
     {
@@ -90,7 +90,7 @@ public:
 
 private:
     Histo& m_histo;
-    EtatAnalyseHisto& m_etat;
+    HistoAnalysisState& m_etat;
 };
 
 // The lookup of the copies in `folder` as one listing of it gives them; a name that is not a
@@ -113,7 +113,7 @@ LocalCopyLookup listedCopies(const QString& folder, const LocalCopyLookup& looku
 
 void closeTimeOfPreviousElement(Histo& histo, const HistoLine& line)
 {
-    EtatAnalyseHisto& etat = histo.EtatAnalyse;
+    HistoAnalysisState& etat = histo.EtatAnalyse;
     const QString& jour = std::visit([](const auto& l) -> const QString& { return l.Jour; }, line);
     const QString& heure =
         std::visit([](const auto& l) -> const QString& { return l.Heure; }, line);
@@ -126,9 +126,9 @@ void closeTimeOfPreviousElement(Histo& histo, const HistoLine& line)
     }
 }
 
-void analyseSessionLine(Histo& histo, Analyseur& analyseur, const RequeteSession& session)
+void analyseSessionLine(Histo& histo, TreeBuilder& analyseur, const RequeteSession& session)
 {
-    EtatAnalyseHisto& etat = histo.EtatAnalyse;
+    HistoAnalysisState& etat = histo.EtatAnalyse;
     etat.NbSites = 0;
     etat.NbRecherches = 0;
     if (!etat.SessionCourante || !etat.SessionCourante->MemeSession(session))
@@ -138,10 +138,10 @@ void analyseSessionLine(Histo& histo, Analyseur& analyseur, const RequeteSession
     etat.DernierGenre = kGenreSession;
 }
 
-void analyseSearchLine(Histo& histo, Analyseur& analyseur,
+void analyseSearchLine(Histo& histo, TreeBuilder& analyseur,
                        std::shared_ptr<const RequeteMoteur> moteur)
 {
-    EtatAnalyseHisto& etat = histo.EtatAnalyse;
+    HistoAnalysisState& etat = histo.EtatAnalyse;
     if (!etat.SessionCourante)
         analyseur.nouvelleSession();
     Recherche* precedente = nullptr;
@@ -161,9 +161,9 @@ void analyseSearchLine(Histo& histo, Analyseur& analyseur,
 
 // Makes current the site the page belongs to: the site before it, one already in the search,
 // or a new one, in a new search when the page opens none.
-void selectSiteOfPage(Histo& histo, Analyseur& analyseur, const RequeteSite& page)
+void selectSiteOfPage(Histo& histo, TreeBuilder& analyseur, const RequeteSite& page)
 {
-    EtatAnalyseHisto& etat = histo.EtatAnalyse;
+    HistoAnalysisState& etat = histo.EtatAnalyse;
     if (!etat.SessionCourante)
         analyseur.nouvelleSession();
     if (etat.NbSites != 0) {
@@ -190,9 +190,9 @@ void selectSiteOfPage(Histo& histo, Analyseur& analyseur, const RequeteSite& pag
     }
 }
 
-void analyseSiteLine(Histo& histo, Analyseur& analyseur, std::shared_ptr<const RequeteSite> page)
+void analyseSiteLine(Histo& histo, TreeBuilder& analyseur, std::shared_ptr<const RequeteSite> page)
 {
-    EtatAnalyseHisto& etat = histo.EtatAnalyse;
+    HistoAnalysisState& etat = histo.EtatAnalyse;
     selectSiteOfPage(histo, analyseur, *page);
     Site* site = etat.SiteCourant;
     site->NomServeur = page->Site;
@@ -212,7 +212,7 @@ void Histo::AnalyseHistoComplet()
 {
     Procedure proc(m_errors, "Histo", "AnalyseHistoComplet");
     // The state points into the sessions: it goes with them.
-    EtatAnalyse = EtatAnalyseHisto();
+    EtatAnalyse = HistoAnalysisState();
     SessionsColl.Clear();
 
     // Every line's copy is looked up: one listing of the folder of saved pages instead of a
@@ -231,12 +231,12 @@ void Histo::AnalyseHistoComplet()
 void Histo::AnalyseUneLigneHisto(int position)
 {
     Procedure proc(m_errors, "Histo", "AnalyseUneLigneHisto");
-    EtatAnalyseHisto& etat = EtatAnalyse;
+    HistoAnalysisState& etat = EtatAnalyse;
     if (position == 1)
-        etat = EtatAnalyseHisto();
+        etat = HistoAnalysisState();
     if (position < 1 || position > Count())
         return;
-    Analyseur analyseur(*this);
+    TreeBuilder analyseur(*this);
 
     const HistoLine& line = Item(position);
     const auto* session = std::get_if<RequeteSession>(&line);
@@ -274,7 +274,7 @@ void Histo::AnalyseUneLigneHisto(int position)
 
 bool Histo::UrlInutile(const RequeteSite& line) const
 {
-    return PageInutile(line.URL, m_programFolder);
+    return IsIgnoredPage(line.URL, m_programFolder);
 }
 
 bool Histo::SiteLocal(const RequeteSite& line) const

@@ -12,7 +12,7 @@ constexpr int kSecondsPerDay = 24 * 60 * 60;
 // Keys past this number are made afresh each time.
 constexpr int kClesPartagees = 4096;
 
-struct ClesDuPrefixe
+struct PrefixKeys
 {
     QString prefixe;
     std::vector<QString> parNumero;
@@ -43,15 +43,15 @@ int secondsOfDay(const QString& text)
 
 } // namespace
 
-QString CleNumerotee(const QString& prefixe, int numero)
+QString NumberedKey(const QString& prefixe, int numero)
 {
     if (numero < 0 || numero >= kClesPartagees)
         return prefixe + QString::number(numero);
-    thread_local std::vector<ClesDuPrefixe> cles;
+    thread_local std::vector<PrefixKeys> cles;
     auto it = std::find_if(cles.begin(), cles.end(),
-                           [&](const ClesDuPrefixe& c) { return c.prefixe == prefixe; });
+                           [&](const PrefixKeys& c) { return c.prefixe == prefixe; });
     if (it == cles.end())
-        it = cles.insert(cles.end(), ClesDuPrefixe{prefixe, {}});
+        it = cles.insert(cles.end(), PrefixKeys{prefixe, {}});
     auto& parNumero = it->parNumero;
     const auto at = static_cast<std::size_t>(numero);
     if (at >= parNumero.size())
@@ -61,7 +61,7 @@ QString CleNumerotee(const QString& prefixe, int numero)
     return parNumero[at];
 }
 
-std::optional<int> DureeEntreHeures(const QString& debut, const QString& fin)
+std::optional<int> SecondsBetweenTimes(const QString& debut, const QString& fin)
 {
     const int from = secondsOfDay(debut);
     const int to = secondsOfDay(fin);
@@ -71,7 +71,7 @@ std::optional<int> DureeEntreHeures(const QString& debut, const QString& fin)
     return d < 0 ? d + kSecondsPerDay : d;
 }
 
-bool ElementAvecCopies::noteCopie(const QString& name, const LocalCopyLookup& lookup)
+bool ElementWithCopies::noteCopie(const QString& name, const LocalCopyLookup& lookup)
 {
     // An empty name never has a copy; not asking spares a look at the disk per line.
     if (name.isEmpty() || !lookup || lookup(name).isEmpty())
@@ -82,7 +82,7 @@ bool ElementAvecCopies::noteCopie(const QString& name, const LocalCopyLookup& lo
     return true;
 }
 
-bool ElementAvecCopies::recompteCopies(const LocalCopyLookup& lookup)
+bool ElementWithCopies::recompteCopies(const LocalCopyLookup& lookup)
 {
     NombreCopiesLocales = 0;
     bool any = false;

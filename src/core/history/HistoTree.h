@@ -97,14 +97,14 @@ private:
 // The seconds from one time of day ("16:45:11") to another. A negative difference is a visit
 // across midnight and counts as that difference plus 24 hours. Nothing when either text is
 // not a time of day.
-std::optional<int> DureeEntreHeures(const QString& debut, const QString& fin);
+std::optional<int> SecondsBetweenTimes(const QString& debut, const QString& fin);
 
 // The key of a numbered element, as "page12": the prefix followed by the number. The same few
 // keys recur in every session, search and site of a history: they share their text.
-QString CleNumerotee(const QString& prefixe, int numero);
+QString NumberedKey(const QString& prefixe, int numero);
 
 // The local copies of the pages of a search or of a visited page.
-class ElementAvecCopies
+class ElementWithCopies
 {
 public:
     QStringList HTMLlocalColl;   // the copy name of every line, in order, empty ones included

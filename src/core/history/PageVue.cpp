@@ -41,7 +41,7 @@ void PageVue::AjouteDureeVisite(const QString& /*jour*/, const QString& heure)
 {
     if (ReqSiteColl.empty())
         return;
-    if (const auto d = DureeEntreHeures(ReqSiteColl.back()->Heure, heure)) {
+    if (const auto d = SecondsBetweenTimes(ReqSiteColl.back()->Heure, heure)) {
         Durees.push_back(*d);
         DureeVisite += *d;
     }

@@ -13,7 +13,7 @@ class Site;
 
 // A page seen on a site of a search: its visits, their durations and local copies, and the
 // pupil's mark.
-class PageVue : public ElementAvecCopies
+class PageVue : public ElementWithCopies
 {
 public:
     QString Cle; // "page" followed by the number of pages of its site once it was added

@@ -116,7 +116,7 @@ void appendCodePoint(QString& out, char32_t codePoint)
 
 } // namespace
 
-QChar CaractereDuCode(const QString& code)
+QChar CharacterOfCode(const QString& code)
 {
     if (code.size() != 3 || code.at(0) != u'%')
         return QChar();

@@ -11,7 +11,7 @@ QString ConvChaine(const QString& text);
 
 // The character that a single percent code ("%E9", any case) stands for; a null QChar when
 // the code is not in KEO's table.
-QChar CaractereDuCode(const QString& code);
+QChar CharacterOfCode(const QString& code);
 
 // The text with its characters in reverse order.
 QString ReverseString(const QString& text);

@@ -11,7 +11,7 @@ void fillWhileEmpty(QString& field, const QString& value)
 
 } // namespace
 
-Recherche::Recherche(int numero) : Numero(numero), Cle(CleNumerotee(QStringLiteral("rech"), numero))
+Recherche::Recherche(int numero) : Numero(numero), Cle(NumberedKey(QStringLiteral("rech"), numero))
 {
 }
 
@@ -63,7 +63,7 @@ void Recherche::AjouteDureeVisite(const QString& /*jour*/, const QString& heure)
 {
     if (RequetesMoteur.empty())
         return;
-    if (const auto d = DureeEntreHeures(RequetesMoteur.back()->Heure, heure)) {
+    if (const auto d = SecondsBetweenTimes(RequetesMoteur.back()->Heure, heure)) {
         Durees.push_back(*d);
         DureeVisite += *d;
     }

@@ -13,7 +13,7 @@ namespace keo {
 // A search of a session: the requests made to one engine with one query and result page,
 // or one of the pseudo-searches "Consultation directe" and "Consultation locale"; it holds
 // the sites reached from it.
-class Recherche : public ElementAvecCopies
+class Recherche : public ElementWithCopies
 {
 public:
     explicit Recherche(int numero = 0);

@@ -2,7 +2,7 @@
 
 namespace keo {
 
-Session::Session(int numero) : Numero(numero), Cle(CleNumerotee(QStringLiteral("sess"), numero)) {}
+Session::Session(int numero) : Numero(numero), Cle(NumberedKey(QStringLiteral("sess"), numero)) {}
 
 Recherche* Session::AddSearch(std::unique_ptr<Recherche> search, const QString& key)
 {

@@ -5,7 +5,7 @@
 
 namespace keo {
 
-QString DebutSessionAffiche(const QString& jour, const QString& heure)
+QString ShownSessionStart(const QString& jour, const QString& heure)
 {
     const QDate day = frenchdate::parseDay(jour);
     const QTime time = frenchdate::parseTime(heure);
@@ -13,7 +13,7 @@ QString DebutSessionAffiche(const QString& jour, const QString& heure)
            (time.isValid() ? frenchdate::hoursMinutes(time) : heure);
 }
 
-QStringList SessionsEnregistrees(const Histo& histo)
+QStringList SessionRows(const Histo& histo)
 {
     QStringList rows;
     const RequeteSession* pending = nullptr; // the last session line, not counted yet
@@ -21,7 +21,7 @@ QStringList SessionsEnregistrees(const Histo& histo)
         if (const auto* session = std::get_if<RequeteSession>(line.get())) {
             pending = session;
         } else if (pending) {
-            rows.append(DebutSessionAffiche(pending->Jour, pending->Heure));
+            rows.append(ShownSessionStart(pending->Jour, pending->Heure));
             pending = nullptr;
         }
     }

@@ -4,7 +4,7 @@
 #include "SessionRows.h"
 #include "listes.h"
 
-namespace keo::arbresessions {
+namespace keo::sessionstreetext {
 namespace {
 
 const QString kConsultationDirecte = QStringLiteral("Consultation directe");
@@ -28,15 +28,15 @@ QString node(int level, const QString& text, bool marque)
 
 } // namespace
 
-QString TexteSession(const Session& session)
+QString SessionText(const Session& session)
 {
     const QString text = QStringLiteral("session : ") + u' ';
     if (session.DebutJour.isEmpty())
         return text;
-    return text + DebutSessionAffiche(session.DebutJour, session.DebutHeure);
+    return text + ShownSessionStart(session.DebutJour, session.DebutHeure);
 }
 
-QString TexteRecherche(const Recherche& recherche, bool modeProf)
+QString SearchText(const Recherche& recherche, bool modeProf)
 {
     QString text = recherche.NomMoteur;
     const bool pseudo =
@@ -57,7 +57,7 @@ QString TexteRecherche(const Recherche& recherche, bool modeProf)
             if (!recherche.Paquet.isEmpty())
                 text += QStringLiteral(" - ") + recherche.Paquet;
         }
-        if (RechercheEnGras(recherche))
+        if (IsSearchBold(recherche))
             text += copies(recherche.NombreCopiesLocales);
     }
     if (modeProf && recherche.DureeVisite != 0)
@@ -65,7 +65,7 @@ QString TexteRecherche(const Recherche& recherche, bool modeProf)
     return text;
 }
 
-QString TexteSite(const Site& site, bool modeProf)
+QString SiteText(const Site& site, bool modeProf)
 {
     QString text = site.NomServeur;
     if (modeProf && site.DureeVisite != 0)
@@ -73,10 +73,10 @@ QString TexteSite(const Site& site, bool modeProf)
     return text;
 }
 
-QString TextePage(const PageVue& page, bool modeProf)
+QString PageText(const PageVue& page, bool modeProf)
 {
     QString text = page.Reste;
-    if (PageEnGras(page))
+    if (IsPageBold(page))
         text += copies(page.NombreCopiesLocales);
     if (modeProf) {
         if (page.NVisites >= 2)
@@ -87,35 +87,35 @@ QString TextePage(const PageVue& page, bool modeProf)
     return text;
 }
 
-bool RechercheEnGras(const Recherche& recherche)
+bool IsSearchBold(const Recherche& recherche)
 {
     const bool pseudo =
         recherche.NomMoteur == kConsultationDirecte || recherche.NomMoteur == kConsultationLocale;
     return !pseudo && recherche.CopieLocale;
 }
 
-bool PageEnGras(const PageVue& page)
+bool IsPageBold(const PageVue& page)
 {
     return page.CopieLocale();
 }
 
-QStringList TexteArbre(const Histo& histo, bool modeProf)
+QStringList TreeText(const Histo& histo, bool modeProf)
 {
     QStringList lines{QStringLiteral("Sessions")};
     const QString vides = histo.ListeIndexSessionsVides();
     for (const auto& session : histo.SessionsColl) {
         if (listes::Present(QString::number(session->Numero), vides))
             continue;
-        lines.append(node(1, TexteSession(*session), false));
+        lines.append(node(1, SessionText(*session), false));
         for (const auto& recherche : session->Searches()) {
-            lines.append(node(2, TexteRecherche(*recherche, modeProf), false));
+            lines.append(node(2, SearchText(*recherche, modeProf), false));
             for (const auto& site : recherche->Sites()) {
                 if (site->Suppr)
                     continue;
-                lines.append(node(3, TexteSite(*site, modeProf), site->Marque));
+                lines.append(node(3, SiteText(*site, modeProf), site->Marque));
                 for (const auto& page : site->Pages()) {
                     if (!page->Suppr)
-                        lines.append(node(4, TextePage(*page, modeProf), page->Marque()));
+                        lines.append(node(4, PageText(*page, modeProf), page->Marque()));
                 }
             }
         }
@@ -123,4 +123,4 @@ QStringList TexteArbre(const Histo& histo, bool modeProf)
     return lines;
 }
 
-} // namespace keo::arbresessions
+} // namespace keo::sessionstreetext

@@ -8,7 +8,7 @@ constexpr int kPagesSansIndex = 8;
 
 } // namespace
 
-Site::Site(int numero) : Numero(numero), Cle(CleNumerotee(QStringLiteral("site"), numero)) {}
+Site::Site(int numero) : Numero(numero), Cle(NumberedKey(QStringLiteral("site"), numero)) {}
 
 bool Site::MemeSite(const RequeteSite& line) const
 {
@@ -37,7 +37,7 @@ bool Site::AddPage(std::shared_ptr<const RequeteSite> line, const LocalCopyLooku
     fresh->NVisites = 1;
     fresh->AddReqSite(line);
     PageVue* page = m_pages.Add(std::move(fresh), key);
-    page->Cle = CleNumerotee(QStringLiteral("page"), m_pages.Count());
+    page->Cle = NumberedKey(QStringLiteral("page"), m_pages.Count());
     if (m_pageOfReste)
         m_pageOfReste->emplace(line->Reste, page);
     else if (m_pages.Count() > kPagesSansIndex)

@@ -45,12 +45,12 @@ QString URLLocalHisto(ErrorHandler& errors, const AnalyseURL& moteurs, const His
     Procedure proc(errors, "Download5", "URLLocalHisto", {address});
     if (!histo || address.isEmpty())
         return QString();
-    const QString sought = URLNormalisee(address);
+    const QString sought = NormalizedURL(address);
 
     QString result;
     bool found = false;
     forEachInLastSession(*histo, [&](const HistoLine& line) {
-        if (URLNormalisee(addressOf(line)) != sought)
+        if (NormalizedURL(addressOf(line)) != sought)
             return false;
         result = copyOf(line);
         found = true;

@@ -45,7 +45,7 @@ void RetireIdent(const QString& ident, QString& liste)
     }
 }
 
-QStringList Identifiants(const QString& liste)
+QStringList Identifiers(const QString& liste)
 {
     QStringList idents;
     qsizetype start = 0;
@@ -62,19 +62,19 @@ QStringList Identifiants(const QString& liste)
 
 void AjouteListeIdent(const QString& source, QString& destination)
 {
-    for (const QString& ident : Identifiants(source))
+    for (const QString& ident : Identifiers(source))
         AjouteIdent(ident, destination);
 }
 
 void RetireListeIdent(const QString& source, QString& destination)
 {
-    for (const QString& ident : Identifiants(source))
+    for (const QString& ident : Identifiers(source))
         RetireIdent(ident, destination);
 }
 
 } // namespace listes
 
-QString IterateurListe::Suivant(const QString& liste, bool premier)
+QString IdentListIterator::Suivant(const QString& liste, bool premier)
 {
     if (premier)
         m_position = 0;

@@ -24,13 +24,13 @@ void AjouteListeIdent(const QString& source, QString& destination);
 void RetireListeIdent(const QString& source, QString& destination);
 
 // The identifiers in order; an unterminated last one counts, empty ones are left out.
-QStringList Identifiants(const QString& liste);
+QStringList Identifiers(const QString& liste);
 
 } // namespace listes
 
 // An iteration over an identifier list. Each iteration keeps its own position, so that the
 // viewer's cycling through a page's copies and any other walk never disturb each other.
-class IterateurListe
+class IdentListIterator
 {
 public:
     // With `premier`, the first identifier; otherwise the one after the identifier returned

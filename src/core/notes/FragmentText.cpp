@@ -18,17 +18,17 @@ struct CharsetDeclaration
 {
     bool found = false;
     QString charset;
-    Remplacement replacement;
+    TextReplacement replacement;
 };
 
 // The first META that declares a charset, in its charset attribute or its content.
 CharsetDeclaration firstCharsetDeclaration(const QString& html)
 {
     CharsetDeclaration declaration;
-    parcourtBalises(html, [&](const Balise& balise) {
+    forEachTag(html, [&](const HtmlTag& balise) {
         if (declaration.found || balise.fermante || balise.nom != QLatin1String("META"))
             return;
-        for (const Attribut& a : attributs(html, balise)) {
+        for (const HtmlAttribute& a : attributesOf(html, balise)) {
             if (a.debutValeur < 0)
                 continue;
             if (a.nom == QLatin1String("charset")) {
@@ -71,8 +71,8 @@ QByteArray FragmentFileBytes(const QString& outerHtml)
     if (!declaration.found)
         html = kFragmentMetaLine + kCrLf + html;
     else if (!isWindows1252Charset(declaration.charset))
-        html = applique(html, {declaration.replacement});
-    return encodeWindows1252(EntitesHorsWindows1252(html));
+        html = applyReplacements(html, {declaration.replacement});
+    return encodeWindows1252(EscapeOutsideWindows1252(html));
 }
 
 } // namespace keo

@@ -72,7 +72,7 @@ void ModelsView::Init()
 QStringList ModelsView::descriptions() const
 {
     QStringList list;
-    for (const ModeleEntry& entry : m_entries)
+    for (const TemplateEntry& entry : m_entries)
         list << entry.description;
     return list;
 }
@@ -93,12 +93,13 @@ bool ModelsView::Select(int index)
     return true;
 }
 
-NewModeleChoice::NewModeleChoice(ErrorHandler& errors, Dialogs& dialogs, TemplateChoice templates)
+NewTemplateChoice::NewTemplateChoice(ErrorHandler& errors, Dialogs& dialogs,
+                                     TemplateChoice templates)
     : m_templates(templates), m_view(errors, dialogs, std::move(templates))
 {
 }
 
-void NewModeleChoice::Open()
+void NewTemplateChoice::Open()
 {
     m_view.Init();
     const AppSettings& s = m_templates.settings();
@@ -106,7 +107,7 @@ void NewModeleChoice::Open()
                     s.TemplateFragmentFile, s.TemplatePicture};
 }
 
-void NewModeleChoice::Annuler()
+void NewTemplateChoice::Annuler()
 {
     if (m_remembered.size() != 5)
         return;

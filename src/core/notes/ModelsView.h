@@ -12,7 +12,7 @@ class Dialogs;
 class ErrorHandler;
 
 // A template of the templates folder as the chooser lists it.
-struct ModeleEntry
+struct TemplateEntry
 {
     QString fileName;
     QString description;
@@ -28,7 +28,7 @@ public:
     // Lists the templates and selects the current one.
     void Init();
 
-    const QList<ModeleEntry>& entries() const { return m_entries; }
+    const QList<TemplateEntry>& entries() const { return m_entries; }
     QStringList descriptions() const;
     // -1 when no entry is selected.
     int selectedIndex() const { return m_selected; }
@@ -44,17 +44,17 @@ private:
     ErrorHandler& m_errors;
     Dialogs& m_dialogs;
     TemplateChoice m_templates;
-    QList<ModeleEntry> m_entries;
+    QList<TemplateEntry> m_entries;
     int m_selected = -1;
     QString m_picture;
 };
 
 // The dialog "Changer de modèle pour la mise en page" (FormNewModele): every choice takes
 // effect at once; "Annuler" puts back the template current when the dialog opened.
-class NewModeleChoice
+class NewTemplateChoice
 {
 public:
-    NewModeleChoice(ErrorHandler& errors, Dialogs& dialogs, TemplateChoice templates);
+    NewTemplateChoice(ErrorHandler& errors, Dialogs& dialogs, TemplateChoice templates);
 
     void Open();
     ModelsView& view() { return m_view; }

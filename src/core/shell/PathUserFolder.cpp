@@ -68,7 +68,7 @@ QString withoutSlash(QString folder)
 
 } // namespace
 
-bool DossierInscriptible(const QString& folder)
+bool IsWritableFolder(const QString& folder)
 {
     if (!QFileInfo(folder).isDir())
         return false;
@@ -84,7 +84,7 @@ bool DossierInscriptible(const QString& folder)
     return other.open();
 }
 
-bool DossierReseau(const QString& folder, const QString& mountsText)
+bool IsNetworkFolder(const QString& folder, const QString& mountsText)
 {
     const QString path = withoutSlash(QDir::cleanPath(folder));
     if (folder.startsWith(QLatin1String("//")))
@@ -103,12 +103,12 @@ bool DossierReseau(const QString& folder, const QString& mountsText)
     return false;
 }
 
-bool DossierReseau(const QString& folder)
+bool IsNetworkFolder(const QString& folder)
 {
-    return DossierReseau(folder, readMounts(QStringLiteral("/proc/mounts")));
+    return IsNetworkFolder(folder, readMounts(QStringLiteral("/proc/mounts")));
 }
 
-bool DossierConfigurable(const QString& folder)
+bool IsConfigurableFolder(const QString& folder)
 {
     if (!folder.startsWith(u'/') || folder.contains(u',') || folder.contains(u'\r') ||
         folder.contains(u'\n') || folder.contains(u'\\'))
@@ -123,7 +123,7 @@ PathUserFolder::PathUserFolder(Dialogs& dialogs, const QString& usersFolder)
 
 bool PathUserFolder::reseau(const QString& folder) const
 {
-    return DossierReseau(folder, readMounts(mountsFile));
+    return IsNetworkFolder(folder, readMounts(mountsFile));
 }
 
 QString PathUserFolder::droits(const QString& folder) const
@@ -146,12 +146,12 @@ void PathUserFolder::ChangerDeDossier(const QString& chosen)
     if (chosen.isEmpty())
         return;
     const QString folder = withoutSlash(chosen);
-    if (!DossierConfigurable(folder)) {
+    if (!IsConfigurableFolder(folder)) {
         refuserSelection(folder, QStringLiteral("Ce chemin ne peut pas être écrit dans le fichier "
                                                 "de configuration KEO.ini."));
         return;
     }
-    if (!DossierInscriptible(folder)) {
+    if (!IsWritableFolder(folder)) {
         refuserSelection(folder);
         return;
     }
@@ -164,7 +164,7 @@ void PathUserFolder::AjouterSousDossier(const QString& name)
         return;
     const QString path = (m_folder.endsWith(u'/') ? m_folder : m_folder + u'/') + name;
     const bool plainName = !name.contains(u'/') && name != QLatin1String(".") &&
-                           name != QLatin1String("..") && DossierConfigurable(path);
+                           name != QLatin1String("..") && IsConfigurableFolder(path);
     if (plainName && QFileInfo::exists(path)) {
         m_dialogs.warning(QStringLiteral("Impossible ...") + kCrLf +
                               QStringLiteral("Ce dossier existe déjà à ce niveau."),
@@ -209,7 +209,7 @@ bool PathUserFolder::Ok(QString& usersFolder)
 {
     if (m_folder == usersFolder)
         return true;
-    if (!DossierConfigurable(m_folder) || !DossierInscriptible(m_folder)) {
+    if (!IsConfigurableFolder(m_folder) || !IsWritableFolder(m_folder)) {
         refuserSelection(m_folder);
         return false;
     }

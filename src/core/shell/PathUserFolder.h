@@ -8,17 +8,17 @@ class Dialogs;
 
 // Whether KEO can write in a folder: a file "test.tst" is created and deleted there. A file of
 // that name that is already there is never touched: another name is tried instead.
-bool DossierInscriptible(const QString& folder);
+bool IsWritableFolder(const QString& folder);
 
 // Whether a folder lies on a network share or a mounted volume, where missing rights or a
 // read-only mount are the likely reason of a failure: a "//server" path, a folder under /mnt or
 // /media, or under a cifs, smb or nfs mount of `mountsText` (the text of /proc/mounts).
-bool DossierReseau(const QString& folder, const QString& mountsText);
-bool DossierReseau(const QString& folder);
+bool IsNetworkFolder(const QString& folder, const QString& mountsText);
+bool IsNetworkFolder(const QString& folder);
 
 // Whether KEO.ini can hold the folder as its users folder and start-up read it back the same:
 // an absolute folder without comma, quote, line end or any character start-up refuses.
-bool DossierConfigurable(const QString& folder);
+bool IsConfigurableFolder(const QString& folder);
 
 // The users folder dialog (PathUser) without its window: the folder being chosen, kept apart
 // from the users folder until "Ok", and the boxes of each button.

@@ -227,12 +227,12 @@ QString templateNameOf(const AppSettings& s)
 
 } // namespace
 
-QString CoterConfiguration(const QString& text, const ConfigValues& values)
+QString RewriteConfiguration(const QString& text, const ConfigValues& values)
 {
     return Rewrite(text, values).run();
 }
 
-ConfigValues ValeursAEnregistrer(AppSettings& settings, bool saveTemplate)
+ConfigValues ValuesToSave(AppSettings& settings, bool saveTemplate)
 {
     AppSettings& s = settings;
     if (!s.AdminCode.isEmpty() && !accesscode::isHashed(s.AdminCode))
@@ -253,7 +253,7 @@ bool SaveConfig(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
                 ProgramFolder& program, UserSession& session, bool saveTemplate)
 {
     Procedure proc(errors, "FormTeacher", "SaveConfig");
-    const ConfigValues values = ValeursAEnregistrer(settings, saveTemplate);
+    const ConfigValues values = ValuesToSave(settings, saveTemplate);
     Config config(errors, dialogs, settings, program, session);
     const QString path = config.iniPath();
     return proc.step(10, [&] {
@@ -261,7 +261,7 @@ bool SaveConfig(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
         if (!QFileInfo::exists(path))
             config.Make_ConfigFile();
         const QString text = textfile::read(path);
-        textfile::writeWhole(path, CoterConfiguration(text, values));
+        textfile::writeWhole(path, RewriteConfiguration(text, values));
     });
 }
 

@@ -34,11 +34,11 @@ struct ConfigValues
 //   (the blank and comment lines before it are copied).
 // - A panel's section that the file lacks is added at its end, so that no change is lost.
 // - In [ACCES_GESTION], former codes written in the clear are dropped, never commented.
-QString CoterConfiguration(const QString& text, const ConfigValues& values);
+QString RewriteConfiguration(const QString& text, const ConfigValues& values);
 
 // The values of the settings as the panel saves them. A clear administrator code is hashed
 // here, and the settings then keep the hash, so that saving twice writes the same file.
-ConfigValues ValeursAEnregistrer(AppSettings& settings, bool saveTemplate);
+ConfigValues ValuesToSave(AppSettings& settings, bool saveTemplate);
 
 // Rewrites KEO.ini beside the program under its lock, through a complete, synced copy renamed
 // over it; a file that went missing is first written by default. A failure goes to the

@@ -19,8 +19,7 @@
 
 namespace keo {
 
-bool OuvrirUtilisateur(UserSession& session, UsersFolder& users, const QString& name,
-                       bool lectureSeule)
+bool LoadUser(UserSession& session, UsersFolder& users, const QString& name, bool lectureSeule)
 {
     Procedure proc(session.errors(), "FormUsers", "UsersCtl1_NouvelUtilisateur", {name});
     if (!lectureSeule)
@@ -46,19 +45,19 @@ bool OuvrirUtilisateur(UserSession& session, UsersFolder& users, const QString& 
     return true;
 }
 
-QString FichierVerrouSession(const QString& userFolder)
+QString SessionLockFile(const QString& userFolder)
 {
     return userFolder + QStringLiteral("/.session.lck");
 }
 
-bool OuvrirSession(UserSession& session, Dialogs& dialogs)
+bool OpenSession(UserSession& session, Dialogs& dialogs)
 {
     if (session.AdminMode || !session.CurrentUser)
         return true;
     User& user = *session.CurrentUser;
     if (user.ConsultationSeule)
         return true;
-    const QString path = FichierVerrouSession(user.SavePath());
+    const QString path = SessionLockFile(user.SavePath());
     auto lock = std::make_unique<QLockFile>(path);
     // A session lasts for hours: only a lock whose program is gone from this machine is stale.
     lock->setStaleLockTime(0);
@@ -90,8 +89,7 @@ bool OuvrirSession(UserSession& session, Dialogs& dialogs)
     return true;
 }
 
-void FermerUtilisateur(UserSession& session, UsersFolder& users,
-                       const ProgressionArchive* progression)
+void FermerUtilisateur(UserSession& session, UsersFolder& users, const ArchiveProgress* progression)
 {
     Procedure proc(session.errors(), "FormUsers", "FermerUtilisateur");
     if (session.CurrentUser && session.CurrentUser->SessionOpen) {
@@ -101,7 +99,7 @@ void FermerUtilisateur(UserSession& session, UsersFolder& users,
         session.CurrentUser->SessionOpen = false;
         // After the closing line, so that the archive holds the whole session.
         if (users.autoArchive())
-            ArchiverAvecProgression(users, session.CurrentUser->Name, progression);
+            ArchiveWithProgress(users, session.CurrentUser->Name, progression);
     }
     session.CurrentUser.reset();
 }

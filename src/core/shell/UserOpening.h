@@ -7,7 +7,7 @@ namespace keo {
 class Dialogs;
 class UserSession;
 class UsersFolder;
-struct ProgressionArchive;
+struct ArchiveProgress;
 
 // Opening and closing a user, as the main window does it, without the window.
 
@@ -16,21 +16,21 @@ struct ProgressionArchive;
 // the user interrupted midway is undone first. With `lectureSeule`, nothing is written: an
 // interrupted restore is left as it is, and files of the previous version are refused
 // instead of converted.
-bool OuvrirUtilisateur(UserSession& session, UsersFolder& users, const QString& name,
-                       bool lectureSeule = false);
+bool LoadUser(UserSession& session, UsersFolder& users, const QString& name,
+              bool lectureSeule = false);
 
 // Unless KEO runs in administrator mode: opens the user's navigation session, under the lock
 // in his folder. When his session is already open on another machine or in another KEO, the
 // person is told so and may open him for consultation only (nothing is then written to his
 // trace or history). False when the person declines: the caller closes the user.
-bool OuvrirSession(UserSession& session, Dialogs& dialogs);
+bool OpenSession(UserSession& session, Dialogs& dialogs);
 
 // The lock file of a user's open session, in his folder.
-QString FichierVerrouSession(const QString& userFolder);
+QString SessionLockFile(const QString& userFolder);
 
 // Closes the user's session when it is open, archiving him then when AutoArchive is set (with
 // the progress window, when one is given), then the user.
 void FermerUtilisateur(UserSession& session, UsersFolder& users,
-                       const ProgressionArchive* progression = nullptr);
+                       const ArchiveProgress* progression = nullptr);
 
 } // namespace keo

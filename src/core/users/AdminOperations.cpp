@@ -46,7 +46,7 @@ bool msgConfirmeSuppression(UsersFolder& users, const QString& action, const QSt
 
 namespace adminops {
 
-QString lireRegistre(UsersFolder& users)
+QString readRegistry(UsersFolder& users)
 {
     const QString path = users.path() + QStringLiteral("/Users.txt");
     if (!QFileInfo::exists(path))
@@ -54,7 +54,7 @@ QString lireRegistre(UsersFolder& users)
     return textfile::joinLines(Users::readForRewrite(path));
 }
 
-void retirerDuRegistre(UsersFolder& users, const QStringList& names)
+void removeFromRegistry(UsersFolder& users, const QStringList& names)
 {
     Users::change(users.path() + QStringLiteral("/Users.txt"), [&](QStringList& registered) {
         registered.removeIf(
@@ -62,7 +62,7 @@ void retirerDuRegistre(UsersFolder& users, const QStringList& names)
     });
 }
 
-bool dossierDansLesUtilisateurs(UsersFolder& users, const QString& name)
+bool isInUsersFolder(UsersFolder& users, const QString& name)
 {
     // A line end in a name would also break the registry apart.
     for (const QChar c : name) {
@@ -72,7 +72,7 @@ bool dossierDansLesUtilisateurs(UsersFolder& users, const QString& name)
     return isBareName(name) && notesfiles::liesDirectlyIn(users.path() + u'/' + name, users.path());
 }
 
-void refuserNom(UsersFolder& users, const QString& name, const QString& title)
+void refuseName(UsersFolder& users, const QString& name, const QString& title)
 {
     users.dialogs().warning(QStringLiteral("Le nom ") + name +
                                 QStringLiteral(" ne désigne pas un dossier du dossier des "
@@ -81,7 +81,7 @@ void refuserNom(UsersFolder& users, const QString& name, const QString& title)
                             title);
 }
 
-void supprimerDossier(const QString& path)
+void deleteFolder(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isSymLink() || (info.exists() && !info.isDir())) {
@@ -96,7 +96,7 @@ void supprimerDossier(const QString& path)
         throw KeoError::fromErrno(error.value(), path);
 }
 
-void creerDossier(const QString& path)
+void createFolder(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -109,14 +109,14 @@ void creerDossier(const QString& path)
         throw KeoError::fromErrno(errno ? errno : EACCES, path);
 }
 
-void signalerEchec(UsersFolder& users, const QString& procedure, int number)
+void reportFailure(UsersFolder& users, const QString& procedure, int number)
 {
     users.dialogs().failure(QStringLiteral("TeacherCtl (") + procedure + u')' + kCrLf +
                                 QStringLiteral("Erreur : ") + QString::number(number),
                             QString(), DialogIcon::Warning);
 }
 
-void signalerEchecRegistre(UsersFolder& users, const QString& procedure, int number)
+void reportRegistryFailure(UsersFolder& users, const QString& procedure, int number)
 {
     users.dialogs().failure(QStringLiteral("TeacherCtl (") + procedure +
                             QStringLiteral(") - Erreur : ") + QString::number(number) + kCrLf +
@@ -124,26 +124,26 @@ void signalerEchecRegistre(UsersFolder& users, const QString& procedure, int num
                                            "Users.txt."));
 }
 
-std::optional<QString> lireRegistreOuSignaler(UsersFolder& users, const QString& procedure)
+std::optional<QString> readRegistryOrReport(UsersFolder& users, const QString& procedure)
 {
     try {
-        return lireRegistre(users);
+        return readRegistry(users);
     } catch (const KeoError& error) {
-        signalerEchecRegistre(users, procedure, error.number());
+        reportRegistryFailure(users, procedure, error.number());
         return std::nullopt;
     }
 }
 
-void terminerOperation(UsersFolder& users, ResultatOperation& result, const QStringList& retires,
-                       const QString& procedure, const QString& aucun, const QString& effectues,
-                       const QString& titre)
+void finishOperation(UsersFolder& users, OperationResult& result, const QStringList& retires,
+                     const QString& procedure, const QString& aucun, const QString& effectues,
+                     const QString& titre)
 {
     if (!retires.isEmpty()) {
         try {
-            retirerDuRegistre(users, retires);
+            removeFromRegistry(users, retires);
         } catch (const KeoError& error) {
             if (!result.interrompue)
-                signalerEchec(users, procedure, error.number());
+                reportFailure(users, procedure, error.number());
             result.interrompue = true;
         }
     }

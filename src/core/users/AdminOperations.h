@@ -14,7 +14,7 @@ class User;
 class UsersFolder;
 
 // What the operations of the administration panel on the selected users tell their caller.
-struct ResultatOperation
+struct OperationResult
 {
     // The first confirmation was answered Yes: the operation ran.
     bool confirmee = false;
@@ -29,7 +29,7 @@ struct ResultatOperation
 // The progress window around one archiving or extraction run: shown with the user's name,
 // told each file, unloaded at the end of the run whatever its outcome. Any part may be left
 // empty; keo-admin and the tests leave it all out.
-struct ProgressionArchive
+struct ArchiveProgress
 {
     std::function<void(const QString& name)> debut;
     ZipFileEvent fichier;
@@ -52,37 +52,37 @@ namespace adminops {
 
 // Users.txt, each name followed by CR LF; blank lines and spaces around a name dropped, as the
 // registry reader does. Throws KeoError.
-QString lireRegistre(UsersFolder& users);
+QString readRegistry(UsersFolder& users);
 // The names leave Users.txt (ignoring case), read again and rewritten under its lock so that
 // the registrations made meanwhile are kept. Throws KeoError.
-void retirerDuRegistre(UsersFolder& users, const QStringList& names);
+void removeFromRegistry(UsersFolder& users, const QStringList& names);
 
 // Whether the name stands for a folder directly inside the users folder, so that nothing
 // outside it is ever archived, emptied or deleted.
-bool dossierDansLesUtilisateurs(UsersFolder& users, const QString& name);
+bool isInUsersFolder(UsersFolder& users, const QString& name);
 // The box that refuses such a name; the name is not processed.
-void refuserNom(UsersFolder& users, const QString& name, const QString& title);
+void refuseName(UsersFolder& users, const QString& name, const QString& title);
 
 // Deletes a folder with its content, read-only folders not forced; a symbolic link (or a
 // file in the folder's place) is removed, never followed. Throws KeoError.
-void supprimerDossier(const QString& path);
+void deleteFolder(const QString& path);
 // Creates a folder inside an existing one. Throws KeoError.
-void creerDossier(const QString& path);
+void createFolder(const QString& path);
 
 // The warning shown when an operation stops on a failure: "TeacherCtl (procedure)", then
 // the error number.
-void signalerEchec(UsersFolder& users, const QString& procedure, int number);
+void reportFailure(UsersFolder& users, const QString& procedure, int number);
 // The box of a failure to read Users.txt.
-void signalerEchecRegistre(UsersFolder& users, const QString& procedure, int number);
-// Users.txt as lireRegistre gives it; nothing, after the box above, when it cannot be read.
-std::optional<QString> lireRegistreOuSignaler(UsersFolder& users, const QString& procedure);
+void reportRegistryFailure(UsersFolder& users, const QString& procedure, int number);
+// Users.txt as readRegistry gives it; nothing, after the box above, when it cannot be read.
+std::optional<QString> readRegistryOrReport(UsersFolder& users, const QString& procedure);
 
 // The end of an operation on the selection: the names that leave the registry leave it (also
 // after a failure, for the names already dealt with), then, unless a failure stopped the
 // operation, the box lists the names processed or says none was.
-void terminerOperation(UsersFolder& users, ResultatOperation& result, const QStringList& retires,
-                       const QString& procedure, const QString& aucun, const QString& effectues,
-                       const QString& titre);
+void finishOperation(UsersFolder& users, OperationResult& result, const QStringList& retires,
+                     const QString& procedure, const QString& aucun, const QString& effectues,
+                     const QString& titre);
 
 } // namespace adminops
 } // namespace keo

@@ -45,29 +45,29 @@ bool OkUsersSelect(UsersFolder& users, const QString& selection)
     return true;
 }
 
-InscriptionGroupe InscrireGroupe(UsersFolder& users, Groupes& groups, const QString& name,
-                                 const QString& allUsers, const QString& selection,
-                                 const QString& comment)
+GroupRegistration RegisterGroup(UsersFolder& users, Groupes& groups, const QString& name,
+                                const QString& allUsers, const QString& selection,
+                                const QString& comment)
 {
     Procedure proc(users.errors(), "GestGroupes", "cmdInscrire_Click", {name});
     // The name box can be edited after the name was validated: it is validated again.
     const QString valid = ReturnValideNameUser(users, name);
     if (valid.isEmpty())
-        return InscriptionGroupe::NomRefuse;
+        return GroupRegistration::NomRefuse;
     for (const QString& registered : namesOfSelection(allUsers)) {
         if (registered.compare(valid, Qt::CaseInsensitive) == 0) {
             users.dialogs().warning(QStringLiteral(
                 "Création impossible : nom de groupe identique à celui d'un utilisateur"));
-            return InscriptionGroupe::NomRefuse;
+            return GroupRegistration::NomRefuse;
         }
     }
     if (!OkUsersSelect(users, selection))
-        return InscriptionGroupe::SelectionRefusee;
-    return groups.Add(users, valid, selection, comment) ? InscriptionGroupe::Inscrit
-                                                        : InscriptionGroupe::Echec;
+        return GroupRegistration::SelectionRefusee;
+    return groups.Add(users, valid, selection, comment) ? GroupRegistration::Inscrit
+                                                        : GroupRegistration::Echec;
 }
 
-bool SupprimerGroupe(UsersFolder& users, Groupes& groups, int position)
+bool DeleteGroup(UsersFolder& users, Groupes& groups, int position)
 {
     Procedure proc(users.errors(), "GestGroupes", "cmdSupprimer_Click",
                    {QString::number(position)});

@@ -14,7 +14,7 @@ class Groupes;
 // member is made the current user for his check and released; no current user is left.
 bool OkUsersSelect(UsersFolder& users, const QString& selection);
 
-enum class InscriptionGroupe {
+enum class GroupRegistration {
     Inscrit,
     NomRefuse,        // the name is refused: the creation is abandoned
     SelectionRefusee, // the members are refused: another selection may follow
@@ -24,13 +24,13 @@ enum class InscriptionGroupe {
 // "Inscrire ce groupe": the name validated again by the user name rules and compared with
 // every registered name (`allUsers`, each followed by CR LF) ignoring case, the selection
 // checked, then the group created and added to `groups`.
-InscriptionGroupe InscrireGroupe(UsersFolder& users, Groupes& groups, const QString& name,
-                                 const QString& allUsers, const QString& selection,
-                                 const QString& comment);
+GroupRegistration RegisterGroup(UsersFolder& users, Groupes& groups, const QString& name,
+                                const QString& allUsers, const QString& selection,
+                                const QString& comment);
 
 // "Supprimer le groupe": after the confirmation, the group at that position (from 1; 0 when
 // none is selected) loses its folder, its block in Groupes.txt and its registry line; its
 // members are not touched. Returns whether it was deleted.
-bool SupprimerGroupe(UsersFolder& users, Groupes& groups, int position);
+bool DeleteGroup(UsersFolder& users, Groupes& groups, int position);
 
 } // namespace keo

@@ -12,8 +12,8 @@ QString UserZipFile(const UsersFolder& users, const QString& name)
     return users.path() + u'/' + name + QStringLiteral(".zip");
 }
 
-ZipResult ArchiverUtilisateur(UsersFolder& users, const QString& name, const ZipFileEvent& onFile,
-                              bool remplacer, const ZipWorkRunner& executer)
+ZipResult ArchiveUser(UsersFolder& users, const QString& name, const ZipFileEvent& onFile,
+                      bool remplacer, const ZipWorkRunner& executer)
 {
     Procedure proc(users.errors(), "FormZip", "Init", {name});
     cZip zip(users.errors());
@@ -25,8 +25,8 @@ ZipResult ArchiverUtilisateur(UsersFolder& users, const QString& name, const Zip
     return zip.Zip();
 }
 
-bool RegenererUtilisateur(UsersFolder& users, const QString& zipPath, const QString& name,
-                          const ZipFileEvent& onFile, const ZipWorkRunner& executer)
+bool RestoreUser(UsersFolder& users, const QString& zipPath, const QString& name,
+                 const ZipFileEvent& onFile, const ZipWorkRunner& executer)
 {
     Procedure proc(users.errors(), "FormUnzip", "Init", {zipPath, name});
     cUnzip unzip(users.errors());
@@ -37,7 +37,7 @@ bool RegenererUtilisateur(UsersFolder& users, const QString& zipPath, const QStr
     return unzip.Unzip();
 }
 
-void VerifierArchive(UsersFolder& users, const QString& zipPath)
+void CheckArchive(UsersFolder& users, const QString& zipPath)
 {
     cUnzip unzip(users.errors());
     unzip.ZipFile = zipPath;
@@ -51,12 +51,12 @@ QString enCours(const QString& name)
     return QStringLiteral("Archivage en cours de : ") + name;
 }
 
-QString archivageDe(const QString& fileName)
+QString archivingOf(const QString& fileName)
 {
     return QStringLiteral("Archivage de : ") + QString(fileName).replace(u'/', u'\\');
 }
 
-QString extractionDe(const QString& entryName)
+QString extractionOf(const QString& entryName)
 {
     return QStringLiteral("Extraction de : ") + QString(entryName).replace(u'/', u'\\');
 }

@@ -18,19 +18,18 @@ QString UserZipFile(const UsersFolder& users, const QString& name);
 // Archives the user folder into UserZipFile, updating an existing archive, or replacing it
 // with `remplacer`; the existing archive stays whole until the new one is complete. Failures
 // go to the uniform error handler; no message otherwise.
-ZipResult ArchiverUtilisateur(UsersFolder& users, const QString& name,
-                              const ZipFileEvent& onFile = {}, bool remplacer = false,
-                              const ZipWorkRunner& executer = {});
+ZipResult ArchiveUser(UsersFolder& users, const QString& name, const ZipFileEvent& onFile = {},
+                      bool remplacer = false, const ZipWorkRunner& executer = {});
 
 // Extracts the archive into the user folder of that name (created when missing). Throws
 // KeoError when the archive is refused or cannot be written: the user folder is then left as
 // it was. False when stopped from the event.
-bool RegenererUtilisateur(UsersFolder& users, const QString& zipPath, const QString& name,
-                          const ZipFileEvent& onFile = {}, const ZipWorkRunner& executer = {});
+bool RestoreUser(UsersFolder& users, const QString& zipPath, const QString& name,
+                 const ZipFileEvent& onFile = {}, const ZipWorkRunner& executer = {});
 
 // Whether an archive can be restored, read through without writing anything: throws KeoError
-// as RegenererUtilisateur would. For callers that empty a folder before restoring it.
-void VerifierArchive(UsersFolder& users, const QString& zipPath);
+// as RestoreUser would. For callers that empty a folder before restoring it.
+void CheckArchive(UsersFolder& users, const QString& zipPath);
 
 // The texts of the progress windows. Paths are shown with backslashes.
 namespace archivetexts {
@@ -39,8 +38,8 @@ inline const QString kTitreRegeneration = QStringLiteral("Regénération d'un ut
 inline const QString kPreparation = QStringLiteral("Préparation de l'archivage ...");
 // "Archivage en cours de : " + name, for both windows.
 QString enCours(const QString& name);
-QString archivageDe(const QString& fileName);
-QString extractionDe(const QString& entryName);
+QString archivingOf(const QString& fileName);
+QString extractionOf(const QString& entryName);
 } // namespace archivetexts
 
 } // namespace keo

@@ -20,20 +20,20 @@ namespace {
 const QString kProcedure = QStringLiteral("CommandZip_Click");
 
 // The window goes away however the run ends.
-class FinDeProgression
+class ProgressEndGuard
 {
 public:
-    explicit FinDeProgression(const ProgressionArchive* progression) : m_progression(progression) {}
-    ~FinDeProgression()
+    explicit ProgressEndGuard(const ArchiveProgress* progression) : m_progression(progression) {}
+    ~ProgressEndGuard()
     {
         if (m_progression && m_progression->fin)
             m_progression->fin();
     }
-    FinDeProgression(const FinDeProgression&) = delete;
-    FinDeProgression& operator=(const FinDeProgression&) = delete;
+    ProgressEndGuard(const ProgressEndGuard&) = delete;
+    ProgressEndGuard& operator=(const ProgressEndGuard&) = delete;
 
 private:
-    const ProgressionArchive* m_progression;
+    const ArchiveProgress* m_progression;
 };
 
 // With deletion chosen, a member of groups is asked about; the others need no question.
@@ -115,7 +115,7 @@ bool confirmArchiving(UsersFolder& users, bool avecSuppression, const QString& s
 
 // As the deletion button does: a group leaves Groupes.txt with its folder.
 void deleteArchivedUser(UsersFolder& users, const QString& name, const QString& folder,
-                        ResultatOperation& result)
+                        OperationResult& result)
 {
     const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
     const User& user = *member;
@@ -125,17 +125,16 @@ void deleteArchivedUser(UsersFolder& users, const QString& name, const QString& 
     }
     const QFileInfo left(folder);
     if (left.exists() || left.isSymLink())
-        adminops::supprimerDossier(folder);
+        adminops::deleteFolder(folder);
 }
 
 // Archives one user of the selection, then deletes him when asked to and his archive is
 // complete; false when he stays.
 bool archiveUser(UsersFolder& users, const QString& name, bool avecSuppression,
-                 const ProgressionArchive* progression, const QString& titre,
-                 ResultatOperation& result)
+                 const ArchiveProgress* progression, const QString& titre, OperationResult& result)
 {
-    if (!adminops::dossierDansLesUtilisateurs(users, name)) {
-        adminops::refuserNom(users, name, titre);
+    if (!adminops::isInUsersFolder(users, name)) {
+        adminops::refuseName(users, name, titre);
         return false;
     }
     bool supprimer = avecSuppression && confirmerSuppression(users, name);
@@ -151,7 +150,7 @@ bool archiveUser(UsersFolder& users, const QString& name, bool avecSuppression,
         return false;
     supprimer = supprimer && confirmerFichiersNonArchives(users, name, folder);
     // A run that made no archive (reported by the error handler) keeps the user.
-    if (ArchiverAvecProgression(users, name, progression, remplacer) != ZipResult::Done)
+    if (ArchiveWithProgress(users, name, progression, remplacer) != ZipResult::Done)
         return false;
     result.traites << name;
     if (!supprimer || !archiveComplete(users, name, folder, zipPath))
@@ -162,22 +161,21 @@ bool archiveUser(UsersFolder& users, const QString& name, bool avecSuppression,
 
 } // namespace
 
-ZipResult ArchiverAvecProgression(UsersFolder& users, const QString& name,
-                                  const ProgressionArchive* progression, bool remplacer)
+ZipResult ArchiveWithProgress(UsersFolder& users, const QString& name,
+                              const ArchiveProgress* progression, bool remplacer)
 {
     if (progression && progression->debut)
         progression->debut(name);
-    FinDeProgression fin(progression);
-    return ArchiverUtilisateur(users, name, progression ? progression->fichier : ZipFileEvent(),
-                               remplacer, progression ? progression->executer : ZipWorkRunner());
+    ProgressEndGuard fin(progression);
+    return ArchiveUser(users, name, progression ? progression->fichier : ZipFileEvent(), remplacer,
+                       progression ? progression->executer : ZipWorkRunner());
 }
 
-ResultatOperation ArchiverUtilisateurs(UsersFolder& users, bool avecSuppression,
-                                       const QString& selection,
-                                       const ProgressionArchive* progression)
+OperationResult ArchiveUsers(UsersFolder& users, bool avecSuppression, const QString& selection,
+                             const ArchiveProgress* progression)
 {
     Procedure proc(users.errors(), "TeacherCtl", "CommandZip_Click");
-    ResultatOperation result;
+    OperationResult result;
     const QStringList names = namesOfSelection(selection);
     if (names.isEmpty()) {
         reportNoSelection(users);
@@ -187,7 +185,7 @@ ResultatOperation ArchiverUtilisateurs(UsersFolder& users, bool avecSuppression,
         return result;
     result.confirmee = true;
 
-    if (!adminops::lireRegistreOuSignaler(users, kProcedure)) {
+    if (!adminops::readRegistryOrReport(users, kProcedure)) {
         result.interrompue = true;
         return result;
     }
@@ -200,13 +198,13 @@ ResultatOperation ArchiverUtilisateurs(UsersFolder& users, bool avecSuppression,
                 retires << name;
         }
     } catch (const KeoError& error) {
-        adminops::signalerEchec(users, kProcedure, error.number());
+        adminops::reportFailure(users, kProcedure, error.number());
         result.interrompue = true;
     }
 
-    adminops::terminerOperation(users, result, retires, kProcedure,
-                                QStringLiteral("Aucune archivage effectué."),
-                                QStringLiteral("Archivage(s) effectué(s) pour :"), titre);
+    adminops::finishOperation(users, result, retires, kProcedure,
+                              QStringLiteral("Aucune archivage effectué."),
+                              QStringLiteral("Archivage(s) effectué(s) pour :"), titre);
     return result;
 }
 

@@ -11,17 +11,15 @@ class UsersFolder;
 
 // Archives one user to his zip file in the users folder, with the progress window around
 // the run when one is given (an existing archive is updated, or replaced with `remplacer`).
-ZipResult ArchiverAvecProgression(UsersFolder& users, const QString& name,
-                                  const ProgressionArchive* progression = nullptr,
-                                  bool remplacer = false);
+ZipResult ArchiveWithProgress(UsersFolder& users, const QString& name,
+                              const ArchiveProgress* progression = nullptr, bool remplacer = false);
 
 // "Archiver": each selected name (each followed by CR LF) archived to its zip file, after the
 // confirmations; with `avecSuppression`, a user whose archive was made then leaves the
 // registry and loses his folder (a group leaves Groupes.txt too), unless the archive does not
 // hold every file of it; what the archive leaves out on purpose (hidden files, links) is
 // listed before that deletion is confirmed. Ends with the box that lists the names archived.
-ResultatOperation ArchiverUtilisateurs(UsersFolder& users, bool avecSuppression,
-                                       const QString& selection,
-                                       const ProgressionArchive* progression = nullptr);
+OperationResult ArchiveUsers(UsersFolder& users, bool avecSuppression, const QString& selection,
+                             const ArchiveProgress* progression = nullptr);
 
 } // namespace keo

@@ -46,7 +46,7 @@ bool confirmerSuppression(UsersFolder& users, const User& user)
 
 } // namespace
 
-bool msgDelete(UsersFolder& users, ModeSuppression mode, const QString& selection)
+bool msgDelete(UsersFolder& users, DeletionMode mode, const QString& selection)
 {
     if (namesOfSelection(selection).isEmpty()) {
         users.dialogs().information(QStringLiteral("Aucune suppression ne sera effectuée car") +
@@ -57,15 +57,15 @@ bool msgDelete(UsersFolder& users, ModeSuppression mode, const QString& selectio
     }
     QString text;
     switch (mode) {
-    case ModeSuppression::ListeSeulement:
+    case DeletionMode::ListeSeulement:
         text = QStringLiteral("Suppression de : ") + kCrLf + kCrLf + selection;
         break;
-    case ModeSuppression::ListeEtDonnees:
+    case DeletionMode::ListeEtDonnees:
         text = QStringLiteral("Attention !!! La suppression du dossier est") + kCrLf +
                QStringLiteral("irréversible.") + kCrLf + kCrLf +
                QStringLiteral("Suppression du nom et du dossier de : ") + kCrLf + kCrLf + selection;
         break;
-    case ModeSuppression::PagesLocales:
+    case DeletionMode::PagesLocales:
         text = QStringLiteral("Attention !!! La suppression des pages sauvegardées") + kCrLf +
                QStringLiteral("en local est irréversible.Seuls les rapports archivés") + kCrLf +
                QStringLiteral("seront conservés.") + kCrLf + kCrLf +
@@ -81,9 +81,9 @@ void DelHTML(UsersFolder& users, const QString& folder, const QString& name)
 {
     Procedure proc(users.errors(), "TeacherCtl", "DelHTML", {folder, name});
     const QString archives = folder + QStringLiteral("/archives");
-    adminops::creerDossier(archives);
+    adminops::createFolder(archives);
     const QString stamp = archives + u'/' + users.engines().StringDateTimeNow(users.clock());
-    adminops::creerDossier(stamp);
+    adminops::createFolder(stamp);
     for (const QString& suffix : {QStringLiteral(".csv"), QStringLiteral("_Histo.csv"),
                                   QStringLiteral("_Histo_S.txt"), QStringLiteral("_Histo_M.txt")}) {
         const QString file = folder + u'/' + name + suffix;
@@ -94,8 +94,8 @@ void DelHTML(UsersFolder& users, const QString& folder, const QString& name)
     const QString html = folder + QStringLiteral("/html");
     const QFileInfo htmlInfo(html);
     if (htmlInfo.exists() || htmlInfo.isSymLink()) {
-        adminops::supprimerDossier(html);
-        adminops::creerDossier(html);
+        adminops::deleteFolder(html);
+        adminops::createFolder(html);
     }
 
     User user(users);
@@ -103,16 +103,16 @@ void DelHTML(UsersFolder& users, const QString& folder, const QString& name)
     user.CreateFilesTraceAndHisto(name);
 }
 
-ResultatOperation DelUser(UsersFolder& users, ModeSuppression mode, const QString& selection)
+OperationResult DelUser(UsersFolder& users, DeletionMode mode, const QString& selection)
 {
     Procedure proc(users.errors(), "TeacherCtl", "DelUser");
-    ResultatOperation result;
+    OperationResult result;
     if (!msgDelete(users, mode, selection))
         return result;
     result.confirmee = true;
 
     // A registry that cannot be read is not rewritten: nothing is deleted.
-    if (!adminops::lireRegistreOuSignaler(users, QStringLiteral("DelUser"))) {
+    if (!adminops::readRegistryOrReport(users, QStringLiteral("DelUser"))) {
         result.interrompue = true;
         return result;
     }
@@ -121,9 +121,8 @@ ResultatOperation DelUser(UsersFolder& users, ModeSuppression mode, const QStrin
     try {
         for (const QString& name : namesOfSelection(selection)) {
             // Names that only leave the registry touch no folder.
-            if (mode != ModeSuppression::ListeSeulement &&
-                !adminops::dossierDansLesUtilisateurs(users, name)) {
-                adminops::refuserNom(users, name, kTitre);
+            if (mode != DeletionMode::ListeSeulement && !adminops::isInUsersFolder(users, name)) {
+                adminops::refuseName(users, name, kTitre);
                 continue;
             }
             const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
@@ -137,26 +136,26 @@ ResultatOperation DelUser(UsersFolder& users, ModeSuppression mode, const QStrin
             const QString folder = users.path() + u'/' + name;
             const QFileInfo folderInfo(folder);
             const bool present = folderInfo.exists() || folderInfo.isSymLink();
-            if (mode == ModeSuppression::ListeEtDonnees && present)
-                adminops::supprimerDossier(folder);
+            if (mode == DeletionMode::ListeEtDonnees && present)
+                adminops::deleteFolder(folder);
             // A group's folder has gone with the group: nothing is left to empty.
-            else if (mode == ModeSuppression::PagesLocales && folderInfo.isDir())
+            else if (mode == DeletionMode::PagesLocales && folderInfo.isDir())
                 DelHTML(users, folder, name);
             // The line leaves the registry once the name is dealt with, so that a failure
             // leaves it registered. A deleted group leaves it whatever the mode.
-            if (mode != ModeSuppression::PagesLocales || user.estunGroupe)
+            if (mode != DeletionMode::PagesLocales || user.estunGroupe)
                 retires << name;
             result.traites << name;
         }
     } catch (const KeoError& error) {
-        adminops::signalerEchec(users, QStringLiteral("DelUser"), error.number());
+        adminops::reportFailure(users, QStringLiteral("DelUser"), error.number());
         result.interrompue = true;
     }
 
     // The names dealt with before a failure leave the registry all the same.
-    adminops::terminerOperation(users, result, retires, QStringLiteral("DelUser"),
-                                QStringLiteral("Aucune suppression effectuée."),
-                                QStringLiteral("Suppression(s) effectuée(s) pour :"), kTitre);
+    adminops::finishOperation(users, result, retires, QStringLiteral("DelUser"),
+                              QStringLiteral("Aucune suppression effectuée."),
+                              QStringLiteral("Suppression(s) effectuée(s) pour :"), kTitre);
     return result;
 }
 

@@ -9,7 +9,7 @@ namespace keo {
 class UsersFolder;
 
 // The three deletion boxes of the panel.
-enum class ModeSuppression {
+enum class DeletionMode {
     ListeEtDonnees, // "De la liste des inscrits et de toutes les données "
     ListeSeulement, // "De la liste des inscrits sans supprimer les données"
     PagesLocales,   // "Uniquement des pages copiées localement"
@@ -17,7 +17,7 @@ enum class ModeSuppression {
 
 // The confirmation of a deletion of the selected names (each followed by CR LF). True on
 // Yes; an empty selection is told and gives false.
-bool msgDelete(UsersFolder& users, ModeSuppression mode, const QString& selection);
+bool msgDelete(UsersFolder& users, DeletionMode mode, const QString& selection);
 
 // Deletes the local page copies of a user: copies of his trace, history, marks and deletions
 // files kept in archives/<stamp>, his html folder emptied (the notes go with it, the archived
@@ -27,6 +27,6 @@ void DelHTML(UsersFolder& users, const QString& folder, const QString& name);
 
 // "Supprimer": the selected names (each followed by CR LF) after the confirmations, then the
 // closing box that lists them.
-ResultatOperation DelUser(UsersFolder& users, ModeSuppression mode, const QString& selection);
+OperationResult DelUser(UsersFolder& users, DeletionMode mode, const QString& selection);
 
 } // namespace keo

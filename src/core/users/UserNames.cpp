@@ -42,7 +42,7 @@ void refuserCaracteres(UsersFolder& users)
 
 } // namespace
 
-bool nomEcrivable(const QString& name)
+bool isWritableName(const QString& name)
 {
     if (name == QStringLiteral(".") || name == QStringLiteral(".."))
         return false;
@@ -67,9 +67,9 @@ bool nomEcrivable(const QString& name)
     return fitsWindows1252(name);
 }
 
-bool NomSelonLesRegles(UsersFolder& users, const QString& name, const QString& title)
+bool NameFollowsRules(UsersFolder& users, const QString& name, const QString& title)
 {
-    if (!nomEcrivable(name)) {
+    if (!isWritableName(name)) {
         refuserCaracteres(users);
         return false;
     }
@@ -114,7 +114,7 @@ QString ReturnValideNameUser(UsersFolder& users, const QString& candidateIn,
     if (candidate == QStringLiteral("_"))
         return QString();
 
-    if (!nomEcrivable(candidate)) {
+    if (!isWritableName(candidate)) {
         refuserCaracteres(users);
         return QString();
     }
@@ -165,7 +165,7 @@ QString NewUser(UsersFolder& users, Users& registry, const QStringList& listed,
     if (complete)
         registry.AddUserName(name);
     if (!complete || !registry.names().contains(name)) {
-        proc.step(5, [&] { adminops::supprimerDossier(user.SavePath()); });
+        proc.step(5, [&] { adminops::deleteFolder(user.SavePath()); });
         return QString();
     }
     return name;

@@ -17,11 +17,11 @@ QString ReturnValideNameUser(UsersFolder& users, const QString& candidate,
 
 // Whether the files can hold the name: none of the forbidden characters, no control
 // character or line end, every character one that Windows-1252 writes; neither "." nor "..".
-bool nomEcrivable(const QString& name);
+bool isWritableName(const QString& name);
 
 // Whether a name taken as it stands (a file name, a word of the command line) could have been
 // given by registration: writable, 1 to 14 characters, no space. Refused with a message.
-bool NomSelonLesRegles(UsersFolder& users, const QString& name, const QString& title = QString());
+bool NameFollowsRules(UsersFolder& users, const QString& name, const QString& title = QString());
 
 // Registers a new user: a valid name, not listed, without a folder; the folder and its files
 // are created before the registry line is written. Returns the name, or empty when refused.

@@ -1,7 +1,7 @@
 #include "UserRegeneration.h"
 
+#include "ArchiveBelongsToUser.h"
 #include "UserArchive.h"
-#include "UserArchiveOwner.h"
 #include "cUnzip.h"
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
@@ -112,13 +112,13 @@ void undoInterruptedRestore(const QDir& listing, const QString& folder, const QS
     const QFileInfo existing(folder);
     if (!ancien.isEmpty() && listing.exists(ancien)) {
         if (existing.exists() || existing.isSymLink())
-            adminops::supprimerDossier(folder);
+            adminops::deleteFolder(folder);
         errno = 0;
         if (!QDir().rename(listing.filePath(ancien), folder))
             throw KeoError::fromErrno(errno ? errno : EACCES, listing.filePath(ancien));
         undone = true;
     } else if (nouveau && (existing.exists() || existing.isSymLink())) {
-        adminops::supprimerDossier(folder);
+        adminops::deleteFolder(folder);
         undone = true;
     } else if (journalPresent) {
         undone = true;
@@ -129,7 +129,7 @@ void removeLeftovers(const QDir& listing, const QStringList& entries, const QStr
 {
     for (const QString& entry : entries) {
         if (listing.exists(entry))
-            adminops::supprimerDossier(listing.filePath(entry));
+            adminops::deleteFolder(listing.filePath(entry));
     }
     notesfiles::removeFileIfAny(journal);
 }
@@ -174,7 +174,7 @@ void putFormerFolderBack(const QString& folder, const QString& deCote, const QSt
 {
     if (!deCote.isEmpty()) {
         try {
-            adminops::supprimerDossier(folder);
+            adminops::deleteFolder(folder);
         } catch (const KeoError&) {
             // The rename below then fails too: the journal stays, and the next restore
             // or opening of the user undoes the rest.
@@ -192,35 +192,34 @@ void setFormerFolderAside(UsersFolder& users, const QString& name, bool inscrit,
 {
     const QFileInfo existing(folder);
     const bool existait = existing.exists() || existing.isSymLink();
-    if (inscrit && existait)
-        deCote = placeLibre(users, name, kAncien);
+    const QString place = inscrit && existait ? placeLibre(users, name, kAncien) : QString();
     textfile::writeWhole(journal,
-                         textfile::joinLines({QFileInfo(deCote).fileName(),
+                         textfile::joinLines({QFileInfo(place).fileName(),
                                               existait ? QStringLiteral("existant") : kNouveau}));
-    if (!deCote.isEmpty()) {
-        if (!QDir().rename(folder, deCote)) {
-            const QString place = deCote;
-            deCote.clear();
+    if (!place.isEmpty()) {
+        if (!QDir().rename(folder, place))
             throw KeoError(ErrorNumber::PathFileAccess,
                            errorDescription(ErrorNumber::PathFileAccess) + QStringLiteral(" : ") +
                                folder + QStringLiteral(" -> ") + place);
-        }
-        adminops::creerDossier(folder);
-        adminops::creerDossier(folder + QStringLiteral("/html"));
+        // Only a folder really set aside is put back: before that, the user's own folder is
+        // still in its place and must not be emptied.
+        deCote = place;
+        adminops::createFolder(folder);
+        adminops::createFolder(folder + QStringLiteral("/html"));
     }
 }
 
 // The progress window closes however the extraction ends.
 bool extractWithProgress(UsersFolder& users, const QString& zipPath, const QString& name,
-                         const ProgressionArchive* progression)
+                         const ArchiveProgress* progression)
 {
     if (progression && progression->debut)
         progression->debut(name);
     bool restored = false;
     try {
-        restored = RegenererUtilisateur(users, zipPath, name,
-                                        progression ? progression->fichier : ZipFileEvent(),
-                                        progression ? progression->executer : ZipWorkRunner());
+        restored =
+            RestoreUser(users, zipPath, name, progression ? progression->fichier : ZipFileEvent(),
+                        progression ? progression->executer : ZipWorkRunner());
     } catch (...) {
         if (progression && progression->fin)
             progression->fin();
@@ -245,7 +244,7 @@ void discardFormerFolder(Procedure& proc, UsersFolder& users, const QString& nam
             throw KeoError(ErrorNumber::PathFileAccess,
                            errorDescription(ErrorNumber::PathFileAccess) + QStringLiteral(" : ") +
                                deCote);
-        adminops::supprimerDossier(sortant);
+        adminops::deleteFolder(sortant);
     });
 }
 
@@ -262,7 +261,7 @@ void announceRegeneration(UsersFolder& users, const QString& name, bool inscrit)
 bool RetablirRegenerationInterrompue(UsersFolder& users, const QString& name)
 {
     Procedure proc(users.errors(), "TeacherCtl", "RetablirRegenerationInterrompue", {name});
-    if (!adminops::dossierDansLesUtilisateurs(users, name))
+    if (!adminops::isInUsersFolder(users, name))
         return false;
     const QDir listing(users.path());
     const QString prefix = prefixeCache(name);
@@ -296,8 +295,8 @@ bool RetablirRegenerationInterrompue(UsersFolder& users, const QString& name)
     return undone;
 }
 
-QString RegenererDepuisFichierZip(UsersFolder& users, const QString& zipPath,
-                                  const ProgressionArchive* progression)
+QString RestoreFromZipFile(UsersFolder& users, const QString& zipPath,
+                           const ArchiveProgress* progression)
 {
     Procedure proc(users.errors(), "TeacherCtl", "CommandFichierZip_Click", {zipPath});
     if (zipPath.isEmpty())
@@ -306,9 +305,9 @@ QString RegenererDepuisFichierZip(UsersFolder& users, const QString& zipPath,
     // The user is named after the file, up to its last dot.
     const PartiesURL parts = parseURL(QDir::cleanPath(QFileInfo(zipPath).absoluteFilePath()));
     QString name = parts.Fichier;
-    if (!ArchiveDeCetUtilisateur(users, zipPath, name))
+    if (!ArchiveBelongsToUser(users, zipPath, name))
         return QString();
-    if (!adminops::dossierDansLesUtilisateurs(users, name))
+    if (!adminops::isInUsersFolder(users, name))
         return echec(users, KeoError(ErrorNumber::InvalidArgument,
                                      errorDescription(ErrorNumber::InvalidArgument) +
                                          QStringLiteral(" : ") + name));
@@ -335,7 +334,7 @@ QString RegenererDepuisFichierZip(UsersFolder& users, const QString& zipPath,
             putFormerFolderBack(folder, deCote, journal);
             return QString();
         }
-        adminops::creerDossier(folder + QStringLiteral("/html"));
+        adminops::createFolder(folder + QStringLiteral("/html"));
     } catch (const KeoError& error) {
         putFormerFolderBack(folder, deCote, journal);
         return echec(users, error);

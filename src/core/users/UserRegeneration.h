@@ -14,8 +14,8 @@ class UsersFolder;
 // registered once his folder is restored. An archive whose files do not fit in the free space
 // of the users folder is refused before anything is written. Returns the name of the restored user,
 // empty when nothing was restored; an empty path (the chooser cancelled) does nothing.
-QString RegenererDepuisFichierZip(UsersFolder& users, const QString& zipPath,
-                                  const ProgressionArchive* progression = nullptr);
+QString RestoreFromZipFile(UsersFolder& users, const QString& zipPath,
+                           const ArchiveProgress* progression = nullptr);
 
 // A restore of that user interrupted midway (the program killed, the machine stopped) is
 // undone: his former folder is put back, or the folder restored in part is removed, with a

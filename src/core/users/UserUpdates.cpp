@@ -11,19 +11,17 @@
 namespace keo {
 namespace {
 
-bool reconstruit(ResultatMiseAJour resultat)
+bool reconstruit(UpdateResult resultat)
 {
-    return resultat == ResultatMiseAJour::Effectuee ||
-           resultat == ResultatMiseAJour::EffectueeSansNoms;
+    return resultat == UpdateResult::Effectuee || resultat == UpdateResult::EffectueeSansNoms;
 }
 
 } // namespace
 
-ResultatOperation MettreAJourUtilisateurs(UsersFolder& users, ModeMiseAJour mode,
-                                          const QString& selection)
+OperationResult UpdateUsers(UsersFolder& users, UpdateMode mode, const QString& selection)
 {
     Procedure proc(users.errors(), "TeacherCtl", "CommandMaj_Click");
-    ResultatOperation result;
+    OperationResult result;
     const QStringList names = namesOfSelection(selection);
     if (names.isEmpty()) {
         users.dialogs().information(QStringLiteral("Action impossible car ...") + kCrLf +
@@ -46,8 +44,8 @@ ResultatOperation MettreAJourUtilisateurs(UsersFolder& users, ModeMiseAJour mode
             work.step(QStringLiteral("Mise à jour de : ") + name, static_cast<int>(i),
                       static_cast<int>(names.size()));
             // The update moves files about in the user folder: never outside the users folder.
-            if (!adminops::dossierDansLesUtilisateurs(users, name)) {
-                adminops::refuserNom(users, name, titre);
+            if (!adminops::isInUsersFolder(users, name)) {
+                adminops::refuseName(users, name, titre);
                 continue;
             }
             const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
@@ -57,7 +55,7 @@ ResultatOperation MettreAJourUtilisateurs(UsersFolder& users, ModeMiseAJour mode
                                         user.strGroupeName))
                 continue;
             // A name is listed only when its files were rewritten.
-            if (mode == ModeMiseAJour::FichiersTracesEtHistorique) {
+            if (mode == UpdateMode::FichiersTracesEtHistorique) {
                 if (MajTraces(users, user)) {
                     result.traites << name;
                     MiseAJourFichierHisto(users, user);

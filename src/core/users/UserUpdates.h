@@ -9,7 +9,7 @@ namespace keo {
 class UsersFolder;
 
 // The two boxes of the "Mises à jour" tab, which run the same procedure.
-enum class ModeMiseAJour {
+enum class UpdateMode {
     FichiersTracesEtHistorique, // "Fichiers traces et historique": the version update
     APartirDesTraces,           // "à partir des traces": the history rebuilt from the trace
 };
@@ -21,7 +21,6 @@ enum class ModeMiseAJour {
 // The version update is meant for trace files of an earlier version, which the file check
 // refuses: it runs without that check, and tells itself when a trace is already current.
 // The rebuild runs for users whose trace and history files pass the check.
-ResultatOperation MettreAJourUtilisateurs(UsersFolder& users, ModeMiseAJour mode,
-                                          const QString& selection);
+OperationResult UpdateUsers(UsersFolder& users, UpdateMode mode, const QString& selection);
 
 } // namespace keo

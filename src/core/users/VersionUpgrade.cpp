@@ -62,14 +62,13 @@ void moveEntries(const QString& from, const QString& to, QDir::Filters filters,
 
 // Whether the trace is one of this user's from an earlier version; the teacher is told when
 // it is not. Throws KeoError when it cannot be read.
-bool traceToUpgrade(UsersFolder& users, const User& user, const QString& trace,
-                    ResultatMiseAJour& fin)
+bool traceToUpgrade(UsersFolder& users, const User& user, const QString& trace, UpdateResult& fin)
 {
     if (firstLine(trace) == kCurrentVersion) {
         users.dialogs().information(QStringLiteral(" Mise à jour inutile ...") + kCrLf + kCrLf +
                                     QStringLiteral("Le fichier des TRACES correspond déjà à "
                                                    "la version actuelle"));
-        fin = ResultatMiseAJour::Inutile;
+        fin = UpdateResult::Inutile;
         return false;
     }
     if (!traceAnterieureDe(trace, user.Name)) {
@@ -78,20 +77,20 @@ bool traceToUpgrade(UsersFolder& users, const User& user, const QString& trace,
                                     user.Name + QStringLiteral(" :") + kCrLf + trace + kCrLf +
                                     QStringLiteral("Il n'est pas mis à jour."),
                                 kTitreMiseAJour, DialogIcon::Warning);
-        fin = ResultatMiseAJour::Echec;
+        fin = UpdateResult::Echec;
         return false;
     }
     return true;
 }
 
 // An earlier backup goes only when the teacher agrees; false when he does not.
-bool removeEarlierBackup(UsersFolder& users, const QString& backup, ResultatMiseAJour& fin)
+bool removeEarlierBackup(UsersFolder& users, const QString& backup, UpdateResult& fin)
 {
     if (!QFileInfo::exists(backup))
         return true;
     if (!ReponseOui(users, QStringLiteral("TRACES"))) {
         users.dialogs().information(QStringLiteral("Mise à jour non effectuée."), kTitreMiseAJour);
-        fin = ResultatMiseAJour::NonEffectuee;
+        fin = UpdateResult::NonEffectuee;
         return false;
     }
     if (!QFile::remove(backup))
@@ -174,11 +173,11 @@ bool ReponseOui(UsersFolder& users, const QString& kind)
                                     DialogButtons::YesNo, DialogAnswer::No}) == DialogAnswer::Yes;
 }
 
-bool MajTraces(UsersFolder& users, User& user, ResultatMiseAJour* resultat)
+bool MajTraces(UsersFolder& users, User& user, UpdateResult* resultat)
 {
     Procedure proc(users.errors(), "User", "MajTraces");
-    ResultatMiseAJour ignore;
-    ResultatMiseAJour& fin = resultat ? *resultat : ignore;
+    UpdateResult ignore;
+    UpdateResult& fin = resultat ? *resultat : ignore;
     const QString trace = user.FileTraceName();
     const QString backup = user.FileTraceNameAncien();
     bool moved = false;
@@ -194,7 +193,7 @@ bool MajTraces(UsersFolder& users, User& user, ResultatMiseAJour* resultat)
 
         users.dialogs().information(QStringLiteral("Le fichier des TRACES a été mis à jour :") +
                                     kCrLf + trace);
-        fin = ResultatMiseAJour::Effectuee;
+        fin = UpdateResult::Effectuee;
         return true;
     } catch (const KeoError&) {
         users.dialogs().warning(
@@ -205,7 +204,7 @@ bool MajTraces(UsersFolder& users, User& user, ResultatMiseAJour* resultat)
                 QFile::remove(trace);
             QFile::rename(backup, trace);
         }
-        fin = ResultatMiseAJour::Echec;
+        fin = UpdateResult::Echec;
         return false;
     }
 }

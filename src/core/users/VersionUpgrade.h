@@ -20,7 +20,7 @@ bool Convertir_V42_Vers_V43(UsersFolder& users, User& user);
 bool ModifierVersionDansFichier(UsersFolder& users, const QString& file, const QString& backup);
 
 // How an update or a rebuild ended.
-enum class ResultatMiseAJour {
+enum class UpdateResult {
     Effectuee,         // the file was rewritten
     EffectueeSansNoms, // the history was rebuilt, but its local copy names were not recovered
     Inutile,           // the file was already current
@@ -33,16 +33,16 @@ bool ReponseOui(UsersFolder& users, const QString& kind);
 
 // Updates a trace file of an earlier version and moves the page copies lying in the user
 // folder into its html folder. True when the trace file was updated.
-bool MajTraces(UsersFolder& users, User& user, ResultatMiseAJour* resultat = nullptr);
+bool MajTraces(UsersFolder& users, User& user, UpdateResult* resultat = nullptr);
 
 // Rebuilds the user's history file from his trace file, taking the local copy names back from
 // the previous history when there is one; the previous history becomes the backup only when
 // the new one is complete. `user` is the open user, freshly opened:
 // his history holds no line yet.
-ResultatMiseAJour MiseAJourFichierHisto(UsersFolder& users, User& user);
+UpdateResult MiseAJourFichierHisto(UsersFolder& users, User& user);
 
 // Where a rebuild writes the new history until it is complete, beside the history file.
-QString fichierHistoEnConstruction(const User& user);
+QString rebuildingHistoFile(const User& user);
 
 // Gives the lines of the rebuilt history the local copy names of the same lines in the
 // history backup, and rewrites the history file. False when an error was reported.
@@ -50,7 +50,7 @@ bool AjoutNomFichierHTMLLocal(UsersFolder& users, User& user);
 
 // Where the matching of the rebuilt history against the former one stands: both histories
 // come in the order of the trace, so it only moves forward.
-struct CurseurHistoAncien
+struct OldHistoCursor
 {
     int courant = 0;
     int derniere = 0; // the position of the last match
@@ -59,7 +59,7 @@ struct CurseurHistoAncien
 // The local copy name of the first site or engine line of `ancien`, from the cursor on,
 // with that day, time and address; empty when there is none, the cursor then going back to
 // the last match. Position 1 starts a new run.
-QString ExtraireURLHistoAncien(const Histo& ancien, CurseurHistoAncien& curseur, int position,
+QString ExtraireURLHistoAncien(const Histo& ancien, OldHistoCursor& curseur, int position,
                                const QString& jour, const QString& heure, const QString& url);
 
 } // namespace keo

@@ -65,12 +65,13 @@ void BrowserPage::takeSaveDownload(QWebEngineDownloadRequest* request)
             return;
         }
         // The files the page's style names, while the page is still there.
-        PageResources::collect(this, [this, serial](std::shared_ptr<const RessourcesStyle> style) {
-            if (!m_builder || m_saveSerial != serial)
-                return;
-            m_builder->setStyle(std::move(style));
-            endSave(true);
-        });
+        PageResources::collect(this,
+                               [this, serial](std::shared_ptr<const FetchedStyleResources> style) {
+                                   if (!m_builder || m_saveSerial != serial)
+                                       return;
+                                   m_builder->setStyle(std::move(style));
+                                   endSave(true);
+                               });
     });
     request->accept();
 }

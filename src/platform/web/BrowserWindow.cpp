@@ -81,7 +81,7 @@ BrowserWindow::BrowserWindow(QWidget* parent)
 
     connectButtons(buttons.back, buttons.forward, buttons.reload, buttons.stop, buttons.home);
     connectPage(buttons.stop);
-    menuContextuelFrancais(m_view);
+    frenchContextMenu(m_view);
     buildLayout();
     resize(1000, 720);
 }
@@ -216,7 +216,7 @@ void BrowserWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void AjouteFenetreAFermer(BrowserWindow* window)
+void AddWindowToClose(BrowserWindow* window)
 {
     if (window)
         windowsToClose().append(window);

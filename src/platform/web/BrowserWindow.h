@@ -74,7 +74,7 @@ private:
 };
 
 // The windows the navigation bar leaves open when it closes, to close all at once.
-void AjouteFenetreAFermer(BrowserWindow* window);
+void AddWindowToClose(BrowserWindow* window);
 // Posts a close request to every window of the list, then empties it.
 void FermerFenetresIE();
 

@@ -32,7 +32,7 @@ const std::pair<Action, const char*> kTextes[] = {
 
 } // namespace
 
-void menuContextuelFrancais(QWebEngineView* view)
+void frenchContextMenu(QWebEngineView* view)
 {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, view, [view](const QPoint& at) {

@@ -26,7 +26,7 @@ QString cle(const QString& address)
 void PageResources::collect(QWebEnginePage* page, Done done)
 {
     if (!page) {
-        done(std::make_shared<RessourcesStyle>());
+        done(std::make_shared<FetchedStyleResources>());
         return;
     }
     (new PageResources(page, std::move(done)))->start();
@@ -65,7 +65,7 @@ void PageResources::start()
 
 void PageResources::onDocuments(const QVariant& result)
 {
-    AdressesStyle adresses;
+    StyleAddresses adresses;
     for (const QVariant& document : result.toList()) {
         const QVariantMap entry = document.toMap();
         const QUrl base(entry.value(QStringLiteral("base")).toString());
@@ -88,7 +88,7 @@ void PageResources::fetch(const QStringList& feuilles, const QStringList& fichie
         for (const QString& url : *liste) {
             if (m_ressources->contains(url))
                 continue;
-            RessourceStyle pending;
+            StyleResource pending;
             pending.feuille = liste == &feuilles;
             m_ressources->insert(url, pending);
             urls.append(url);
@@ -127,7 +127,7 @@ void PageResources::onFetched(const QVariant& result)
         m_poll.start();
         return;
     }
-    AdressesStyle suivantes;
+    StyleAddresses suivantes;
     for (const QVariant& item : result.toList()) {
         const QVariantMap answer = item.toMap();
         const QString url = answer.value(QStringLiteral("url")).toString();
@@ -137,7 +137,7 @@ void PageResources::onFetched(const QVariant& result)
         found->contenu = QByteArray::fromBase64(answer.value(QStringLiteral("data")).toByteArray());
         found->obtenue = true;
         if (found->feuille)
-            suivantes.ajoute(texteFeuille(found->contenu), QUrl(url));
+            suivantes.ajoute(sheetText(found->contenu), QUrl(url));
     }
     fetch(suivantes.feuilles, suivantes.fichiers);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/capture/StyleResources.h"
+#include "core/capture/StyleCopy.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,7 +22,7 @@ class PageResources : public QObject
     Q_OBJECT
 
 public:
-    using Done = std::function<void(std::shared_ptr<const RessourcesStyle>)>;
+    using Done = std::function<void(std::shared_ptr<const FetchedStyleResources>)>;
 
     // `done` is called once, unless the page is gone by then.
     static void collect(QWebEnginePage* page, Done done);
@@ -38,7 +38,7 @@ private:
 
     QPointer<QWebEnginePage> m_page;
     Done m_done;
-    std::shared_ptr<RessourcesStyle> m_ressources = std::make_shared<RessourcesStyle>();
+    std::shared_ptr<FetchedStyleResources> m_ressources = std::make_shared<FetchedStyleResources>();
     QString m_script;
     int m_round = 0;
     bool m_finished = false;

@@ -23,7 +23,7 @@ QString PageSnapshot::fileFor(const QString& framePath) const
     for (const QString& step : framePath.split(u'/')) {
         bool number = false;
         const int index = step.toInt(&number);
-        const QString src = SourcesDesFenetres(readSaved(file)).value(index);
+        const QString src = FrameAndIframeSources(readSaved(file)).value(index);
         if (!number || src.isEmpty() || src.contains(QLatin1String("://")))
             return QString();
         file = QDir::cleanPath(QFileInfo(file).dir().filePath(src));
@@ -39,13 +39,13 @@ QString PageSnapshot::readSaved(const QString& file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return QString();
-    return DecodePageEnregistree(in.readAll());
+    return DecodeSavedPage(in.readAll());
 }
 
 QString PageSnapshot::savedFrom(const QString& text)
 {
     // The mark stands at the head of the file.
-    const QString address = AdresseEnregistree(text.left(4096).toUtf8());
+    const QString address = SavedFromAddress(text.left(4096).toUtf8());
     // Frames are marked with this instead of their address.
     return address == QLatin1String("about:internet") ? QString() : address;
 }

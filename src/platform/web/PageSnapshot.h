@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/capture/StyleResources.h"
+#include "core/capture/StyleCopy.h"
 
 #include <QHash>
 #include <QString>
@@ -19,7 +19,7 @@ struct PageSnapshot
     QString resourcesFolder; // its resources and its frames' documents
     std::shared_ptr<QTemporaryDir> folder;
     // The files its style names, fetched for the copies of its documents.
-    std::shared_ptr<const RessourcesStyle> style;
+    std::shared_ptr<const FetchedStyleResources> style;
 
     // The HTML file saved for the document of that frame path ("" for the page, "1/0" for the
     // first frame of the second frame): each saved document names its frames' files in
@@ -39,12 +39,15 @@ public:
     bool valid() const;
     QString target() const;
     std::shared_ptr<const PageSnapshot> finish(bool completed);
-    void setStyle(std::shared_ptr<const RessourcesStyle> style) { m_style = std::move(style); }
+    void setStyle(std::shared_ptr<const FetchedStyleResources> style)
+    {
+        m_style = std::move(style);
+    }
 
 private:
     std::shared_ptr<QTemporaryDir> m_folder;
     QString m_pageUrl;
-    std::shared_ptr<const RessourcesStyle> m_style;
+    std::shared_ptr<const FetchedStyleResources> m_style;
 };
 
 } // namespace keo

@@ -6,7 +6,7 @@
 
 namespace keo {
 
-void centrerSurEcran(QWidget& window)
+void centreOnScreen(QWidget& window)
 {
     const QScreen* screen = window.screen();
     if (!screen)

@@ -6,6 +6,6 @@ namespace keo {
 
 // Puts a window in the middle of the screen's free area (the bar docked at the top excluded),
 // at its present size.
-void centrerSurEcran(QWidget& window);
+void centreOnScreen(QWidget& window);
 
 } // namespace keo

@@ -1,6 +1,6 @@
 #include "Download.h"
 
-#include "DownloadStyle.h"
+#include "CopyDocumentStyle.h"
 #include "core/base/AppSettings.h"
 #include "core/base/ErrorHandler.h"
 #include "core/base/ProgramFolder.h"
@@ -10,7 +10,7 @@
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceRecorder.h"
 #include "core/history/HistoryAnalyser.h"
-#include "core/history/PageInutile.h"
+#include "core/history/IsIgnoredPage.h"
 #include "core/shell/UserSession.h"
 #include "core/users/User.h"
 #include "platform/web/BrowserPage.h"
@@ -24,7 +24,7 @@ namespace keo {
 
 namespace {
 
-struct CopieDemandee
+struct RequestedCopy
 {
     QString adresse; // normalised
     QString chemin;  // the copy's file
@@ -62,7 +62,7 @@ void copieImage(const QString& from, const QString& to)
         out.remove();
 }
 
-void ecrit(ErrorHandler& errors, UserSession& session, const CopieDemandee& demande,
+void ecrit(ErrorHandler& errors, UserSession& session, const RequestedCopy& demande,
            const PageSnapshot& snapshot)
 {
     // The user may have changed, or the copy been written by an earlier save, meanwhile.
@@ -87,12 +87,12 @@ void ecrit(ErrorHandler& errors, UserSession& session, const CopieDemandee& dema
         if (!estPageHtml(name))
             files.append(name);
 
-    const QString base = BaseCopie(demande.chemin);
+    const QString base = CopyBase(demande.chemin);
     const QString imgFolder = QFileInfo(base).fileName() + QStringLiteral(".img");
     QStringList used;
-    QString text = SansMarqueEnregistrement(savedText);
-    text = RessourcesVersCopie(text, QFileInfo(snapshot.resourcesFolder).fileName(),
-                               !demande.document.isTop(), files, imgFolder, &used);
+    QString text = WithoutSavedFromMark(savedText);
+    text = RedirectResourcesToCopy(text, QFileInfo(snapshot.resourcesFolder).fileName(),
+                                   !demande.document.isTop(), files, imgFolder, &used);
     const QString target = base + QStringLiteral(".img");
     if (!used.isEmpty()) {
         QDir().mkpath(target);
@@ -100,21 +100,21 @@ void ecrit(ErrorHandler& errors, UserSession& session, const CopieDemandee& dema
         for (const QString& name : used)
             copieImage(resources.filePath(name), target + u'/' + name);
     }
-    text = CopieStyleDocument(snapshot, demande.document.url, text, target, used);
-    text = DeclareIso88591(RetireHrefBase(MajusculesBalises(text)));
+    text = CopyDocumentStyle(snapshot, demande.document.url, text, target, used);
+    text = DeclareIso88591(RemoveBaseHref(UpperCaseTagNames(text)));
 
-    DocumentCopie copie;
+    CopiedDocument copie;
     copie.Adresse = demande.adresse;
     copie.OuterHtml = elementHtml(text);
-    copie.Doctype = TypeDocument(savedText);
+    copie.Doctype = DoctypeDeclaration(savedText);
     copie.Frameset = demande.document.frameset;
-    const QStringList sources = SourcesDesCadres(copie.OuterHtml);
+    const QStringList sources = FrameSources(copie.OuterHtml);
     for (std::size_t i = 0; i < demande.cadres.size(); ++i)
         copie.Cadres.push_back({demande.cadres[i].url, sources.value(qsizetype(i))});
     const QString folder = session.CurrentUser->SavePathHtml();
-    EcrireCopie(
-        errors, demande.chemin,
-        EntitesHorsWindows1252(TexteCopie(errors, session.Analyser().copyNames(), copie, folder)));
+    WriteCopy(errors, demande.chemin,
+              EscapeOutsideWindows1252(
+                  CopyFileText(errors, session.Analyser().copyNames(), copie, folder)));
 }
 
 } // namespace
@@ -126,11 +126,11 @@ void WriteDocToFile(ErrorHandler& errors, const Clock& clock, const AppSettings&
     if (!settings.SavePage || !session.CurrentUser || !page)
         return;
     QString address = document.url;
-    if (address.isEmpty() || !document.isHtml() || PageInutile(address, program.path()))
+    if (address.isEmpty() || !document.isHtml() || IsIgnoredPage(address, program.path()))
         return;
     if (pub.Current_Fen_Publicite(address) || pub.New_Fen_Publicite(address))
         return;
-    address = URLNormalisee(address);
+    address = NormalizedURL(address);
 
     QString name = session.Analyser().URLLocalHisto(address);
     if (name.isEmpty()) {
@@ -141,9 +141,9 @@ void WriteDocToFile(ErrorHandler& errors, const Clock& clock, const AppSettings&
         if (name.isEmpty())
             return;
     }
-    CopieDemandee demande;
+    RequestedCopy demande;
     demande.adresse = address;
-    demande.chemin = CheminCopie(session.CurrentUser->SavePathHtml(), name);
+    demande.chemin = CopyFilePath(session.CurrentUser->SavePathHtml(), name);
     demande.utilisateur = session.CurrentUser->Name;
     demande.document = document;
     // A frame left with its page has no page any more.

@@ -1,7 +1,7 @@
 #include "FormBar.h"
 
 #include "Download.h"
-#include "FormTelechargements.h"
+#include "FormDownloads.h"
 #include "FormTrac.h"
 #include "WebSinkCtl.h"
 #include "core/base/AppSettings.h"
@@ -39,7 +39,7 @@ namespace {
 
 constexpr int kHelpTopic = 12000;
 
-struct SpecBouton
+struct ButtonSpec
 {
     const char* caption;
     const char* tooltip;
@@ -47,12 +47,12 @@ struct SpecBouton
     bool checkable;
 };
 
-const SpecBouton kFermer{"Fermer", "Mettre fin à la navigation", 0, false};
-const SpecBouton kNaviguer{"Naviguer", "Ouvrir une fenêtre Internet", 1, false};
-const SpecBouton kHistorique{"Historique", "Afficher la fenêtre Historique", 3, true};
-const SpecBouton kTrace{"Trace", "Afficher la fenêtre des traces", 3, true};
-const SpecBouton kMasquable{"Barre masquable", "Masquer la barre sur le bord de l'écran", 4, true};
-const SpecBouton kNotes{"Notes", "Ouvrir la fenêtre des notes", 5, false};
+const ButtonSpec kFermer{"Fermer", "Mettre fin à la navigation", 0, false};
+const ButtonSpec kNaviguer{"Naviguer", "Ouvrir une fenêtre Internet", 1, false};
+const ButtonSpec kHistorique{"Historique", "Afficher la fenêtre Historique", 3, true};
+const ButtonSpec kTrace{"Trace", "Afficher la fenêtre des traces", 3, true};
+const ButtonSpec kMasquable{"Barre masquable", "Masquer la barre sur le bord de l'écran", 4, true};
+const ButtonSpec kNotes{"Notes", "Ouvrir la fenêtre des notes", 5, false};
 
 } // namespace
 
@@ -107,7 +107,7 @@ void FormBar::construitBarre()
     m_toolbar->setIconSize({24, 24});
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolbar->setMovable(false);
-    auto ajoute = [&](const SpecBouton& bouton) {
+    auto ajoute = [&](const ButtonSpec& bouton) {
         QAction* action =
             m_toolbar->addAction(strip.value(bouton.image), QString::fromUtf8(bouton.caption));
         action->setToolTip(QString::fromUtf8(bouton.tooltip));
@@ -148,7 +148,7 @@ FormTrac* FormBar::Trace() const
     return m_trace;
 }
 
-FormTelechargements* FormBar::Telechargements() const
+FormDownloads* FormBar::Telechargements() const
 {
     return m_telechargements;
 }
@@ -274,7 +274,7 @@ void FormBar::onTelechargement(QWebEngineDownloadRequest* request)
 {
     if (!m_telechargements) {
         // It outlives the bar: a download goes on after the navigation ends.
-        m_telechargements = new FormTelechargements(m_dialogs);
+        m_telechargements = new FormDownloads(m_dialogs);
         m_telechargements->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_telechargements->Ajouter(request);

@@ -23,9 +23,9 @@ class UserSession;
 class BrowserPage;
 class BrowserWindow;
 class FormHistorique;
-class FormTelechargements;
+class FormDownloads;
 class FormTrac;
-class PlacementFenetres;
+class WindowPlacement;
 class TraceEvent;
 class WebSinkCtl;
 struct WebDocument;
@@ -62,7 +62,7 @@ public:
     FormHistorique* Historique() const;
     FormTrac* Trace() const;
     // The download list, once a file has been downloaded.
-    FormTelechargements* Telechargements() const;
+    FormDownloads* Telechargements() const;
     AppBarCtl* Docking() const { return m_appBar; }
 
     // The bar's buttons, by their index in the toolbar.
@@ -90,7 +90,7 @@ private:
     // A new browser window: placed inside the screen, searching the words typed.
     void prepareFenetre(WebSinkCtl* sink);
     void placeFenetre(WebSinkCtl* sink, bool seulementSiElleDeborde);
-    PlacementFenetres placement() const;
+    WindowPlacement placement() const;
     BrowserWindow* fenetreActive() const;
     void placeHistorique();
     void onTelechargement(QWebEngineDownloadRequest* request);
@@ -125,7 +125,7 @@ private:
     std::map<int, std::unique_ptr<WebSinkCtl>> m_fenetres;
     QPointer<FormHistorique> m_historique;
     QPointer<FormTrac> m_trace;
-    QPointer<FormTelechargements> m_telechargements;
+    QPointer<FormDownloads> m_telechargements;
 };
 
 } // namespace keo

@@ -1,8 +1,8 @@
 #include "FormBar.h"
 #include "WebSinkCtl.h"
-#include "core/capture/PlacementFenetres.h"
-#include "core/history/AdresseTapee.h"
+#include "core/capture/WindowPlacement.h"
 #include "core/history/Analyse_URL.h"
+#include "core/history/TypedAddress.h"
 #include "platform/web/BrowserWindow.h"
 #include "ui/history/FormHistorique.h"
 
@@ -38,11 +38,11 @@ void placeCadre(QWidget& window, const QRect& cadre, const QMargins& marges)
 
 } // namespace
 
-PlacementFenetres FormBar::placement() const
+WindowPlacement FormBar::placement() const
 {
     const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
-    return PlacementFenetres(ecran ? ecran->availableGeometry() : QRect(),
-                             isVisible() ? frameGeometry() : QRect());
+    return WindowPlacement(ecran ? ecran->availableGeometry() : QRect(),
+                           isVisible() ? frameGeometry() : QRect());
 }
 
 void FormBar::prepareFenetre(WebSinkCtl* sink)
@@ -52,7 +52,7 @@ void FormBar::prepareFenetre(WebSinkCtl* sink)
         return;
     AnalyseURL& engines = m_engines;
     window->setTypedAddress(
-        [&engines](const QString& typed) { return AdresseTapee(typed, engines.definitions()); });
+        [&engines](const QString& typed) { return TypedAddress(typed, engines.definitions()); });
     placeFenetre(sink, false);
 }
 
@@ -61,7 +61,7 @@ void FormBar::placeFenetre(WebSinkCtl* sink, bool seulementSiElleDeborde)
     BrowserWindow* window = sink->GetIExplHandle();
     if (!window)
         return;
-    const PlacementFenetres ecran = placement();
+    const WindowPlacement ecran = placement();
     // The first window's frame is known once it is shown.
     if (seulementSiElleDeborde && ecran.zoneLibre().contains(window->frameGeometry()))
         return;

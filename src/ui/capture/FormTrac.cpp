@@ -22,7 +22,7 @@ constexpr int kMargeHauteur = 27;
 constexpr int kLargeur = 640;
 constexpr int kHauteur = 400;
 
-enum Colonne { Action, Adresse, Date, Heure, Fen, NombreColonnes };
+enum Column { Action, Adresse, Date, Heure, Fen, NombreColonnes };
 
 } // namespace
 

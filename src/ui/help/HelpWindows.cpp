@@ -1,6 +1,6 @@
 #include "HelpWindows.h"
 
-#include "FormAide.h"
+#include "FormHelp.h"
 #include "ui/base/CentreOnScreen.h"
 
 #include <QEventLoop>
@@ -34,9 +34,9 @@ HelpDisplay::Result HelpWindows::showTopic(const QString& file, int topic)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
     if (!m_window) {
-        m_window = new FormAide(m_dialogs);
+        m_window = new FormHelp(m_dialogs);
         // Centred, so that it covers neither the bar at the top nor a window's corner only.
-        centrerSurEcran(*m_window);
+        centreOnScreen(*m_window);
     }
     if (m_window->file() != path && !m_window->openFile(path)) {
         if (m_window->file().isEmpty())
@@ -50,14 +50,14 @@ HelpDisplay::Result HelpWindows::showTopic(const QString& file, int topic)
     return {true, qint32(m_window->winId())};
 }
 
-FormAide* HelpWindows::window() const
+FormHelp* HelpWindows::window() const
 {
     return m_window;
 }
 
 void HelpWindows::closeAll()
 {
-    if (FormAide* window = m_window) {
+    if (FormHelp* window = m_window) {
         m_window = nullptr;
         m_closing = window;
         window->fermer();

@@ -7,7 +7,7 @@
 namespace keo {
 
 class Dialogs;
-class FormAide;
+class FormHelp;
 
 // The program's one help window, shown at the topic asked; F1 pressed again in any window
 // brings the same window to the new topic.
@@ -24,13 +24,13 @@ public:
     void closeAll() override;
 
     // The window while it exists.
-    FormAide* window() const;
+    FormHelp* window() const;
 
 private:
     Dialogs& m_dialogs;
-    QPointer<FormAide> m_window;
+    QPointer<FormHelp> m_window;
     // The last window closed, while it finishes printing.
-    QPointer<FormAide> m_closing;
+    QPointer<FormHelp> m_closing;
 };
 
 } // namespace keo

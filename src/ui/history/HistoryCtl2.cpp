@@ -52,7 +52,7 @@ bool estEnGras(const QTreeWidgetItem* node)
 
 } // namespace
 
-AdresseNoeud LitCleNoeud(const QString& cle)
+NodeAddress ParseNodeKey(const QString& cle)
 {
     return {nombreApres(cle, QStringLiteral("sess")), nombreApres(cle, QStringLiteral("rech")),
             nombreApres(cle, QStringLiteral("site")), nombreApres(cle, QStringLiteral("page"))};
@@ -176,20 +176,20 @@ void HistoryCtl2::construitDepuisModele()
 {
     for (const auto& session : m_histo->SessionsColl) {
         QTreeWidgetItem* sessionNode =
-            ajouteNoeud(m_racine, session->Cle, arbresessions::TexteSession(*session));
+            ajouteNoeud(m_racine, session->Cle, sessionstreetext::SessionText(*session));
         for (const auto& recherche : session->Searches()) {
             const QString cleRecherche = session->Cle + recherche->Cle;
             QTreeWidgetItem* rechercheNode =
                 ajouteNoeud(sessionNode, cleRecherche, QStringLiteral("nouvelle recherche "));
-            rechercheNode->setText(0, arbresessions::TexteRecherche(*recherche, ModeProf));
-            metEnGras(rechercheNode, arbresessions::RechercheEnGras(*recherche));
+            rechercheNode->setText(0, sessionstreetext::SearchText(*recherche, ModeProf));
+            metEnGras(rechercheNode, sessionstreetext::IsSearchBold(*recherche));
             for (const auto& site : recherche->Sites()) {
                 if (site->Suppr)
                     continue;
                 const QString cleSite = cleRecherche + site->Cle;
                 QTreeWidgetItem* siteNode =
                     ajouteNoeud(rechercheNode, cleSite, QStringLiteral("site"));
-                siteNode->setText(0, arbresessions::TexteSite(*site, ModeProf));
+                siteNode->setText(0, sessionstreetext::SiteText(*site, ModeProf));
                 bool gras = false;
                 for (const auto& page : site->Pages()) {
                     if (page->Suppr)
@@ -197,7 +197,7 @@ void HistoryCtl2::construitDepuisModele()
                     ajoutePage(siteNode, cleSite, *page);
                     if (page->Marque())
                         site->Marque = true;
-                    gras = gras || arbresessions::PageEnGras(*page);
+                    gras = gras || sessionstreetext::IsPageBold(*page);
                 }
                 metEnGras(siteNode, gras);
                 colore(siteNode, site->Marque);
@@ -208,7 +208,7 @@ void HistoryCtl2::construitDepuisModele()
 
 void HistoryCtl2::retireSessionsVides()
 {
-    const QStringList vides = listes::Identifiants(m_histo->ListeIndexSessionsVides());
+    const QStringList vides = listes::Identifiers(m_histo->ListeIndexSessionsVides());
     for (const QString& numero : vides)
         retireNoeud(Noeud(QStringLiteral("sess") + numero));
 }
@@ -256,8 +256,8 @@ void HistoryCtl2::retireNoeud(QTreeWidgetItem* node)
 void HistoryCtl2::ajoutePage(QTreeWidgetItem* siteNode, const QString& cleSite, PageVue& page)
 {
     QTreeWidgetItem* pageNode = ajouteNoeud(siteNode, cleSite + page.Cle, QString());
-    pageNode->setText(0, arbresessions::TextePage(page, ModeProf));
-    metEnGras(pageNode, arbresessions::PageEnGras(page));
+    pageNode->setText(0, sessionstreetext::PageText(page, ModeProf));
+    metEnGras(pageNode, sessionstreetext::IsPageBold(page));
     colore(pageNode, page.Marque());
 }
 
@@ -266,8 +266,8 @@ void HistoryCtl2::majRecherche(Session* session, Recherche* recherche)
     QTreeWidgetItem* node = Noeud(session->Cle + recherche->Cle);
     if (!node)
         return;
-    node->setText(0, arbresessions::TexteRecherche(*recherche, ModeProf));
-    metEnGras(node, arbresessions::RechercheEnGras(*recherche));
+    node->setText(0, sessionstreetext::SearchText(*recherche, ModeProf));
+    metEnGras(node, sessionstreetext::IsSearchBold(*recherche));
 }
 
 void HistoryCtl2::majSiteEtPage(Session* session, Recherche* recherche, Site* site, PageVue* page)
@@ -276,15 +276,15 @@ void HistoryCtl2::majSiteEtPage(Session* session, Recherche* recherche, Site* si
     QTreeWidgetItem* siteNode = Noeud(cleSite);
     if (!siteNode)
         return; // deleted in this display
-    siteNode->setText(0, arbresessions::TexteSite(*site, ModeProf));
+    siteNode->setText(0, sessionstreetext::SiteText(*site, ModeProf));
     metEnGras(siteNode, site->CopieLocale);
     if (page && !page->Suppr) {
         if (m_histo)
             page->TesteExistenceFichiersLocaux(m_histo->CopiesLocales());
         QTreeWidgetItem* pageNode = Noeud(cleSite + page->Cle);
         if (pageNode) {
-            pageNode->setText(0, arbresessions::TextePage(*page, ModeProf));
-            metEnGras(pageNode, arbresessions::PageEnGras(*page));
+            pageNode->setText(0, sessionstreetext::PageText(*page, ModeProf));
+            metEnGras(pageNode, sessionstreetext::IsPageBold(*page));
             colore(pageNode, page->Marque());
             if (estEnGras(pageNode))
                 metEnGras(siteNode, true);
@@ -297,13 +297,13 @@ void HistoryCtl2::majSiteEtPage(Session* session, Recherche* recherche, Site* si
 
 void HistoryCtl2::onNouvSess(Session* session)
 {
-    ajouteNoeud(m_racine, session->Cle, arbresessions::TexteSession(*session));
+    ajouteNoeud(m_racine, session->Cle, sessionstreetext::SessionText(*session));
 }
 
 void HistoryCtl2::onMajSess(Session* session)
 {
     if (QTreeWidgetItem* node = Noeud(session->Cle))
-        node->setText(0, arbresessions::TexteSession(*session));
+        node->setText(0, sessionstreetext::SessionText(*session));
 }
 
 void HistoryCtl2::onNouvRech(const QString& cleSession, const QString& cleRecherche)
@@ -325,12 +325,12 @@ void HistoryCtl2::onMajRechCopies(Session* session, Recherche* recherche)
         QTreeWidgetItem* siteNode = Noeud(cleSite);
         if (!siteNode)
             continue;
-        siteNode->setText(0, arbresessions::TexteSite(*site, ModeProf));
+        siteNode->setText(0, sessionstreetext::SiteText(*site, ModeProf));
         metEnGras(siteNode, site->CopieLocale);
         for (const auto& page : site->Pages()) {
             if (QTreeWidgetItem* pageNode = Noeud(cleSite + page->Cle)) {
-                pageNode->setText(0, arbresessions::TextePage(*page, ModeProf));
-                metEnGras(pageNode, arbresessions::PageEnGras(*page));
+                pageNode->setText(0, sessionstreetext::PageText(*page, ModeProf));
+                metEnGras(pageNode, sessionstreetext::IsPageBold(*page));
             }
         }
     }

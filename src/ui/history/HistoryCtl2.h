@@ -27,13 +27,13 @@ class Site;
 
 // The address of a node of the sessions tree: positions in the history's collections, 0 when
 // absent.
-struct AdresseNoeud
+struct NodeAddress
 {
     int session = 0;
     int recherche = 0;
     int site = 0;
     int page = 0;
-    bool operator==(const AdresseNoeud& other) const
+    bool operator==(const NodeAddress& other) const
     {
         return session == other.session && recherche == other.recherche && site == other.site &&
                page == other.page;
@@ -41,11 +41,11 @@ struct AdresseNoeud
 };
 
 // "sess3rech2site1page4" back to its four numbers.
-AdresseNoeud LitCleNoeud(const QString& cle);
+NodeAddress ParseNodeKey(const QString& cle);
 
 // The viewer of the open user's history. The tree follows the history's signals, so that a
 // navigation shows at once.
-class ElementAvecCopies;
+class ElementWithCopies;
 
 class HistoryCtl2 : public QWidget
 {
@@ -155,7 +155,7 @@ private:
     // been analysed again since the click.
     struct Selection
     {
-        AdresseNoeud adresse;
+        NodeAddress adresse;
         Session* session = nullptr;
         Recherche* recherche = nullptr;
         keo::Site* site = nullptr;
@@ -164,14 +164,14 @@ private:
     Selection selection(const QString& cle) const;
     void copiesEcritesDepuis(PageVue& page);
     void afficheCopie(const QString& nom);
-    void afficheCopies(const ElementAvecCopies& element);
+    void afficheCopies(const ElementWithCopies& element);
     void ouvreMenu(const QString& adresse, bool marquer, bool supprimer);
     void menuDistant();
     void menuLocal();
     void menuMarquer();
     void menuSupprimer();
     void supprimeSite(QTreeWidgetItem* siteNode, keo::Site& site);
-    bool trouveCopie(QTreeWidgetItem* node, const ElementAvecCopies& element, const QString& nom);
+    bool trouveCopie(QTreeWidgetItem* node, const ElementWithCopies& element, const QString& nom);
 
     Dialogs& m_dialogs;
     AppSettings& m_settings;
@@ -194,7 +194,7 @@ private:
     QString m_adresseMenu;   // of the element whose menu is open
     QString m_derniereCopie; // full path of the last copy shown
     QString m_listeCyclee;   // the copies cycled by "AffCopie"
-    IterateurListe m_cycle;
+    IdentListIterator m_cycle;
 
     QComboBox* m_mode;
     QListWidget* m_chrono;

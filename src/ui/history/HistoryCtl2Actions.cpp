@@ -75,7 +75,7 @@ void HistoryCtl2::construitBarreEtMenu()
 HistoryCtl2::Selection HistoryCtl2::selection(const QString& cle) const
 {
     Selection s;
-    s.adresse = LitCleNoeud(cle);
+    s.adresse = ParseNodeKey(cle);
     if (!m_histo || cle.isEmpty())
         return s;
     s.session = m_histo->SessionsColl.Item(s.adresse.session);
@@ -94,7 +94,7 @@ void HistoryCtl2::afficheCopie(const QString& nom)
     Q_EMIT ReplayURL(chemin);
 }
 
-void HistoryCtl2::afficheCopies(const ElementAvecCopies& element)
+void HistoryCtl2::afficheCopies(const ElementWithCopies& element)
 {
     if (element.NombreCopiesLocales < 2) {
         afficheCopie(element.HTMLlocal);
@@ -302,12 +302,12 @@ void HistoryCtl2::ClicChrono(int ligne, Qt::MouseButton bouton)
         afficheCopie(moteur->FichierHTMLLocal);
 }
 
-bool HistoryCtl2::trouveCopie(QTreeWidgetItem* node, const ElementAvecCopies& element,
+bool HistoryCtl2::trouveCopie(QTreeWidgetItem* node, const ElementWithCopies& element,
                               const QString& nom)
 {
     const bool trouve = element.NombreCopiesLocales < 2
                             ? element.HTMLlocal == nom
-                            : listes::Identifiants(element.ListeFichiersLocaux).contains(nom);
+                            : listes::Identifiers(element.ListeFichiersLocaux).contains(nom);
     if (!trouve)
         return false;
     m_arbreSessions->scrollToItem(node);

@@ -7,7 +7,7 @@
 
 namespace keo {
 
-QString PageAideAbsente()
+QString MissingHelpPage()
 {
     return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Aide</title></head>"
                           "<body style=\"font-family: Tahoma, sans-serif; margin: 1em\">"
@@ -17,7 +17,7 @@ QString PageAideAbsente()
                           "<i>aide</i> du programme.</p></body></html>");
 }
 
-void ChargePageAide(QWebEngineView* pane, const QString& helpFile, const QString& address)
+void LoadHelpPage(QWebEngineView* pane, const QString& helpFile, const QString& address)
 {
     const QUrl url(address);
     const bool lisible =
@@ -25,7 +25,7 @@ void ChargePageAide(QWebEngineView* pane, const QString& helpFile, const QString
     if (lisible && QFileInfo(helpFile).isFile())
         pane->load(url);
     else
-        pane->setHtml(PageAideAbsente());
+        pane->setHtml(MissingHelpPage());
 }
 
 } // namespace keo

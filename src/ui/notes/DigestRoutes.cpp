@@ -76,8 +76,8 @@ FormDigest* DigestRoutes::ouvreNotes()
     });
     connect(
         notes, &FormDigest::closed, this,
-        [this](PriseDeNotes::Retour retour, const QString& adresse) {
-            if (retour == PriseDeNotes::Retour::BarreNavigation)
+        [this](NoteTaking::Retour retour, const QString& adresse) {
+            if (retour == NoteTaking::Retour::BarreNavigation)
                 ouvreBarre(adresse);
             else
                 afficheFenetrePrincipale();

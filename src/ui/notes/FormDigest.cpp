@@ -42,7 +42,7 @@ namespace {
 // The longest wait for the editor to write the fragment it holds when the window closes.
 constexpr int kLimiteSauvegardeMs = 20000;
 
-struct SpecBouton
+struct ButtonSpec
 {
     const char* caption;
     const char* toolTip;
@@ -56,9 +56,9 @@ FormDigest::FormDigest(ErrorHandler& errors, Dialogs& dialogs, const Clock& cloc
                        QWidget* parent)
     : QWidget(parent, Qt::Window), m_errors(errors), m_dialogs(dialogs), m_clock(clock),
       m_settings(settings), m_program(program), m_session(session), m_user(*session.CurrentUser),
-      m_notes(std::make_unique<PriseDeNotes>(errors, dialogs, clock, session.Recorder(),
-                                             TemplateChoice(settings, program.path()),
-                                             session.CurrentUser->files()))
+      m_notes(std::make_unique<NoteTaking>(errors, dialogs, clock, session.Recorder(),
+                                           TemplateChoice(settings, program.path()),
+                                           session.CurrentUser->files()))
 {
     setObjectName(QStringLiteral("Digest"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -112,7 +112,7 @@ void FormDigest::Form_Load()
 
 void FormDigest::construitBarre()
 {
-    static const SpecBouton specs[] = {
+    static const ButtonSpec specs[] = {
         {"Fermer", "Fermer la fenêtre", DigestImage::Fermer},
         {nullptr, nullptr, DigestImage::Fermer},
         {"Historique seul", "Afficher uniquement l'historique", DigestImage::HistoriqueSeul},
@@ -131,7 +131,7 @@ void FormDigest::construitBarre()
     auto* disposition = new QActionGroup(this);
     disposition->setExclusive(true);
     for (int index = 0; index < int(std::size(specs)); ++index) {
-        const SpecBouton& spec = specs[index];
+        const ButtonSpec& spec = specs[index];
         QAction* action = spec.caption ? m_toolbar->addAction(digestIcon(spec.image),
                                                               QString::fromUtf8(spec.caption))
                                        : m_toolbar->addSeparator();
@@ -192,7 +192,7 @@ void FormDigest::construitPanneaux()
     m_help = new QWebEngineView(m_splitter4help);
     m_help->setObjectName(QStringLiteral("WebBrowserHelp"));
     m_help->setPage(new QWebEnginePage(BrowserProfile(), m_help));
-    menuContextuelFrancais(m_help);
+    frenchContextMenu(m_help);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -252,7 +252,7 @@ void FormDigest::afficheAide(bool visible)
 {
     if (!m_notes->aideChargee()) {
         m_notes->setAideChargee(true);
-        ChargePageAide(m_help, m_program.HelpFile, m_notes->AdresseAide());
+        LoadHelpPage(m_help, m_program.HelpFile, m_notes->AdresseAide());
     }
     m_splitter4help->setRightOrBottomVisible(visible);
     m_splitter4help->Refresh();

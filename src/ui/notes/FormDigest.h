@@ -2,7 +2,7 @@
 
 #include "core/notes/EditorPasteRules.h"
 #include "core/notes/Fragment.h"
-#include "core/notes/PriseDeNotes.h"
+#include "core/notes/NoteTaking.h"
 
 #include <QList>
 #include <QPointer>
@@ -70,7 +70,7 @@ public:
     void FermerPourFinDuProgramme();
     bool unloaded() const { return m_etat == Etat::Ferme; }
 
-    PriseDeNotes& priseDeNotes() { return *m_notes; }
+    NoteTaking& priseDeNotes() { return *m_notes; }
 
     // The controls, by the names the window gives them.
     HistoryCtl2* HistoryCtl() const { return m_historique; }
@@ -100,7 +100,7 @@ public:
 Q_SIGNALS:
     // The window has closed (after its closing procedure): show the main window, or the
     // navigation bar and then the address when it is not empty.
-    void closed(keo::PriseDeNotes::Retour retour, const QString& adresse);
+    void closed(keo::NoteTaking::Retour retour, const QString& adresse);
     void helpRequested(int topic);
     void closeHelpRequested();
     // The closing procedure has ended.
@@ -145,7 +145,7 @@ private:
     ProgramFolder& m_program;
     UserSession& m_session;
     User& m_user;
-    std::unique_ptr<PriseDeNotes> m_notes;
+    std::unique_ptr<NoteTaking> m_notes;
     Etat m_etat = Etat::Ouvert;
     bool m_finDuProgramme = false;
     bool m_dansCloseEvent = false;

@@ -24,16 +24,16 @@ namespace {
 
 // Redrawing is frozen while the notes area changes, so that its two controls are never seen
 // at once.
-class GelAffichage
+class UpdatesFreeze
 {
 public:
-    explicit GelAffichage(QWidget* window) : m_window(window), m_avant(window->updatesEnabled())
+    explicit UpdatesFreeze(QWidget* window) : m_window(window), m_avant(window->updatesEnabled())
     {
         m_window->setUpdatesEnabled(false);
     }
-    ~GelAffichage() { m_window->setUpdatesEnabled(m_avant); }
-    GelAffichage(const GelAffichage&) = delete;
-    GelAffichage& operator=(const GelAffichage&) = delete;
+    ~UpdatesFreeze() { m_window->setUpdatesEnabled(m_avant); }
+    UpdatesFreeze(const UpdatesFreeze&) = delete;
+    UpdatesFreeze& operator=(const UpdatesFreeze&) = delete;
 
 private:
     QWidget* m_window;
@@ -193,7 +193,7 @@ void FormDigest::DropTree1_FragmentClick(const QString& FragURL)
 {
     Procedure proc(m_errors, "Digest", "DropTree1_FragmentClick", {FragURL});
     refreshDocs();
-    GelAffichage gel(this);
+    UpdatesFreeze gel(this);
     afficheDansZoneNotes(m_editor);
     m_editor->show();
     // The fragment already in the editor is neither saved nor loaded again.
@@ -211,7 +211,7 @@ void FormDigest::DropTree1_FragmentClick(const QString& FragURL)
 void FormDigest::DropTree1_FragmentReload(const QString& FragURL)
 {
     Procedure proc(m_errors, "Digest", "DropTree1_FragmentReload", {FragURL});
-    GelAffichage gel(this);
+    UpdatesFreeze gel(this);
     SetGlobalOffline(true);
     m_editor->DocLoadURL(FragURL);
 }
@@ -228,7 +228,7 @@ void FormDigest::DropTree1_DocumentClick(const QString& title, const QList<Fragm
 void FormDigest::rendDocument(const QString& title, const QList<Fragment>& Frags)
 {
     Procedure proc(m_errors, "Digest", "rendDocument", {title});
-    GelAffichage gel(this);
+    UpdatesFreeze gel(this);
     if (!m_notes->RendreDocument(title, Frags))
         return;
     m_docBrowser->show();
@@ -246,7 +246,7 @@ void FormDigest::DropTree1_RootDocsModified()
 void FormDigest::DropTree1_DisplayArchive(const QString& ArcFileName)
 {
     Procedure proc(m_errors, "Digest", "DropTree1_DisplayArchive", {ArcFileName});
-    GelAffichage gel(this);
+    UpdatesFreeze gel(this);
     m_docBrowser->show();
     afficheDansZoneNotes(m_docBrowser);
     SetGlobalOffline(true);

@@ -47,7 +47,7 @@ FormNewModele::FormNewModele(ErrorHandler& errors, Dialogs& dialogs, AppSettings
     Procedure proc(m_errors, "FormNewModele", "Form_Load");
     m_choice.Open();
     m_ctl->Afficher();
-    centrerSurEcran(*this);
+    centreOnScreen(*this);
 }
 
 bool FormNewModele::Choisir(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,

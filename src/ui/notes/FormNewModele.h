@@ -39,7 +39,7 @@ private:
     Dialogs& m_dialogs;
     AppSettings& m_settings;
     ProgramFolder& m_program;
-    NewModeleChoice m_choice;
+    NewTemplateChoice m_choice;
     ModelsViewCtl* m_ctl = nullptr;
 };
 

@@ -44,7 +44,7 @@ HistBrowser::HistBrowser(Dialogs& dialogs, AppSettings& settings, QWidget* paren
       m_documents(new QComboBox(this)), m_findBar(new HistBrowserFindBar(this))
 {
     m_view->setPage(m_page);
-    menuContextuelFrancais(m_view);
+    frenchContextMenu(m_view);
     m_findBar->setPage(m_page);
     buildToolbars();
 

@@ -106,7 +106,7 @@ docBrowser::docBrowser(ErrorHandler& errors, Dialogs& dialogs, AppSettings& sett
     // A rendered document is the pupil's fragments: nothing of theirs runs.
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     m_view->setPage(m_page);
-    menuContextuelFrancais(m_view);
+    frenchContextMenu(m_view);
     m_label->setTextFormat(Qt::PlainText);
 
     const QList<QIcon> images = docBrowserImageStrip();

@@ -80,7 +80,7 @@ void FormUsers::Form_Load()
     m_panel->clear();
     m_panel->hide();
     setFixedSize(kWidth, kHeight);
-    centrerSurEcran(*this);
+    centreOnScreen(*this);
     m_farewell = true;
 
     m_mode->setText(m_session.AdminMode ? QStringLiteral("Administrateur")
@@ -178,11 +178,11 @@ void FormUsers::Toolbar1_ButtonClick(int index)
 void FormUsers::NouvelUtilisateur(const QString& name)
 {
     // A user whose files fail the check is not opened; the window stays as it was.
-    if (!OuvrirUtilisateur(m_session, m_usersFolder, name))
+    if (!LoadUser(m_session, m_usersFolder, name))
         return;
     InfosUtilisateur();
     // His session is open elsewhere: closed again when declined, else shown as consulted.
-    if (!OuvrirSession(m_session, m_dialogs)) {
+    if (!OpenSession(m_session, m_dialogs)) {
         AbandonnerUtilisateur();
         m_panel->clear();
         m_panel->hide();
@@ -207,14 +207,14 @@ void FormUsers::InfosUtilisateur()
     m_panel->setGroups(user.estdansunGroupe ? user.strGroupeName.mid(kCrLf.size()) : QString());
     m_panel->setUserLabel(user.estunGroupe ? user.Name + QStringLiteral("  - est un groupe")
                                            : user.Name);
-    m_panel->setSessions(SessionsEnregistrees(*m_session.CurrentHisto()));
+    m_panel->setSessions(SessionRows(*m_session.CurrentHisto()));
 }
 
 void FormUsers::FermerUtilisateur()
 {
     // The archive of the end of a session shows its progress window.
     FormZip archivage(m_usersFolder, this);
-    const ProgressionArchive progression = archivage.progression();
+    const ArchiveProgress progression = archivage.progression();
     keo::FermerUtilisateur(m_session, m_usersFolder, &progression);
     FermerFenetresIE();
     // KEO's browser windows are closed here once they exist.

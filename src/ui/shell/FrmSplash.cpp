@@ -211,7 +211,7 @@ void FrmSplash::display(bool modal)
     const int versionWidth = m_version->sizeHint().width();
     m_version->setGeometry(width() - kMargin - versionWidth, kMargin / 2, versionWidth, c);
 
-    centrerSurEcran(*this);
+    centreOnScreen(*this);
 
     if (modal) {
         // exec() deletes the window when it returns, once "Fermer" has unloaded it.

@@ -35,9 +35,9 @@ ArchiveProgressWindow::ArchiveProgressWindow(const QString& title, const QString
     layout->addWidget(m_labelFichier);
 }
 
-ProgressionArchive ArchiveProgressWindow::progression()
+ArchiveProgress ArchiveProgressWindow::progression()
 {
-    ProgressionArchive p;
+    ArchiveProgress p;
     p.debut = [this](const QString& name) { debut(name); };
     // Raised on the run's thread: the label is changed on the window's.
     p.fichier = [this](const QString& name, bool&) {
@@ -81,7 +81,7 @@ void ArchiveProgressWindow::debut(const QString& name)
     m_labelFichier->setText(m_waiting);
     m_labelFichier->show();
     adjustSize();
-    centrerSurEcran(*this);
+    centreOnScreen(*this);
     show();
     raise();
 }

@@ -20,7 +20,7 @@ class ArchiveProgressWindow : public QDialog
 
 public:
     // What the archiving and restoring operations take to show this window around a run.
-    ProgressionArchive progression();
+    ArchiveProgress progression();
 
     // The run's long work on a thread of its own; returns once it is over, throwing again what
     // it threw. Window messages go on meanwhile.

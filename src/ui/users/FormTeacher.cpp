@@ -75,7 +75,7 @@ void FormTeacher::Form_Load()
     prendreInstantane();
     // Fixed, and large enough for what the tabs hold.
     setFixedSize(sizeHint().expandedTo(QSize(760, 480)));
-    centrerSurEcran(*this);
+    centreOnScreen(*this);
 }
 
 void FormTeacher::prendreInstantane()

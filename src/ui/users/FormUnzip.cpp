@@ -7,21 +7,21 @@ namespace keo {
 
 FormUnzip::FormUnzip(UsersFolder& usersFolder, QWidget* parent)
     : ArchiveProgressWindow(archivetexts::kTitreRegeneration, QStringLiteral("LabelRegeneration"),
-                            &archivetexts::extractionDe, QString(), parent),
+                            &archivetexts::extractionOf, QString(), parent),
       m_usersFolder(usersFolder)
 {
 }
 
 bool FormUnzip::Init(const QString& zipPath, const QString& name, const QString&)
 {
-    const ProgressionArchive p = progression();
+    const ArchiveProgress p = progression();
     debut(name);
     struct Fin
     {
         FormUnzip* window;
         ~Fin() { window->fin(); }
     } fin{this};
-    return RegenererUtilisateur(m_usersFolder, zipPath, name, p.fichier, p.executer);
+    return RestoreUser(m_usersFolder, zipPath, name, p.fichier, p.executer);
 }
 
 } // namespace keo

@@ -8,15 +8,15 @@ namespace keo {
 
 FormZip::FormZip(UsersFolder& usersFolder, QWidget* parent)
     : ArchiveProgressWindow(archivetexts::kTitreArchivage, QStringLiteral("LabelArchivage"),
-                            &archivetexts::archivageDe, archivetexts::kPreparation, parent),
+                            &archivetexts::archivingOf, archivetexts::kPreparation, parent),
       m_usersFolder(usersFolder)
 {
 }
 
 ZipResult FormZip::Init(const QString& name)
 {
-    const ProgressionArchive p = progression();
-    return ArchiverAvecProgression(m_usersFolder, name, &p);
+    const ArchiveProgress p = progression();
+    return ArchiveWithProgress(m_usersFolder, name, &p);
 }
 
 } // namespace keo

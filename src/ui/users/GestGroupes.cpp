@@ -50,12 +50,12 @@ GestGroupes::GestGroupes(ErrorHandler& errors, UsersFolder& usersFolder, QWidget
 
 QGroupBox* GestGroupes::buildGroupListFrame()
 {
-    auto* crees = panel::cadreGras(QStringLiteral("Groupes créés :"), "FrameGroupes", this);
+    auto* crees = panel::boldGroupBox(QStringLiteral("Groupes créés :"), "FrameGroupes", this);
     m_lstGroupes = new QListWidget(crees);
     m_lstGroupes->setObjectName(QStringLiteral("lstGroupes"));
     m_cmdCreer = panel::bouton(QStringLiteral("Créer un groupe"), "cmdCreer", crees);
     for (QWidget* w : {static_cast<QWidget*>(m_lstGroupes), static_cast<QWidget*>(m_cmdCreer)})
-        panel::policeOrdinaire(w);
+        panel::clearBold(w);
     auto* creesLayout = new QVBoxLayout(crees);
     creesLayout->addWidget(m_lstGroupes);
     creesLayout->addWidget(m_cmdCreer);
@@ -64,7 +64,7 @@ QGroupBox* GestGroupes::buildGroupListFrame()
 
 void GestGroupes::buildGroupFrame()
 {
-    m_frameGroupe = panel::cadreGras(kCaption, "FrameGroupe", this);
+    m_frameGroupe = panel::boldGroupBox(kCaption, "FrameGroupe", this);
     auto* commentaire =
         panel::cadre(QStringLiteral("Commentaire"), "FrameCommentaire", m_frameGroupe);
     m_txtInfoGroupe = new QPlainTextEdit(commentaire);
@@ -75,7 +75,7 @@ void GestGroupes::buildGroupFrame()
     m_cmdSupprimer =
         panel::bouton(QStringLiteral("Supprimer le groupe"), "cmdSupprimer", m_frameGroupe);
     for (QWidget* w : {static_cast<QWidget*>(commentaire), static_cast<QWidget*>(m_cmdSupprimer)})
-        panel::policeOrdinaire(w);
+        panel::clearBold(w);
     auto* groupeLayout = new QVBoxLayout(m_frameGroupe);
     groupeLayout->addWidget(commentaire);
     groupeLayout->addWidget(m_cmdSupprimer);
@@ -201,11 +201,11 @@ void GestGroupes::cmdInscrire_Click()
     if (list)
         registered += list->allNames();
     const QString selection = list ? list->UserSelectionMultiple() : QString();
-    const InscriptionGroupe result = InscrireGroupe(
-        m_usersFolder, m_groupes, m_txtNomGroupe->text(), textfile::joinLines(registered),
-        selection, pourFichier(m_txtCommentGroupe->toPlainText()));
+    const GroupRegistration result = RegisterGroup(m_usersFolder, m_groupes, m_txtNomGroupe->text(),
+                                                   textfile::joinLines(registered), selection,
+                                                   pourFichier(m_txtCommentGroupe->toPlainText()));
     switch (result) {
-    case InscriptionGroupe::Inscrit:
+    case GroupRegistration::Inscrit:
         m_txtNomGroupe->clear();
         m_txtCommentGroupe->clear();
         remplirListe();
@@ -213,12 +213,12 @@ void GestGroupes::cmdInscrire_Click()
         m_frameCreation->hide();
         Q_EMIT usersChanged();
         break;
-    case InscriptionGroupe::NomRefuse:
+    case GroupRegistration::NomRefuse:
         cmdAnnuler_Click();
         break;
-    case InscriptionGroupe::SelectionRefusee:
+    case GroupRegistration::SelectionRefusee:
         break;
-    case InscriptionGroupe::Echec:
+    case GroupRegistration::Echec:
         // The frame stays open for another name; the groups file may have changed meanwhile.
         remplirListe();
         if (m_lstGroupes->count() > 0)
@@ -233,7 +233,7 @@ void GestGroupes::cmdSupprimer_Click()
     Procedure proc(m_errors, "GestGroupes", "cmdSupprimer_Click");
     const int row = m_lstGroupes->currentRow();
     const int position = row >= 0 ? row + 1 : 0;
-    const bool supprime = SupprimerGroupe(m_usersFolder, m_groupes, position);
+    const bool supprime = DeleteGroup(m_usersFolder, m_groupes, position);
     if (supprime) {
         remplirListe();
         if (m_lstGroupes->count() == 0) {

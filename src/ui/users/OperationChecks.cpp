@@ -26,7 +26,7 @@ void OperationChecks::ajouter(QCheckBox* box, QPushButton* button)
 void OperationChecks::coche(QCheckBox* box, bool checked)
 {
     if (checked) {
-        for (const Arme& arme : std::as_const(m_armes)) {
+        for (const ArmedBox& arme : std::as_const(m_armes)) {
             if (arme.box != box)
                 arme.box->setChecked(false);
         }
@@ -37,9 +37,9 @@ void OperationChecks::coche(QCheckBox* box, bool checked)
 
 void OperationChecks::suivreBoutons()
 {
-    for (const Arme& arme : std::as_const(m_armes)) {
+    for (const ArmedBox& arme : std::as_const(m_armes)) {
         bool armed = false;
-        for (const Arme& other : std::as_const(m_armes)) {
+        for (const ArmedBox& other : std::as_const(m_armes)) {
             if (other.button == arme.button && other.box->isChecked())
                 armed = true;
         }
@@ -49,7 +49,7 @@ void OperationChecks::suivreBoutons()
 
 void OperationChecks::toutDecocher()
 {
-    for (const Arme& arme : std::as_const(m_armes))
+    for (const ArmedBox& arme : std::as_const(m_armes))
         arme.box->setChecked(false);
 }
 

@@ -32,7 +32,7 @@ private:
     void coche(QCheckBox* box, bool checked);
     void suivreBoutons();
 
-    struct Arme
+    struct ArmedBox
     {
         QCheckBox* box;
         QPushButton* button;
@@ -40,7 +40,7 @@ private:
 
     UsersListCtl& m_users;
     QObject* m_page;
-    QList<Arme> m_armes;
+    QList<ArmedBox> m_armes;
 };
 
 } // namespace keo

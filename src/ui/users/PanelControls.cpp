@@ -6,7 +6,7 @@
 
 namespace keo::panel {
 
-QCheckBox* caseACocher(const QString& text, const char* name, QWidget* parent)
+QCheckBox* checkBox(const QString& text, const char* name, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(QLatin1String(name));
@@ -27,7 +27,7 @@ QGroupBox* cadre(const QString& title, const char* name, QWidget* parent)
     return frame;
 }
 
-QGroupBox* cadreGras(const QString& title, const char* name, QWidget* parent)
+QGroupBox* boldGroupBox(const QString& title, const char* name, QWidget* parent)
 {
     QGroupBox* frame = cadre(title, name, parent);
     QFont bold = frame->font();
@@ -36,7 +36,7 @@ QGroupBox* cadreGras(const QString& title, const char* name, QWidget* parent)
     return frame;
 }
 
-void policeOrdinaire(QWidget* widget)
+void clearBold(QWidget* widget)
 {
     QFont normal = widget->font();
     normal.setBold(false);

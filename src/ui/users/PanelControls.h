@@ -11,12 +11,12 @@ namespace keo::panel {
 
 // The controls of the administration panel's tabs, named as the panel's code and tests find
 // them.
-QCheckBox* caseACocher(const QString& text, const char* name, QWidget* parent);
+QCheckBox* checkBox(const QString& text, const char* name, QWidget* parent);
 QPushButton* bouton(const QString& text, const char* name, QWidget* parent);
 QGroupBox* cadre(const QString& title, const char* name, QWidget* parent);
 
 // A frame whose caption is bold while what it holds keeps the ordinary font.
-QGroupBox* cadreGras(const QString& title, const char* name, QWidget* parent);
-void policeOrdinaire(QWidget* widget);
+QGroupBox* boldGroupBox(const QString& title, const char* name, QWidget* parent);
+void clearBold(QWidget* widget);
 
 } // namespace keo::panel

@@ -67,7 +67,7 @@ PathUser::PathUser(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings
     afficher();
     adjustSize();
     setFixedSize(sizeHint());
-    centrerSurEcran(*this);
+    centreOnScreen(*this);
 }
 
 void PathUser::afficher()

@@ -1,9 +1,9 @@
 #include "TeacherCtl.h"
 
 #include "GestGroupes.h"
-#include "PageMisesAJour.h"
-#include "PageUtilisateurs.h"
+#include "UpdatesPage.h"
 #include "UsersListCtl.h"
+#include "UsersPage.h"
 #include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
@@ -37,9 +37,8 @@ TeacherCtl::TeacherCtl(ErrorHandler& errors, Dialogs& dialogs, AppSettings& sett
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    m_pageUtilisateurs =
-        new PageUtilisateurs(errors, dialogs, settings, usersFolder, *m_users, m_tabs);
-    m_pageMisesAJour = new PageMisesAJour(errors, usersFolder, *m_users, m_tabs);
+    m_pageUtilisateurs = new UsersPage(errors, dialogs, settings, usersFolder, *m_users, m_tabs);
+    m_pageMisesAJour = new UpdatesPage(errors, usersFolder, *m_users, m_tabs);
     m_groupes = new GestGroupes(errors, usersFolder, m_tabs);
     m_groupes->setObjectName(QStringLiteral("GestGroupes1"));
     m_tabs->addTab(pageConfiguration(), QStringLiteral("Configuration"));
@@ -60,7 +59,7 @@ TeacherCtl::TeacherCtl(ErrorHandler& errors, Dialogs& dialogs, AppSettings& sett
     connect(m_tabs, &QTabWidget::currentChanged, this, &TeacherCtl::SSTab1_Click);
     m_groupes->setUsersList(m_users);
     connect(m_groupes, &GestGroupes::usersChanged, m_users, &UsersListCtl::ReadUsers);
-    connect(m_pageUtilisateurs, &PageUtilisateurs::groupesModifies, m_groupes, &GestGroupes::Init);
+    connect(m_pageUtilisateurs, &UsersPage::groupesModifies, m_groupes, &GestGroupes::Init);
 }
 
 QWidget* TeacherCtl::pageModeles()

@@ -18,8 +18,8 @@ class ProgramFolder;
 class UsersFolder;
 class GestGroupes;
 class ModelsViewCtl;
-class PageMisesAJour;
-class PageUtilisateurs;
+class UpdatesPage;
+class UsersPage;
 class UsersListCtl;
 
 // The content of the administration panel: five tabs and, beside them, the registered users
@@ -29,7 +29,7 @@ class TeacherCtl : public QWidget
     Q_OBJECT
 
 public:
-    enum Onglet { Configuration, Utilisateurs, MisesAJour, Modeles, Groupes };
+    enum Tab { Configuration, Utilisateurs, MisesAJour, Modeles, Groupes };
 
     explicit TeacherCtl(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
                         ProgramFolder& program, UsersFolder& usersFolder,
@@ -92,8 +92,8 @@ private:
     QCheckBox* m_archivage = nullptr;
     QCheckBox* m_saveModele = nullptr;
     ModelsViewCtl* m_modeles = nullptr;
-    PageUtilisateurs* m_pageUtilisateurs = nullptr;
-    PageMisesAJour* m_pageMisesAJour = nullptr;
+    UsersPage* m_pageUtilisateurs = nullptr;
+    UpdatesPage* m_pageMisesAJour = nullptr;
     GestGroupes* m_groupes = nullptr;
     bool m_codeEnCours = false;
 };

@@ -149,7 +149,7 @@ TEST(LocalCopyText, ErrorScriptGoesInTheHeadOrInAHeadOfItsOwn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(InsereScriptErreurs(c.text), c.expected);
+        EXPECT_EQ(InsertErrorScript(c.text), c.expected);
     }
 }
 
@@ -209,19 +209,19 @@ TEST(LocalCopyText, NormalisedAddresses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        const QString once = URLNormalisee(QString::fromUtf8(c.address));
+        const QString once = NormalizedURL(QString::fromUtf8(c.address));
         EXPECT_EQ(once, QString::fromUtf8(c.expected));
-        EXPECT_EQ(URLNormalisee(once), once);
+        EXPECT_EQ(NormalizedURL(once), once);
     }
 }
 
 TEST(LocalCopyText, CopyPathAndBase)
 {
-    EXPECT_EQ(CheminCopie("/u/html", "260305_090703.2.htm"), "/u/html/260305_090703.2.htm");
-    EXPECT_EQ(CheminCopie("/u/html", "..\\..\\paul\\html\\p1.htm"),
+    EXPECT_EQ(CopyFilePath("/u/html", "260305_090703.2.htm"), "/u/html/260305_090703.2.htm");
+    EXPECT_EQ(CopyFilePath("/u/html", "..\\..\\paul\\html\\p1.htm"),
               "/u/html/../../paul/html/p1.htm");
-    EXPECT_EQ(BaseCopie("/u/html/260305_090703.2.htm"), "/u/html/260305_090703.2");
-    EXPECT_EQ(BaseCopie("/u/h.d/sans"), "/u/h.d/sans");
+    EXPECT_EQ(CopyBase("/u/html/260305_090703.2.htm"), "/u/html/260305_090703.2");
+    EXPECT_EQ(CopyBase("/u/h.d/sans"), "/u/h.d/sans");
 }
 
 TEST_F(LocalCopyTest, CopyNameFromTheLastSession)
@@ -296,7 +296,7 @@ TEST_F(LocalCopyTest, FramesetLoadsTheFramesCopies)
     const QString text =
         QStringLiteral("<FRAMESET><FRAME src=\"gauche.htm\" name=g><FRAME SRC=\"Droite.HTM\">"
                        "<FRAME src=\"absent.htm\"></FRAMESET><A href=\"gauche.htm\">");
-    const std::vector<CadreCopie> frames{
+    const std::vector<CopiedFrame> frames{
         {QStringLiteral("http://f.fr/gauche.htm"), QStringLiteral("gauche.htm")},
         {QStringLiteral("http://f.fr/droite.htm#haut"), QStringLiteral("droite.htm")},
         {QStringLiteral("http://f.fr/absent.htm"), QStringLiteral("absent.htm")},
@@ -314,23 +314,23 @@ TEST_F(LocalCopyTest, CopyTextOfAPageAndOfAFrameset)
     fill({O(), S("http://f.fr/gauche.htm", "260305_090703.1.htm")}, 1);
     const QString prefix = QStringLiteral("file://") + html() + u'/';
 
-    DocumentCopie page;
+    CopiedDocument page;
     page.Adresse = QStringLiteral("http://a.fr/p.htm");
     page.OuterHtml =
         QStringLiteral("<HTML><HEAD></HEAD><BODY><IMG src=\"") + prefix +
         QStringLiteral("260305_090703.img/c_a.gif\"><SCRIPT>x()</SCRIPT></BODY></HTML>");
-    EXPECT_EQ(TexteCopie(app.errors, app.session.Analyser().copyNames(), page, html()),
+    EXPECT_EQ(CopyFileText(app.errors, app.session.Analyser().copyNames(), page, html()),
               withScript("<!URL=http://a.fr/p.htm>\r\n<HTML><HEAD>",
                          "\r\n</HEAD><BODY><IMG src=\"260305_090703.img/c_a.gif\">"
                          "<SCRIPT>x()</SCRIPT></BODY></HTML>"));
 
-    DocumentCopie frameset;
+    CopiedDocument frameset;
     frameset.Adresse = QStringLiteral("http://f.fr/cadres.htm");
     frameset.Frameset = true;
     frameset.OuterHtml = QStringLiteral("<HTML><HEAD><SCRIPT>top()</SCRIPT></HEAD><FRAMESET>"
                                         "<FRAME src=\"gauche.htm\"></FRAMESET></HTML>");
     frameset.Cadres = {{QStringLiteral("http://f.fr/gauche.htm"), QStringLiteral("gauche.htm")}};
-    EXPECT_EQ(TexteCopie(app.errors, app.session.Analyser().copyNames(), frameset, html()),
+    EXPECT_EQ(CopyFileText(app.errors, app.session.Analyser().copyNames(), frameset, html()),
               "<!URL=http://f.fr/cadres.htm>\r\n<HTML><HEAD></HEAD><FRAMESET>"
               "<FRAME src=\"260305_090703.1.htm\"></FRAMESET></HTML>");
 }
@@ -338,11 +338,11 @@ TEST_F(LocalCopyTest, CopyTextOfAPageAndOfAFrameset)
 TEST_F(LocalCopyTest, TheDocumentTypeFollowsTheAddressLine)
 {
     fill({O()}, 1);
-    DocumentCopie page;
+    CopiedDocument page;
     page.Adresse = QStringLiteral("http://a.fr/p.htm");
     page.Doctype = QStringLiteral("<!DOCTYPE html>");
     page.OuterHtml = QStringLiteral("<HTML><HEAD></HEAD><BODY></BODY></HTML>");
-    EXPECT_EQ(TexteCopie(app.errors, app.session.Analyser().copyNames(), page, html()),
+    EXPECT_EQ(CopyFileText(app.errors, app.session.Analyser().copyNames(), page, html()),
               withScript("<!URL=http://a.fr/p.htm>\r\n<!DOCTYPE html>\r\n<HTML><HEAD>",
                          "\r\n</HEAD><BODY></BODY></HTML>"));
 
@@ -350,21 +350,21 @@ TEST_F(LocalCopyTest, TheDocumentTypeFollowsTheAddressLine)
     // come before any element.
     page.Doctype = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">");
     page.OuterHtml = QStringLiteral("<HTML><BODY></BODY></HTML>");
-    const QString text = TexteCopie(app.errors, app.session.Analyser().copyNames(), page, html());
+    const QString text = CopyFileText(app.errors, app.session.Analyser().copyNames(), page, html());
     EXPECT_TRUE(text.startsWith("<!URL=http://a.fr/p.htm>\r\n<!DOCTYPE HTML PUBLIC "
                                 "\"-//W3C//DTD HTML 4.01//EN\">\r\n<HEAD>\r\n<SCRIPT"))
         << qPrintable(text);
 
     page.Doctype.clear();
-    EXPECT_TRUE(TexteCopie(app.errors, app.session.Analyser().copyNames(), page, html())
+    EXPECT_TRUE(CopyFileText(app.errors, app.session.Analyser().copyNames(), page, html())
                     .startsWith("<!URL=http://a.fr/p.htm>\r\n<HEAD>"));
 }
 
 TEST_F(LocalCopyTest, ACopyIsWrittenOnceInWindows1252)
 {
-    const QString path = CheminCopie(html(), QStringLiteral("260305_090703.htm"));
-    EXPECT_TRUE(EcrireCopie(app.errors, path, QStringLiteral("<!URL=http://a.fr/é>\r\n<HTML>")));
-    EXPECT_FALSE(EcrireCopie(app.errors, path, QStringLiteral("autre")));
+    const QString path = CopyFilePath(html(), QStringLiteral("260305_090703.htm"));
+    EXPECT_TRUE(WriteCopy(app.errors, path, QStringLiteral("<!URL=http://a.fr/é>\r\n<HTML>")));
+    EXPECT_FALSE(WriteCopy(app.errors, path, QStringLiteral("autre")));
     EXPECT_EQ(folder.read("Users/anne/html/260305_090703.htm"),
               QByteArray("<!URL=http://a.fr/\xe9>\r\n<HTML>\r\n"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -373,8 +373,8 @@ TEST_F(LocalCopyTest, ACopyIsWrittenOnceInWindows1252)
 TEST_F(LocalCopyTest, AFailedWriteGoesToTheHandler)
 {
     dialogs.queueAnswer(DialogAnswer::Ignore);
-    const QString path = CheminCopie(html() + QStringLiteral("/absent"), QStringLiteral("a.htm"));
-    EXPECT_FALSE(EcrireCopie(app.errors, path, QStringLiteral("x")));
+    const QString path = CopyFilePath(html() + QStringLiteral("/absent"), QStringLiteral("a.htm"));
+    EXPECT_FALSE(WriteCopy(app.errors, path, QStringLiteral("x")));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().first().title, "Download5.WriteDocToFile(" + path + ")");
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -382,7 +382,7 @@ TEST_F(LocalCopyTest, AFailedWriteGoesToTheHandler)
 
 TEST_F(LocalCopyTest, ACopyCutShortByAFullDiskLeavesNoFile)
 {
-    const QString path = CheminCopie(html(), QStringLiteral("060102_101010"));
+    const QString path = CopyFilePath(html(), QStringLiteral("060102_101010"));
     // A copy that exists is never written again: a half copy would stay for good.
     const pid_t child = fork();
     if (child == 0) {
@@ -390,7 +390,7 @@ TEST_F(LocalCopyTest, ACopyCutShortByAFullDiskLeavesNoFile)
         const rlimit limit{1000, 1000};
         setrlimit(RLIMIT_FSIZE, &limit);
         dialogs.queueAnswer(DialogAnswer::Ignore);
-        const bool written = EcrireCopie(app.errors, path, QString(5000, u'x'));
+        const bool written = WriteCopy(app.errors, path, QString(5000, u'x'));
         _exit(!written && dialogs.messages().size() == 1 ? 0 : 1);
     }
     int status = -1;

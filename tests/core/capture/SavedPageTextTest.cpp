@@ -10,7 +10,7 @@ TEST(SavedPageText, TagNamesGoUpperCaseButNotScriptsCommentsOrAttributes)
     const QString saved = QStringLiteral(
         "<html><head><title>t</title><script>var s = \"<b>x</b>\";</script></head>"
         "<body class=\"a\"><!-- <p> --><p>Un <a href=\"x.html\">lien</a></p></body></html>");
-    EXPECT_EQ(MajusculesBalises(saved),
+    EXPECT_EQ(UpperCaseTagNames(saved),
               QStringLiteral("<HTML><HEAD><TITLE>t</TITLE><SCRIPT>var s = \"<b>x</b>\";</SCRIPT>"
                              "</HEAD><BODY class=\"a\"><!-- <p> --><P>Un <A href=\"x.html\">lien"
                              "</A></P></BODY></HTML>"));
@@ -20,29 +20,30 @@ TEST(SavedPageText, TheSavedFromMarkGoesAndNamesTheAddress)
 {
     const QString saved =
         QStringLiteral("\r\n<!-- saved from url=(0026)http://a.test/b?c=d#e -->\r\n<html></html>");
-    EXPECT_EQ(AdresseEnregistree(saved.toUtf8()), QStringLiteral("http://a.test/b?c=d#e"));
-    EXPECT_EQ(SansMarqueEnregistrement(saved), QStringLiteral("<html></html>"));
-    EXPECT_EQ(AdresseEnregistree("<html></html>"), QString());
+    EXPECT_EQ(SavedFromAddress(saved.toUtf8()), QStringLiteral("http://a.test/b?c=d#e"));
+    EXPECT_EQ(WithoutSavedFromMark(saved), QStringLiteral("<html></html>"));
+    EXPECT_EQ(SavedFromAddress("<html></html>"), QString());
 }
 
 TEST(SavedPageText, TheDocumentTypeIsTheOneBeforeTheHtmlElement)
 {
-    EXPECT_EQ(TypeDocument(QStringLiteral(
+    EXPECT_EQ(DoctypeDeclaration(QStringLiteral(
                   "<!DOCTYPE html><!-- saved from url=(0014)http://a.fr/ -->\r\n<html></html>")),
               QStringLiteral("<!DOCTYPE html>"));
-    EXPECT_EQ(TypeDocument(QStringLiteral("<!doctype HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
+    EXPECT_EQ(
+        DoctypeDeclaration(QStringLiteral("<!doctype HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
                                           "\"http://www.w3.org/TR/html4/strict.dtd\">\n<HTML>")),
-              QStringLiteral("<!doctype HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
-                             "\"http://www.w3.org/TR/html4/strict.dtd\">"));
-    EXPECT_EQ(TypeDocument(QStringLiteral("<html><body>&lt;!DOCTYPE html&gt; "
-                                          "<pre><!DOCTYPE x></pre></body></html>")),
+        QStringLiteral("<!doctype HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
+                       "\"http://www.w3.org/TR/html4/strict.dtd\">"));
+    EXPECT_EQ(DoctypeDeclaration(QStringLiteral("<html><body>&lt;!DOCTYPE html&gt; "
+                                                "<pre><!DOCTYPE x></pre></body></html>")),
               QString());
-    EXPECT_EQ(TypeDocument(QStringLiteral("<html></html>")), QString());
+    EXPECT_EQ(DoctypeDeclaration(QStringLiteral("<html></html>")), QString());
 }
 
 TEST(SavedPageText, OnlyTheFirstBaseLosesItsHref)
 {
-    EXPECT_EQ(RetireHrefBase(QStringLiteral("<HEAD><BASE target=\"_top\" href=\".\">"
+    EXPECT_EQ(RemoveBaseHref(QStringLiteral("<HEAD><BASE target=\"_top\" href=\".\">"
                                             "<BASE href=\"http://b/\"></HEAD>")),
               QStringLiteral("<HEAD><BASE target=\"_top\"><BASE href=\"http://b/\"></HEAD>"));
 }
@@ -77,8 +78,8 @@ TEST(SavedPageText, ResourcesOfTheSavedFolderMoveToTheImageFolder)
         QStringLiteral("<BODY background=\"./page_files/fond.gif\"><IMG src=\"./page_files/a.png\">"
                        "<IMG src=\"page_files/a.png\"><IMG src=\"http://x/page_files/a.png\">"
                        "<IMG src=\"./page_files/autre.png\"><A href=\"a.png\">a</A>");
-    EXPECT_EQ(RessourcesVersCopie(page, QStringLiteral("page_files"), false, files,
-                                  QStringLiteral("021206_143005.img"), &used),
+    EXPECT_EQ(RedirectResourcesToCopy(page, QStringLiteral("page_files"), false, files,
+                                      QStringLiteral("021206_143005.img"), &used),
               QStringLiteral("<BODY background=\"021206_143005.img/fond.gif\">"
                              "<IMG src=\"021206_143005.img/a.png\">"
                              "<IMG src=\"021206_143005.img/a.png\">"
@@ -88,22 +89,22 @@ TEST(SavedPageText, ResourcesOfTheSavedFolderMoveToTheImageFolder)
 
     // A frame's document is saved inside the folder and names its resources by themselves.
     used.clear();
-    EXPECT_EQ(RessourcesVersCopie(QStringLiteral("<IMG src=\"./a.png\"><IMG src=\"b.png\">"),
-                                  QStringLiteral("page_files"), true, files,
-                                  QStringLiteral("x.1.img"), &used),
+    EXPECT_EQ(RedirectResourcesToCopy(QStringLiteral("<IMG src=\"./a.png\"><IMG src=\"b.png\">"),
+                                      QStringLiteral("page_files"), true, files,
+                                      QStringLiteral("x.1.img"), &used),
               QStringLiteral("<IMG src=\"x.1.img/a.png\"><IMG src=\"b.png\">"));
 }
 
 TEST(SavedPageText, FrameSourcesInOrder)
 {
-    EXPECT_EQ(SourcesDesCadres(QStringLiteral("<FRAMESET><FRAME name=\"g\" src=\"./p/g.html\">"
-                                              "<FRAME src='d.html' name=\"d\"><FRAME></FRAMESET>")),
+    EXPECT_EQ(FrameSources(QStringLiteral("<FRAMESET><FRAME name=\"g\" src=\"./p/g.html\">"
+                                          "<FRAME src='d.html' name=\"d\"><FRAME></FRAMESET>")),
               (QStringList{QStringLiteral("./p/g.html"), QStringLiteral("d.html"), QString()}));
 }
 
 TEST(SavedPageText, CharactersWithoutWindowsByteBecomeReferences)
 {
-    EXPECT_EQ(EntitesHorsWindows1252(QString::fromUtf8("é€ œ ж 😀")),
+    EXPECT_EQ(EscapeOutsideWindows1252(QString::fromUtf8("é€ œ ж 😀")),
               QString::fromUtf8("é€ œ &#1078; &#128512;"));
 }
 
@@ -111,9 +112,9 @@ TEST(SavedPageText, SavedFilesAreDecodedAsTheyDeclare)
 {
     const QByteArray latin = "<meta http-equiv=\"Content-Type\" content=\"text/html; "
                              "charset=windows-1252\">\xe9t\xe9";
-    EXPECT_TRUE(DecodePageEnregistree(latin).endsWith(QString::fromUtf8("été")));
+    EXPECT_TRUE(DecodeSavedPage(latin).endsWith(QString::fromUtf8("été")));
     const QByteArray utf8 = QString::fromUtf8("<meta charset=\"utf-8\">été").toUtf8();
-    EXPECT_TRUE(DecodePageEnregistree(utf8).endsWith(QString::fromUtf8("été")));
+    EXPECT_TRUE(DecodeSavedPage(utf8).endsWith(QString::fromUtf8("été")));
 }
 
 } // namespace

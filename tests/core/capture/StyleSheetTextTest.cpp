@@ -1,6 +1,6 @@
 #include "core/capture/StyleSheetText.h"
 
-#include "core/capture/StyleResources.h"
+#include "core/capture/StyleCopy.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace {
 QStringList adresses(const QString& css)
 {
     QStringList result;
-    for (const ReferenceCss& reference : StyleSheetText::references(css))
+    for (const CssReference& reference : StyleSheetText::references(css))
         result.append((reference.import ? QStringLiteral("import ") : QString()) +
                       reference.adresse);
     return result;
@@ -49,7 +49,7 @@ TEST(StyleSheetText, ReplacedReferencesBecomeQuotedUrlsAndTheRestStays)
     const QString css = QStringLiteral(
         "@import \"a.css\";\n@import url(b.css) print;\n/* url(c.png) */\n"
         "p{background:url( 'c.png' ) no-repeat;color:red}\nq{background:url(keep.png)}");
-    const QString result = StyleSheetText::remplace(css, [](const ReferenceCss& reference) {
+    const QString result = StyleSheetText::remplace(css, [](const CssReference& reference) {
         if (reference.adresse == QLatin1String("keep.png"))
             return QString();
         return QStringLiteral("L/") + reference.adresse + QStringLiteral("\"x");
@@ -64,7 +64,7 @@ TEST(StyleSheetText, AddressesAreReadFromTheSheet)
 {
     const QUrl base(QStringLiteral("http://h.test/css/sous/s.css"));
     const auto resolue = [&](const char* adresse) {
-        ReferenceCss reference;
+        CssReference reference;
         reference.adresse = QString::fromUtf8(adresse);
         return StyleSheetText::resolue(reference, base).toString(QUrl::FullyEncoded);
     };
@@ -75,9 +75,9 @@ TEST(StyleSheetText, AddressesAreReadFromTheSheet)
     EXPECT_EQ(resolue("javascript:alert(1)"), "");
 }
 
-RessourceStyle obtenue(const char* contenu, bool feuille = false)
+StyleResource obtenue(const char* contenu, bool feuille = false)
 {
-    RessourceStyle r;
+    StyleResource r;
     r.contenu = contenu;
     r.obtenue = true;
     r.feuille = feuille;
@@ -88,19 +88,19 @@ TEST(StyleSheetText, TheCopyLeadsToItsFilesDownToTheLastImport)
 {
     const QByteArray principal = "@import \"n2.css\";\nbody{background:url(../img/fond.png)}\n"
                                  ".x{background:url(../img/absent.png)}";
-    RessourcesStyle chargees;
+    FetchedStyleResources chargees;
     chargees.insert("http://h.test/css/p.css", obtenue(principal.constData(), true));
     // A sheet that imports the one that imports it.
     chargees.insert("http://h.test/css/n2.css",
                     obtenue("@import url(p.css);\n@font-face{src:url(\"../f/l.woff2#x\")}", true));
     chargees.insert("http://h.test/img/fond.png", obtenue("PNG"));
     chargees.insert("http://h.test/f/l.woff2", obtenue("FONT"));
-    chargees.insert("http://h.test/img/absent.png", RessourceStyle());
+    chargees.insert("http://h.test/img/absent.png", StyleResource());
     chargees.insert("http://h.test/css/seule.css",
                     obtenue("i{background:url(../img/fond.png)}", true));
 
     // The engine saved the page's sheet and an image of the same name as one of ours.
-    CopieStyle copie(chargees, QStringLiteral("B.img"), {"p.css", "fond.png"});
+    StyleCopy copie(chargees, QStringLiteral("B.img"), {"p.css", "fond.png"});
     EXPECT_TRUE(copie.tailleDeFeuille(principal.size()));
     EXPECT_FALSE(copie.tailleDeFeuille(3));
     copie.fichierEnregistre(QStringLiteral("p.css"), principal);
@@ -148,12 +148,12 @@ TEST(StyleSheetText, SheetBytesOutsideAsciiComeBackUnchanged)
     QByteArray bytes;
     for (int c = 0; c < 256; ++c)
         bytes.append(char(c));
-    EXPECT_EQ(texteFeuille(bytes).toLatin1(), bytes);
+    EXPECT_EQ(sheetText(bytes).toLatin1(), bytes);
 }
 
 TEST(StyleSheetText, AddressesOfAPieceOfCssAreListedOnce)
 {
-    AdressesStyle adresses;
+    StyleAddresses adresses;
     adresses.ajoute(
         QStringLiteral("@import 'a.css'; x{background:url(i.png)} y{background:url(./i.png)}"),
         QUrl(QStringLiteral("http://h.test/d/")));

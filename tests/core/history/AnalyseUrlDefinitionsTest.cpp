@@ -24,7 +24,7 @@ class AnalyseUrlDefinitions : public ::testing::Test, public TestProgram
 protected:
     AnalyseURL moteurs;
 
-    const DefinitionsMoteurs& defs() const { return moteurs.definitions(); }
+    const EngineDefinitions& defs() const { return moteurs.definitions(); }
 
     void readFixture(const char* name)
     {
@@ -89,10 +89,10 @@ TEST_F(AnalyseUrlDefinitions, FaultyLinesNeverStopTheReading)
     EXPECT_EQ(defs().AvanceComplexe.at(0).IdPaquet, "pg=");
     EXPECT_EQ(defs().UrlValide.last().Indic, "");
 
-    const LigneMoteur ligne = DefinitionsMoteurs::DispatchElement("a\tb\t\t\td\t\t\t\ti\tj\tk");
+    const EngineLine ligne = EngineDefinitions::DispatchElement("a\tb\t\t\td\t\t\t\ti\tj\tk");
     EXPECT_EQ(QStringList(ligne.begin(), ligne.end()),
               QStringList({"a", "b", "", "", "d", "", "", "", "i"}));
-    EXPECT_EQ(DefinitionsMoteurs::DispatchElement("")[0], "");
+    EXPECT_EQ(EngineDefinitions::DispatchElement("")[0], "");
 
     readFixture("binary.txt");
     QString nom;

@@ -99,8 +99,8 @@ TEST(AnalyseUrlQuery, TheCodeTable)
         const QChar expected = !codes.contains(code) ? QChar()
                                : value == 0x02       ? QChar(u'>')
                                                      : QChar(value);
-        EXPECT_EQ(CaractereDuCode(code), expected) << code.toStdString();
-        EXPECT_EQ(CaractereDuCode(code.toLower()), expected) << code.toStdString();
+        EXPECT_EQ(CharacterOfCode(code), expected) << code.toStdString();
+        EXPECT_EQ(CharacterOfCode(code.toLower()), expected) << code.toStdString();
         // Alone, a code decodes by the table (a lead byte without its sequence too).
         const QString decoded = ConvChaine(code);
         if (value == 0x25)
@@ -111,8 +111,8 @@ TEST(AnalyseUrlQuery, TheCodeTable)
             EXPECT_EQ(decoded, expected.isNull() ? QStringLiteral("...") : QString(expected))
                 << code.toStdString();
     }
-    EXPECT_EQ(CaractereDuCode("%4"), QChar());
-    EXPECT_EQ(CaractereDuCode("A41"), QChar());
+    EXPECT_EQ(CharacterOfCode("%4"), QChar());
+    EXPECT_EQ(CharacterOfCode("A41"), QChar());
 }
 
 TEST(AnalyseUrlQuery, LongRunsOfCodesEnd)

@@ -13,7 +13,7 @@ void define(AnalyseURL& moteurs, const QStringList& lines)
 {
     for (const QString& line : lines)
         moteurs.definitions().CreerCollection(
-            DefinitionsMoteurs::DispatchElement(QString(line).replace(u'|', u'\t')));
+            EngineDefinitions::DispatchElement(QString(line).replace(u'|', u'\t')));
 }
 
 struct Requete
@@ -97,10 +97,10 @@ TEST(AnalyseUrlParts, LooksParametersUp)
     EXPECT_EQ(ChaineExtraiteDans("/s?q=x#top", 6), "x#top");
     EXPECT_EQ(ChaineExtraiteDans("/s?q=&y", 6), "");
 
-    EXPECT_EQ(ValeurParametre("/s?q=chat&start=10", "start="), QString("10"));
-    EXPECT_EQ(ValeurParametre("/s?q=chat&start=", "start="), QString(""));
-    EXPECT_EQ(ValeurParametre("/s?aq=1&q=x", "q="), std::nullopt);
-    EXPECT_EQ(ValeurParametre("/s?q=chat", ""), std::nullopt);
+    EXPECT_EQ(ParameterValue("/s?q=chat&start=10", "start="), QString("10"));
+    EXPECT_EQ(ParameterValue("/s?q=chat&start=", "start="), QString(""));
+    EXPECT_EQ(ParameterValue("/s?aq=1&q=x", "q="), std::nullopt);
+    EXPECT_EQ(ParameterValue("/s?q=chat", ""), std::nullopt);
 }
 
 TEST(AnalyseUrlRecognition, EliminatesByHostAndIndicator)

@@ -4,7 +4,7 @@
 #include "core/capture/TraceRecorder.h"
 #include "core/history/Analyse_URL.h"
 #include "core/history/Histo.h"
-#include "core/history/PageInutile.h"
+#include "core/history/IsIgnoredPage.h"
 #include "core/history/ProcessEvtForHisto.h"
 #include "core/history/SessionRows.h"
 #include "core/history/SessionsTreeText.h"
@@ -93,7 +93,7 @@ protected:
         h.ListeMarques = marks;
         h.ListeSuppressions = deletions;
         h.AnalyseHistoComplet();
-        return arbresessions::TexteArbre(h, modeProf);
+        return sessionstreetext::TreeText(h, modeProf);
     }
 };
 
@@ -214,8 +214,8 @@ TEST_F(HistoAnalysisTest, KeosOwnPagesAndTheEnginesErrorPagesAreNoPages)
         {QStringLiteral("https://www.a.fr/chromewebdata/"), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PageInutile(c.address, programme), c.inutile) << c.address.toStdString();
-    EXPECT_FALSE(PageInutile(accueil, QString()));
+        EXPECT_EQ(IsIgnoredPage(c.address, programme), c.inutile) << c.address.toStdString();
+    EXPECT_FALSE(IsIgnoredPage(accueil, QString()));
 
     // The start page opening a session and an error page between two pages leave no site and
     // no local search.
@@ -239,10 +239,10 @@ TEST_F(HistoAnalysisTest, ListsChangedBetweenTwoAnalysesAreReadAgain)
     Histo& h = histo();
     h.AjouteListeIdentMarq(QStringLiteral("2\r\n"));
     h.AnalyseHistoComplet();
-    EXPECT_EQ(arbresessions::TexteArbre(h, false).at(4), QStringLiteral("        /p [marqué]"));
+    EXPECT_EQ(sessionstreetext::TreeText(h, false).at(4), QStringLiteral("        /p [marqué]"));
     h.RetireListeIdentMarq(QStringLiteral("2\r\n"));
     h.AnalyseHistoComplet();
-    EXPECT_EQ(arbresessions::TexteArbre(h, false).at(4), QStringLiteral("        /p"));
+    EXPECT_EQ(sessionstreetext::TreeText(h, false).at(4), QStringLiteral("        /p"));
     // As listes::Present: an identifier without its line end is not in the list.
     EXPECT_EQ(treeOf(lines, false, QStringLiteral("3")).at(5), QStringLiteral("        /q"));
     EXPECT_EQ(treeOf(lines, false, {}, QStringLiteral("1\r\n2\r\n3\r\n")),
@@ -291,17 +291,17 @@ TEST_F(HistoAnalysisTest, SearchTextsByKind)
         r.Categorie = QString::fromUtf8(c.categorie);
         r.Equation = QString::fromUtf8(c.equation);
         r.Paquet = QString::fromUtf8(c.paquet);
-        EXPECT_EQ(arbresessions::TexteRecherche(r, false), QString::fromUtf8(c.expected)) << c.type;
+        EXPECT_EQ(sessionstreetext::SearchText(r, false), QString::fromUtf8(c.expected)) << c.type;
     }
     Recherche pseudo(1);
     pseudo.AddRechVide();
     pseudo.CopieLocale = true; // never shown for a pseudo-search
     pseudo.NombreCopiesLocales = 1;
     pseudo.DureeVisite = 12;
-    EXPECT_EQ(arbresessions::TexteRecherche(pseudo, false), QStringLiteral("Consultation directe"));
-    EXPECT_EQ(arbresessions::TexteRecherche(pseudo, true),
+    EXPECT_EQ(sessionstreetext::SearchText(pseudo, false), QStringLiteral("Consultation directe"));
+    EXPECT_EQ(sessionstreetext::SearchText(pseudo, true),
               QStringLiteral("Consultation directe durée : 12 s"));
-    EXPECT_FALSE(arbresessions::RechercheEnGras(pseudo));
+    EXPECT_FALSE(sessionstreetext::IsSearchBold(pseudo));
 }
 
 TEST_F(HistoAnalysisTest, TheTreeIsAnnouncedAsItGrows)
@@ -433,7 +433,7 @@ TEST_F(HistoAnalysisTest, ALiveNavigationIsTracedSavedAndPlacedInTheTree)
                          "\"http://www.exemple.fr/\",\"05/03/2026\",\"09:07:03\","
                          "\"260305_090703.htm\"\r\n"));
     EXPECT_TRUE(folder.read("Users/anne/anne.csv").endsWith("\"http://www.exemple.fr/\"\r\n"));
-    EXPECT_EQ(arbresessions::TexteArbre(h, false),
+    EXPECT_EQ(sessionstreetext::TreeText(h, false),
               QStringList({"Sessions", "  session :  5 mars 2026 - 09:07",
                            "    Consultation directe", "      www.exemple.fr", "        /"}));
 }
@@ -445,14 +445,13 @@ TEST_F(HistoAnalysisTest, TheMainWindowCountsTheSessionsThatHoldSomething)
     for (const HistoLine& line :
          {O("09:07:41", "05/02/2026"), S("a.fr", "/", "09:08:00"), O("10:00:00"), O("11:00:00")})
         h.AddRequete(line);
-    EXPECT_EQ(SessionsEnregistrees(h), QStringList({"5 févr. 2026 - 09:07"}));
+    EXPECT_EQ(SessionRows(h), QStringList({"5 févr. 2026 - 09:07"}));
 
     h.AddRequete(M("chat", "1", "11:00:05"));
-    EXPECT_EQ(SessionsEnregistrees(h),
-              QStringList({"5 févr. 2026 - 09:07", "5 mars 2026 - 11:00"}));
+    EXPECT_EQ(SessionRows(h), QStringList({"5 févr. 2026 - 09:07", "5 mars 2026 - 11:00"}));
 
     h.Clear();
-    EXPECT_TRUE(SessionsEnregistrees(h).isEmpty());
-    EXPECT_EQ(DebutSessionAffiche(QStringLiteral("31/12/2025"), QStringLiteral("23:59:59")),
+    EXPECT_TRUE(SessionRows(h).isEmpty());
+    EXPECT_EQ(ShownSessionStart(QStringLiteral("31/12/2025"), QStringLiteral("23:59:59")),
               QStringLiteral("31 déc. 2025 - 23:59"));
 }

@@ -252,9 +252,9 @@ TEST(Listes, IdentifierLists)
 TEST(Listes, SuivantWalksOneListAtATime)
 {
     const QString liste = QStringLiteral("a.htm\r\nb.htm\r\nc.htm\r\n");
-    IterateurListe it;
+    IdentListIterator it;
     EXPECT_EQ(it.Suivant(liste, true), QStringLiteral("a.htm"));
-    IterateurListe other;
+    IdentListIterator other;
     EXPECT_EQ(other.Suivant(QStringLiteral("x\r\n"), true), QStringLiteral("x"));
     EXPECT_EQ(it.Suivant(liste, false), QStringLiteral("b.htm"));
     EXPECT_EQ(it.Suivant(liste, false), QStringLiteral("c.htm"));
@@ -408,7 +408,7 @@ TEST(HistoTree, DurationsAreDifferencesOfTimesOfDay)
         {"09:00:00", "abc", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DureeEntreHeures(c.from, c.to), c.seconds) << c.from.toStdString();
+        EXPECT_EQ(SecondsBetweenTimes(c.from, c.to), c.seconds) << c.from.toStdString();
 }
 
 TEST(HistoTree, VisitDurationsAddUpInThePageTheSiteAndTheSearch)

@@ -80,8 +80,8 @@ TEST_F(DigestModelsViewTest, SelectingATemplateMakesItCurrentWhenItReads)
 
 TEST_F(DigestModelsViewTest, CancellingTheChooserRestoresTheTemplateOfItsOpening)
 {
-    NewModeleChoice dialog(app.errors, app.dialogs,
-                           TemplateChoice(app.settings, app.program.path()));
+    NewTemplateChoice dialog(app.errors, app.dialogs,
+                             TemplateChoice(app.settings, app.program.path()));
     dialog.Open();
     dialog.view().Select(1);
     dialog.view().Select(0);
@@ -89,7 +89,8 @@ TEST_F(DigestModelsViewTest, CancellingTheChooserRestoresTheTemplateOfItsOpening
     dialog.Annuler();
     EXPECT_EQ(templateFields(), testFields);
 
-    NewModeleChoice kept(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()));
+    NewTemplateChoice kept(app.errors, app.dialogs,
+                           TemplateChoice(app.settings, app.program.path()));
     kept.Open();
     kept.view().Select(1);
     kept.Valider();

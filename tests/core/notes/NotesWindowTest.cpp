@@ -6,8 +6,8 @@
 #include "core/notes/FragmentSave.h"
 #include "core/notes/FragmentsFile.h"
 #include "core/notes/HtmlClipboard.h"
+#include "core/notes/NoteTaking.h"
 #include "core/notes/NotesFiles.h"
-#include "core/notes/PriseDeNotes.h"
 #include "core/notes/ShownPage.h"
 #include "core/users/UsersFolder.h"
 
@@ -176,12 +176,12 @@ protected:
 
 TEST_F(PriseDeNotesTest, OpeningAndClosingAreTracedAndTheNotesSaved)
 {
-    PriseDeNotes notes(app.errors, app.dialogs, app.clock, app.session.Recorder(),
-                       TemplateChoice(app.settings, app.program.path()),
-                       app.session.CurrentUser->files());
+    NoteTaking notes(app.errors, app.dialogs, app.clock, app.session.Recorder(),
+                     TemplateChoice(app.settings, app.program.path()),
+                     app.session.CurrentUser->files());
     notes.RetourBarre(QStringLiteral("http://exemple.fr/"));
     notes.Ouverture();
-    EXPECT_EQ(notes.retour(), PriseDeNotes::Retour::FenetrePrincipale);
+    EXPECT_EQ(notes.retour(), NoteTaking::Retour::FenetrePrincipale);
     EXPECT_TRUE(notes.adresseAOuvrir().isEmpty());
     EXPECT_EQ(tracedCodes(), QList<int>{TraceCode::ONotes});
     // The patterns of the current template are read, and the working copies made.
@@ -200,16 +200,16 @@ TEST_F(PriseDeNotesTest, OpeningAndClosingAreTracedAndTheNotesSaved)
 
 TEST_F(PriseDeNotesTest, WhereTheWindowReturns)
 {
-    PriseDeNotes notes(app.errors, app.dialogs, app.clock, app.session.Recorder(),
-                       TemplateChoice(app.settings, app.program.path()),
-                       app.session.CurrentUser->files());
+    NoteTaking notes(app.errors, app.dialogs, app.clock, app.session.Recorder(),
+                     TemplateChoice(app.settings, app.program.path()),
+                     app.session.CurrentUser->files());
     notes.RetourBarre();
-    EXPECT_EQ(notes.retour(), PriseDeNotes::Retour::BarreNavigation);
+    EXPECT_EQ(notes.retour(), NoteTaking::Retour::BarreNavigation);
     EXPECT_TRUE(notes.adresseAOuvrir().isEmpty());
     notes.RetourBarre(QStringLiteral("http://exemple.fr/page.htm"));
     EXPECT_EQ(notes.adresseAOuvrir(), QStringLiteral("http://exemple.fr/page.htm"));
     notes.RetourFenetrePrincipale();
-    EXPECT_EQ(notes.retour(), PriseDeNotes::Retour::FenetrePrincipale);
+    EXPECT_EQ(notes.retour(), NoteTaking::Retour::FenetrePrincipale);
     EXPECT_TRUE(notes.adresseAOuvrir().isEmpty());
     EXPECT_EQ(notes.AdresseAide(),
               folder.path().prepend(QStringLiteral("ms-its:")) +

@@ -50,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST(DossierReseau, SharesAndMountedVolumes)
+TEST(IsNetworkFolder, SharesAndMountedVolumes)
 {
     const QString mounts = QStringLiteral("/dev/sda1 / ext4 rw 0 0\n"
                                           "//nas/eleves /srv/Partage\\040Eleves cifs rw 0 0\n"
@@ -72,15 +72,15 @@ TEST(DossierReseau, SharesAndMountedVolumes)
         {"/home/prof/Eleves", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DossierReseau(QString::fromUtf8(c.folder), mounts), c.network) << c.folder;
+        EXPECT_EQ(IsNetworkFolder(QString::fromUtf8(c.folder), mounts), c.network) << c.folder;
 }
 
-TEST(DossierConfigurable, OnlyFoldersStartUpReadsBackTheSame)
+TEST(IsConfigurableFolder, OnlyFoldersStartUpReadsBackTheSame)
 {
-    EXPECT_TRUE(DossierConfigurable(QStringLiteral("/srv/keo/Élèves 2026")));
+    EXPECT_TRUE(IsConfigurableFolder(QStringLiteral("/srv/keo/Élèves 2026")));
     for (const char* refused : {"Eleves", "/srv/keo/Eleves, 3e", "/srv/\"x\"", "/srv/a\nb",
                                 "/srv/../etc", "/srv/a?", "/srv//a", "/srv/a\\b"})
-        EXPECT_FALSE(DossierConfigurable(QString::fromUtf8(refused))) << refused;
+        EXPECT_FALSE(IsConfigurableFolder(QString::fromUtf8(refused))) << refused;
 }
 
 TEST_F(PathUserFolderTest, ChangingFolderTestsItByWritingThere)

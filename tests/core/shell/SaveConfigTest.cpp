@@ -29,7 +29,7 @@ ConfigValues panelValues()
 
 QByteArray rewritten(const QByteArray& bytes, const ConfigValues& values)
 {
-    return encodeWindows1252(CoterConfiguration(decodeWindows1252(bytes), values));
+    return encodeWindows1252(RewriteConfiguration(decodeWindows1252(bytes), values));
 }
 
 // The five panel's sections other than the one a case is about, as rewritten at the end.

@@ -124,15 +124,14 @@ TEST_F(AdminOperationsTest, DeletionConfirmationsAnsweredNoChangeNothing)
     const QString selection = QStringLiteral("ab\r\nanne\r\n");
     const struct
     {
-        ModeSuppression mode;
+        DeletionMode mode;
         QString text;
     } cases[] = {
-        {ModeSuppression::ListeSeulement,
-         QStringLiteral("Suppression de : \r\n\r\nab\r\nanne\r\n")},
-        {ModeSuppression::ListeEtDonnees,
+        {DeletionMode::ListeSeulement, QStringLiteral("Suppression de : \r\n\r\nab\r\nanne\r\n")},
+        {DeletionMode::ListeEtDonnees,
          QStringLiteral("Attention !!! La suppression du dossier est\r\nirréversible.\r\n\r\n"
                         "Suppression du nom et du dossier de : \r\n\r\nab\r\nanne\r\n")},
-        {ModeSuppression::PagesLocales,
+        {DeletionMode::PagesLocales,
          QStringLiteral("Attention !!! La suppression des pages sauvegardées\r\nen local est "
                         "irréversible.Seuls les rapports archivés\r\nseront conservés.\r\n\r\n"
                         "Suppression du nom et des pages sauvegardées\r\nen local  de : "
@@ -142,7 +141,7 @@ TEST_F(AdminOperationsTest, DeletionConfirmationsAnsweredNoChangeNothing)
         SCOPED_TRACE(c.text.toStdString());
         dialogs.clear();
         answer({DialogAnswer::No});
-        const ResultatOperation result = DelUser(app.users, c.mode, selection);
+        const OperationResult result = DelUser(app.users, c.mode, selection);
         EXPECT_FALSE(result.confirmee);
         EXPECT_EQ(boxes(),
                   QStringList{box(kKeo, DialogIcon::Warning, DialogButtons::YesNo, c.text)});
@@ -163,8 +162,8 @@ TEST_F(AdminOperationsTest, DeletingTheFirstNameOnlyLeavesHisFolderAndSimilarNam
 {
     const Files abFolder = tree(QStringLiteral("ab"));
     answer({DialogAnswer::Yes});
-    const ResultatOperation result =
-        DelUser(app.users, ModeSuppression::ListeSeulement, QStringLiteral("ab\r\n"));
+    const OperationResult result =
+        DelUser(app.users, DeletionMode::ListeSeulement, QStringLiteral("ab\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("ab")});
     EXPECT_FALSE(result.interrompue);
     EXPECT_EQ(read(QStringLiteral("Users.txt")),
@@ -181,8 +180,8 @@ TEST_F(AdminOperationsTest, DeletingAllDataAsksAboutAMemberOfGroups)
 {
     // anne is a member of equipe: No keeps her, cab goes.
     answer({DialogAnswer::Yes, DialogAnswer::No});
-    ResultatOperation result =
-        DelUser(app.users, ModeSuppression::ListeEtDonnees, QStringLiteral("anne\r\ncab\r\n"));
+    OperationResult result =
+        DelUser(app.users, DeletionMode::ListeEtDonnees, QStringLiteral("anne\r\ncab\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("cab")});
     EXPECT_EQ(boxes().mid(1),
               QStringList({anneIsAMember(QStringLiteral("cette suppression")),
@@ -196,7 +195,7 @@ TEST_F(AdminOperationsTest, DeletingAllDataAsksAboutAMemberOfGroups)
 
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    result = DelUser(app.users, ModeSuppression::ListeEtDonnees, QStringLiteral("anne\r\n"));
+    result = DelUser(app.users, DeletionMode::ListeEtDonnees, QStringLiteral("anne\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("anne")});
     EXPECT_FALSE(exists(QStringLiteral("anne")));
     EXPECT_EQ(read(QStringLiteral("Users.txt")), QByteArray("ab\r\nabc\r\npaul\r\nequipe\r\n"));
@@ -210,8 +209,8 @@ TEST_F(AdminOperationsTest, DeletingAGroupRemovesItsBlockFolderAndLine)
 {
     const QByteArray groups = read(QStringLiteral("Groupes.txt"));
     answer({DialogAnswer::Yes, DialogAnswer::No});
-    ResultatOperation result =
-        DelUser(app.users, ModeSuppression::ListeSeulement, QStringLiteral("equipe\r\n"));
+    OperationResult result =
+        DelUser(app.users, DeletionMode::ListeSeulement, QStringLiteral("equipe\r\n"));
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().at(1),
               box(QStringLiteral("Suppression d'un groupe"), DialogIcon::None, DialogButtons::YesNo,
@@ -222,7 +221,7 @@ TEST_F(AdminOperationsTest, DeletingAGroupRemovesItsBlockFolderAndLine)
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), groups);
 
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    result = DelUser(app.users, ModeSuppression::ListeSeulement, QStringLiteral("equipe\r\n"));
+    result = DelUser(app.users, DeletionMode::ListeSeulement, QStringLiteral("equipe\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("equipe")});
     EXPECT_TRUE(result.groupesModifies);
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), QByteArray());
@@ -238,8 +237,8 @@ TEST_F(AdminOperationsTest, DeletingLocalPagesKeepsCopiesOfTheHistoryFiles)
 {
     const Files before = tree(QStringLiteral("anne"));
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    const ResultatOperation result =
-        DelUser(app.users, ModeSuppression::PagesLocales, QStringLiteral("anne\r\n"));
+    const OperationResult result =
+        DelUser(app.users, DeletionMode::PagesLocales, QStringLiteral("anne\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("anne")});
     EXPECT_EQ(boxes().last(), box(kSuppressions, DialogIcon::Information, DialogButtons::Ok,
                                   QStringLiteral("Suppression(s) effectuée(s) pour :\r\nanne")));
@@ -272,8 +271,8 @@ TEST_F(AdminOperationsTest, PagesAreNotDeletedWhenTheCopiesCannotBeMade)
     const Files before = tree();
     const Files anne = tree(QStringLiteral("anne"));
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    const ResultatOperation result =
-        DelUser(app.users, ModeSuppression::PagesLocales, QStringLiteral("anne\r\n"));
+    const OperationResult result =
+        DelUser(app.users, DeletionMode::PagesLocales, QStringLiteral("anne\r\n"));
     EXPECT_TRUE(result.interrompue);
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::Warning, DialogButtons::Ok,
@@ -282,10 +281,9 @@ TEST_F(AdminOperationsTest, PagesAreNotDeletedWhenTheCopiesCannotBeMade)
 
     // A group deleted before the failure leaves the registry all the same.
     answer({DialogAnswer::Yes, DialogAnswer::Yes, DialogAnswer::Yes});
-    EXPECT_EQ(
-        DelUser(app.users, ModeSuppression::PagesLocales, QStringLiteral("equipe\r\nanne\r\n"))
-            .traites,
-        QStringList{QStringLiteral("equipe")});
+    EXPECT_EQ(DelUser(app.users, DeletionMode::PagesLocales, QStringLiteral("equipe\r\nanne\r\n"))
+                  .traites,
+              QStringList{QStringLiteral("equipe")});
     EXPECT_EQ(read(QStringLiteral("Users.txt")),
               QByteArray("ab\r\nanne\r\ncab\r\nabc\r\npaul\r\n"));
     EXPECT_FALSE(exists(QStringLiteral("equipe")));
@@ -297,8 +295,8 @@ TEST_F(AdminOperationsTest, AMissingRegistryStopsTheDeletion)
     QFile::remove(users(QStringLiteral("Users.txt")));
     const Files before = tree();
     answer({DialogAnswer::Yes});
-    const ResultatOperation result =
-        DelUser(app.users, ModeSuppression::ListeEtDonnees, QStringLiteral("ab\r\n"));
+    const OperationResult result =
+        DelUser(app.users, DeletionMode::ListeEtDonnees, QStringLiteral("ab\r\n"));
     EXPECT_TRUE(result.interrompue);
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok,
                                   QStringLiteral("TeacherCtl (DelUser) - Erreur : 53\r\nProblème "
@@ -315,8 +313,7 @@ TEST_F(AdminOperationsTest, NamesThatLeaveTheUsersFolderAreNeverProcessed)
     const QString refused =
         QStringLiteral("Le nom .. ne désigne pas un dossier du dossier des utilisateurs :\r\nil "
                        "n'est pas traité.");
-    for (const ModeSuppression mode :
-         {ModeSuppression::ListeEtDonnees, ModeSuppression::PagesLocales}) {
+    for (const DeletionMode mode : {DeletionMode::ListeEtDonnees, DeletionMode::PagesLocales}) {
         dialogs.clear();
         answer({DialogAnswer::Yes});
         EXPECT_TRUE(DelUser(app.users, mode, QStringLiteral("..\r\n")).traites.isEmpty());
@@ -325,7 +322,7 @@ TEST_F(AdminOperationsTest, NamesThatLeaveTheUsersFolderAreNeverProcessed)
     }
     dialogs.clear();
     answer({DialogAnswer::Yes});
-    EXPECT_TRUE(ArchiverUtilisateurs(app.users, true, QStringLiteral("..\r\n")).traites.isEmpty());
+    EXPECT_TRUE(ArchiveUsers(app.users, true, QStringLiteral("..\r\n")).traites.isEmpty());
     EXPECT_EQ(boxes().at(1), box(kArchivages, DialogIcon::Warning, DialogButtons::Ok, refused));
 
     EXPECT_EQ(tree(), before);
@@ -338,14 +335,14 @@ TEST_F(AdminOperationsTest, ArchivingKeepsTheUsersAndTheirFolders)
 {
     const Files before = tree();
     QStringList progress;
-    ProgressionArchive progression;
+    ArchiveProgress progression;
     progression.debut = [&](const QString& name) { progress << QStringLiteral("début ") + name; };
     progression.fichier = [&](const QString& name, bool&) { progress << name; };
     progression.fin = [&] { progress << QStringLiteral("fin"); };
 
     answer({DialogAnswer::Yes});
-    const ResultatOperation result =
-        ArchiverUtilisateurs(app.users, false, QStringLiteral("ab\r\nanne\r\n"), &progression);
+    const OperationResult result =
+        ArchiveUsers(app.users, false, QStringLiteral("ab\r\nanne\r\n"), &progression);
     EXPECT_EQ(result.traites, QStringList({QStringLiteral("ab"), QStringLiteral("anne")}));
     EXPECT_EQ(boxes(),
               QStringList({box(kKeo, DialogIcon::Warning, DialogButtons::YesNo,
@@ -374,8 +371,7 @@ TEST_F(AdminOperationsTest, ArchivingKeepsTheUsersAndTheirFolders)
 TEST_F(AdminOperationsTest, ArchivingWithDeletionRemovesWhatWasArchived)
 {
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    const ResultatOperation result =
-        ArchiverUtilisateurs(app.users, true, QStringLiteral("anne\r\ncab\r\n"));
+    const OperationResult result = ArchiveUsers(app.users, true, QStringLiteral("anne\r\ncab\r\n"));
     EXPECT_EQ(result.traites, QStringList({QStringLiteral("anne"), QStringLiteral("cab")}));
     EXPECT_EQ(boxes(),
               QStringList({box(kKeo, DialogIcon::Warning, DialogButtons::YesNo,
@@ -407,7 +403,7 @@ TEST_F(AdminOperationsTest, AnExistingArchiveIsReplacedOnlyOnYes)
                                     QStringLiteral("\r\n\r\nVoulez-vous le remplacer ?"));
 
     answer({DialogAnswer::Yes, DialogAnswer::No});
-    ResultatOperation result = ArchiverUtilisateurs(app.users, true, QStringLiteral("cab\r\n"));
+    OperationResult result = ArchiveUsers(app.users, true, QStringLiteral("cab\r\n"));
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().mid(1),
               QStringList({replace, box(kArchivages, DialogIcon::Information, DialogButtons::Ok,
@@ -417,7 +413,7 @@ TEST_F(AdminOperationsTest, AnExistingArchiveIsReplacedOnlyOnYes)
 
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    result = ArchiverUtilisateurs(app.users, false, QStringLiteral("cab\r\n"));
+    result = ArchiveUsers(app.users, false, QStringLiteral("cab\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("cab")});
     EXPECT_EQ(unzipList(users(QStringLiteral("cab.zip"))),
               QStringList({"cab.csv", "cab_Histo.csv", "html/digest.htm"}));
@@ -427,8 +423,7 @@ TEST_F(AdminOperationsTest, AUserWithoutFolderStaysRegistered)
 {
     folder.write(QStringLiteral("Users/Users.txt"), kRegistry.toLatin1() + "fantome\r\n");
     answer({DialogAnswer::Yes});
-    const ResultatOperation result =
-        ArchiverUtilisateurs(app.users, true, QStringLiteral("fantome\r\n"));
+    const OperationResult result = ArchiveUsers(app.users, true, QStringLiteral("fantome\r\n"));
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().at(1),
               box(kKeo, DialogIcon::None, DialogButtons::Ok,
@@ -440,13 +435,13 @@ TEST_F(AdminOperationsTest, AUserWithoutFolderStaysRegistered)
 TEST_F(AdminOperationsTest, AFailedArchiveKeepsTheRegistryLineAndTheFolder)
 {
     const Files before = tree();
-    ProgressionArchive progression;
+    ArchiveProgress progression;
     progression.fichier = [](const QString&, bool&) {
         throw KeoError(ErrorNumber::DeviceIO, QStringLiteral("lecture impossible"));
     };
     answer({DialogAnswer::Yes, DialogAnswer::Ignore});
-    const ResultatOperation result =
-        ArchiverUtilisateurs(app.users, true, QStringLiteral("ab\r\n"), &progression);
+    const OperationResult result =
+        ArchiveUsers(app.users, true, QStringLiteral("ab\r\n"), &progression);
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_FALSE(result.interrompue);
     ASSERT_EQ(dialogs.messages().size(), 3);
@@ -459,8 +454,7 @@ TEST_F(AdminOperationsTest, AFailedArchiveKeepsTheRegistryLineAndTheFolder)
 TEST_F(AdminOperationsTest, ArchivingAGroupWithDeletionRemovesItsBlock)
 {
     answer({DialogAnswer::Yes});
-    const ResultatOperation result =
-        ArchiverUtilisateurs(app.users, true, QStringLiteral("equipe\r\n"));
+    const OperationResult result = ArchiveUsers(app.users, true, QStringLiteral("equipe\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("equipe")});
     EXPECT_TRUE(result.groupesModifies);
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), QByteArray());
@@ -474,15 +468,14 @@ TEST_F(AdminOperationsTest, ArchivingAGroupWithDeletionRemovesItsBlock)
 TEST_F(AdminOperationsTest, ArchivingNothingSelectedOrAnsweredNo)
 {
     const Files before = tree();
-    EXPECT_FALSE(ArchiverUtilisateurs(app.users, false, QString()).confirmee);
+    EXPECT_FALSE(ArchiveUsers(app.users, false, QString()).confirmee);
     EXPECT_EQ(boxes(), QStringList{box(kSuppressions, DialogIcon::Information, DialogButtons::Ok,
                                        QStringLiteral("Aucun archivage ne sera effectuée car\r\n"
                                                       "aucun utilisateur n'est sélectionné."))});
     for (const bool avecSuppression : {false, true}) {
         dialogs.clear();
         answer({DialogAnswer::No});
-        EXPECT_FALSE(
-            ArchiverUtilisateurs(app.users, avecSuppression, QStringLiteral("ab\r\n")).confirmee);
+        EXPECT_FALSE(ArchiveUsers(app.users, avecSuppression, QStringLiteral("ab\r\n")).confirmee);
         EXPECT_EQ(dialogs.messages().size(), 1);
     }
     EXPECT_EQ(tree(), before);
@@ -493,7 +486,7 @@ TEST_F(AdminOperationsTest, ArchivingNothingSelectedOrAnsweredNo)
 TEST_F(AdminOperationsTest, RegenerationRoundTripReplacesTheRegisteredUser)
 {
     answer({DialogAnswer::Yes});
-    ASSERT_EQ(ArchiverUtilisateurs(app.users, false, QStringLiteral("anne\r\n")).traites.size(), 1);
+    ASSERT_EQ(ArchiveUsers(app.users, false, QStringLiteral("anne\r\n")).traites.size(), 1);
     const Files anne = tree(QStringLiteral("anne"));
     QFile::remove(users(QStringLiteral("anne/html/00000001.frg")));
     folder.write(QStringLiteral("Users/anne/html/nouveau.htm"), "après l'archivage");
@@ -501,7 +494,7 @@ TEST_F(AdminOperationsTest, RegenerationRoundTripReplacesTheRegisteredUser)
 
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    EXPECT_EQ(RegenererDepuisFichierZip(app.users, users(QStringLiteral("anne.zip"))),
+    EXPECT_EQ(RestoreFromZipFile(app.users, users(QStringLiteral("anne.zip"))),
               QStringLiteral("anne"));
     EXPECT_EQ(boxes(),
               QStringList({box(kRegeneration, DialogIcon::Warning, DialogButtons::YesNo,
@@ -522,19 +515,34 @@ TEST_F(AdminOperationsTest, RegenerationRoundTripReplacesTheRegisteredUser)
     EXPECT_EQ(read(QStringLiteral("Users.txt")), kRegistry);
 }
 
+TEST_F(AdminOperationsTest, ARestoreThatCannotWriteItsJournalLeavesTheUserAsHeWas)
+{
+    answer({DialogAnswer::Yes});
+    ASSERT_EQ(ArchiveUsers(app.users, false, QStringLiteral("anne\r\n")).traites.size(), 1);
+    const Files anne = tree(QStringLiteral("anne"));
+    // A folder where the journal goes: it can be neither written nor removed.
+    folder.write(QStringLiteral("Users/.anne.regeneration/bloque"), "x");
+
+    dialogs.clear();
+    answer({DialogAnswer::Ignore, DialogAnswer::Yes, DialogAnswer::Yes, DialogAnswer::Ok});
+    EXPECT_EQ(RestoreFromZipFile(app.users, users(QStringLiteral("anne.zip"))), QString());
+    // His folder was never set aside: nothing of it may go.
+    EXPECT_EQ(tree(QStringLiteral("anne")), anne);
+}
+
 TEST_F(AdminOperationsTest, RegeneratingAnUnregisteredUserRegistersHim)
 {
     answer({DialogAnswer::Yes});
-    ASSERT_EQ(ArchiverUtilisateurs(app.users, true, QStringLiteral("cab\r\n")).traites.size(), 1);
+    ASSERT_EQ(ArchiveUsers(app.users, true, QStringLiteral("cab\r\n")).traites.size(), 1);
     // A user archived with an empty html folder, from another place.
     folder.write(QStringLiteral("ailleurs/zoe/zoe.csv"), "version 4.3\r\nzoe\r\n");
     QDir().mkpath(folder.file(QStringLiteral("ailleurs/zoe/html")));
     app.settings.UsersFolder = folder.file(QStringLiteral("ailleurs"));
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("zoe")), ZipResult::Done);
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("zoe")), ZipResult::Done);
     app.settings.UsersFolder = folder.file(QStringLiteral("Users"));
 
     dialogs.clear();
-    EXPECT_EQ(RegenererDepuisFichierZip(app.users, users(QStringLiteral("cab.zip"))),
+    EXPECT_EQ(RestoreFromZipFile(app.users, users(QStringLiteral("cab.zip"))),
               QStringLiteral("cab"));
     EXPECT_EQ(boxes(), QStringList{box(kRegeneration, DialogIcon::Information, DialogButtons::Ok,
                                        QStringLiteral("cab a été inscrit\r\ndans la liste des "
@@ -543,7 +551,7 @@ TEST_F(AdminOperationsTest, RegeneratingAnUnregisteredUserRegistersHim)
               QByteArray("ab\r\nanne\r\nabc\r\npaul\r\nequipe\r\ncab\r\n"));
     EXPECT_EQ(read(QStringLiteral("cab/cab.csv")), QByteArray("version 4.3\r\ncab\r\n"));
 
-    EXPECT_EQ(RegenererDepuisFichierZip(app.users, folder.file(QStringLiteral("ailleurs/zoe.zip"))),
+    EXPECT_EQ(RestoreFromZipFile(app.users, folder.file(QStringLiteral("ailleurs/zoe.zip"))),
               QStringLiteral("zoe"));
     EXPECT_TRUE(QFileInfo(users(QStringLiteral("zoe/html"))).isDir());
     EXPECT_TRUE(read(QStringLiteral("Users.txt")).endsWith("cab\r\nzoe\r\n"));
@@ -567,19 +575,17 @@ TEST_F(AdminOperationsTest, ARefusedArchiveLeavesEverythingAsItWas)
     // Registered: his folder comes back whole.
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
     EXPECT_TRUE(
-        RegenererDepuisFichierZip(app.users, folder.file(QStringLiteral("ailleurs/anne.zip")))
-            .isEmpty());
+        RestoreFromZipFile(app.users, folder.file(QStringLiteral("ailleurs/anne.zip"))).isEmpty());
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok,
                                   failure(QStringLiteral("ailleurs/anne.zip"))));
     // Not registered: he stays so.
     EXPECT_TRUE(
-        RegenererDepuisFichierZip(app.users, folder.file(QStringLiteral("ailleurs/zoe.zip")))
-            .isEmpty());
+        RestoreFromZipFile(app.users, folder.file(QStringLiteral("ailleurs/zoe.zip"))).isEmpty());
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok,
                                   failure(QStringLiteral("ailleurs/zoe.zip"))));
     // A name that is no folder of the users folder, nor one registration would give.
-    EXPECT_TRUE(RegenererDepuisFichierZip(app.users, folder.file(QStringLiteral("ailleurs/..zip")))
-                    .isEmpty());
+    EXPECT_TRUE(
+        RestoreFromZipFile(app.users, folder.file(QStringLiteral("ailleurs/..zip"))).isEmpty());
     EXPECT_TRUE(boxes().last().contains(
         QStringLiteral("Les caractères suivants sont interdits dans le nom d'un utilisateur")));
     EXPECT_EQ(tree(), before);
@@ -588,9 +594,8 @@ TEST_F(AdminOperationsTest, ARefusedArchiveLeavesEverythingAsItWas)
     dialogs.clear();
     answer({DialogAnswer::No});
     EXPECT_TRUE(
-        RegenererDepuisFichierZip(app.users, folder.file(QStringLiteral("ailleurs/anne.zip")))
-            .isEmpty());
-    EXPECT_TRUE(RegenererDepuisFichierZip(app.users, QString()).isEmpty());
+        RestoreFromZipFile(app.users, folder.file(QStringLiteral("ailleurs/anne.zip"))).isEmpty());
+    EXPECT_TRUE(RestoreFromZipFile(app.users, QString()).isEmpty());
     EXPECT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(tree(), before);
 }
@@ -600,17 +605,15 @@ TEST_F(AdminOperationsTest, ARefusedArchiveLeavesEverythingAsItWas)
 TEST_F(AdminOperationsTest, UpdatesListTheUsersWhoseFilesWereRewritten)
 {
     const QString titre = QStringLiteral("Mises(s) à jour d'utilisateur(s)");
-    EXPECT_FALSE(
-        MettreAJourUtilisateurs(app.users, ModeMiseAJour::APartirDesTraces, QString()).confirmee);
+    EXPECT_FALSE(UpdateUsers(app.users, UpdateMode::APartirDesTraces, QString()).confirmee);
     EXPECT_EQ(boxes(), QStringList{box(kSuppressions, DialogIcon::Information, DialogButtons::Ok,
                                        QStringLiteral("Action impossible car ...\r\naucun "
                                                       "utilisateur n'est sélectionné."))});
     const Files before = tree();
     dialogs.clear();
     answer({DialogAnswer::No});
-    EXPECT_FALSE(MettreAJourUtilisateurs(app.users, ModeMiseAJour::APartirDesTraces,
-                                         QStringLiteral("anne\r\n"))
-                     .confirmee);
+    EXPECT_FALSE(
+        UpdateUsers(app.users, UpdateMode::APartirDesTraces, QStringLiteral("anne\r\n")).confirmee);
     EXPECT_EQ(boxes(), QStringList{box(kKeo, DialogIcon::None, DialogButtons::YesNo,
                                        QStringLiteral("Mise à jour de : \r\nanne\r\n"))});
     EXPECT_EQ(tree(), before);
@@ -618,9 +621,9 @@ TEST_F(AdminOperationsTest, UpdatesListTheUsersWhoseFilesWereRewritten)
     // A trace already current needs no update.
     dialogs.clear();
     answer({DialogAnswer::Yes});
-    EXPECT_TRUE(MettreAJourUtilisateurs(app.users, ModeMiseAJour::FichiersTracesEtHistorique,
-                                        QStringLiteral("ab\r\n"))
-                    .traites.isEmpty());
+    EXPECT_TRUE(
+        UpdateUsers(app.users, UpdateMode::FichiersTracesEtHistorique, QStringLiteral("ab\r\n"))
+            .traites.isEmpty());
     EXPECT_EQ(boxes().last(), box(titre, DialogIcon::Information, DialogButtons::Ok,
                                   QStringLiteral("Aucune mise à jour effectuée.")));
     EXPECT_EQ(tree(), before);
@@ -628,8 +631,8 @@ TEST_F(AdminOperationsTest, UpdatesListTheUsersWhoseFilesWereRewritten)
     // The history rebuilt from the trace, the previous one kept as its backup.
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    const ResultatOperation result = MettreAJourUtilisateurs(
-        app.users, ModeMiseAJour::APartirDesTraces, QStringLiteral("anne\r\n"));
+    const OperationResult result =
+        UpdateUsers(app.users, UpdateMode::APartirDesTraces, QStringLiteral("anne\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("anne")});
     EXPECT_EQ(boxes().at(1), anneIsAMember(QStringLiteral("cette mise à jour")));
     EXPECT_EQ(boxes().last(), box(titre, DialogIcon::Information, DialogButtons::Ok,
@@ -647,10 +650,10 @@ TEST_F(AdminOperationsTest, ClosingWithAutoArchiveArchivesAfterTheClosingLine)
 {
     const QByteArray closing = "\"11/12/2026\",\"16:45:11\",2,\"FSess\",0,\"\"\r\n";
     app.settings.AutoArchive = true;
-    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
-    OuvrirSession(app.session, app.dialogs);
+    ASSERT_TRUE(LoadUser(app.session, app.users, QStringLiteral("anne")));
+    OpenSession(app.session, app.dialogs);
     QByteArray traceWhenArchiving;
-    ProgressionArchive progression;
+    ArchiveProgress progression;
     progression.debut = [&](const QString& name) {
         EXPECT_EQ(name, QStringLiteral("anne"));
         traceWhenArchiving = read(QStringLiteral("anne/anne.csv"));
@@ -672,8 +675,8 @@ TEST_F(AdminOperationsTest, ClosingWithAutoArchiveArchivesAfterTheClosingLine)
     for (const bool autoArchive : {false, true}) {
         app.settings.AutoArchive = autoArchive;
         app.session.AdminMode = autoArchive;
-        ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
-        OuvrirSession(app.session, app.dialogs);
+        ASSERT_TRUE(LoadUser(app.session, app.users, QStringLiteral("anne")));
+        OpenSession(app.session, app.dialogs);
         FermerUtilisateur(app.session, app.users);
         EXPECT_FALSE(exists(QStringLiteral("anne.zip")));
     }
@@ -682,8 +685,8 @@ TEST_F(AdminOperationsTest, ClosingWithAutoArchiveArchivesAfterTheClosingLine)
 TEST_F(AdminOperationsTest, ASessionOpenElsewhereIsOfferedForConsultationOnly)
 {
     // Open here: the lock in his folder says so while his session lasts.
-    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
-    ASSERT_TRUE(OuvrirSession(app.session, app.dialogs));
+    ASSERT_TRUE(LoadUser(app.session, app.users, QStringLiteral("anne")));
+    ASSERT_TRUE(OpenSession(app.session, app.dialogs));
     EXPECT_TRUE(exists(QStringLiteral("anne/.session.lck")));
     FermerUtilisateur(app.session, app.users);
     EXPECT_FALSE(exists(QStringLiteral("anne/.session.lck")));
@@ -698,8 +701,8 @@ TEST_F(AdminOperationsTest, ASessionOpenElsewhereIsOfferedForConsultationOnly)
                        "historique.");
     dialogs.clear();
     answer({DialogAnswer::No});
-    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
-    EXPECT_FALSE(OuvrirSession(app.session, app.dialogs));
+    ASSERT_TRUE(LoadUser(app.session, app.users, QStringLiteral("anne")));
+    EXPECT_FALSE(OpenSession(app.session, app.dialogs));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().first().title, QStringLiteral("Utilisateur déjà ouvert"));
     EXPECT_EQ(dialogs.messages().first().text, question);
@@ -707,8 +710,8 @@ TEST_F(AdminOperationsTest, ASessionOpenElsewhereIsOfferedForConsultationOnly)
 
     dialogs.clear();
     answer({DialogAnswer::Yes});
-    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
-    EXPECT_TRUE(OuvrirSession(app.session, app.dialogs));
+    ASSERT_TRUE(LoadUser(app.session, app.users, QStringLiteral("anne")));
+    EXPECT_TRUE(OpenSession(app.session, app.dialogs));
     ASSERT_TRUE(app.session.CurrentUser);
     EXPECT_TRUE(app.session.CurrentUser->ConsultationSeule);
     TraceEvent navigation = CreateEventTrace(app.errors, app.clock, TraceCode::DNav, 1,

@@ -556,25 +556,25 @@ TEST_F(GroupesTest, AGroupNameMustDifferFromEveryRegisteredName)
 {
     Groupes groups;
     const QString all = QStringLiteral("anne\r\npaul\r\nzoe\r\n");
-    EXPECT_EQ(InscrireGroupe(app.users, groups, QStringLiteral("Anne"), all, kMembers, QString()),
-              InscriptionGroupe::NomRefuse);
+    EXPECT_EQ(RegisterGroup(app.users, groups, QStringLiteral("Anne"), all, kMembers, QString()),
+              GroupRegistration::NomRefuse);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("KEO-Keoscope|Création impossible : nom de "
                                                   "groupe identique à celui d'un utilisateur")});
     EXPECT_FALSE(exists("Groupes.txt"));
 
     dialogs.clear();
-    EXPECT_EQ(InscrireGroupe(app.users, groups, QStringLiteral("a/b"), all, kMembers, QString()),
-              InscriptionGroupe::NomRefuse);
+    EXPECT_EQ(RegisterGroup(app.users, groups, QStringLiteral("a/b"), all, kMembers, QString()),
+              GroupRegistration::NomRefuse);
     EXPECT_EQ(dialogs.messages().size(), 1);
 
     dialogs.clear();
-    EXPECT_EQ(InscrireGroupe(app.users, groups, QStringLiteral("joanne"), all,
-                             QStringLiteral("anne\r\n"), QString()),
-              InscriptionGroupe::SelectionRefusee);
+    EXPECT_EQ(RegisterGroup(app.users, groups, QStringLiteral("joanne"), all,
+                            QStringLiteral("anne\r\n"), QString()),
+              GroupRegistration::SelectionRefusee);
 
-    EXPECT_EQ(InscrireGroupe(app.users, groups, QStringLiteral("Jo Anne"), all, kMembers,
-                             QStringLiteral("trio")),
-              InscriptionGroupe::Inscrit);
+    EXPECT_EQ(RegisterGroup(app.users, groups, QStringLiteral("Jo Anne"), all, kMembers,
+                            QStringLiteral("trio")),
+              GroupRegistration::Inscrit);
     EXPECT_EQ(groups.Item(1).GroupName, QStringLiteral("jo_anne"));
     EXPECT_TRUE(exists("jo_anne/html/fragments.txt"));
 }
@@ -588,7 +588,7 @@ TEST_F(GroupesTest, DeletingAGroupAsksThenRemovesItsFolderBlockAndRegistryLine)
         "\r\n\r\nVous confirmez cette suppression ?");
 
     dialogs.queueAnswer(DialogAnswer::No);
-    EXPECT_FALSE(SupprimerGroupe(app.users, groups, 1));
+    EXPECT_FALSE(DeleteGroup(app.users, groups, 1));
     EXPECT_EQ(texts(), QStringList{question});
     EXPECT_EQ(dialogs.messages().at(0).buttons, DialogButtons::YesNo);
     EXPECT_TRUE(exists("equipe/equipe_Histo.csv"));
@@ -596,7 +596,7 @@ TEST_F(GroupesTest, DeletingAGroupAsksThenRemovesItsFolderBlockAndRegistryLine)
 
     dialogs.clear();
     dialogs.queueAnswer(DialogAnswer::Yes);
-    EXPECT_TRUE(SupprimerGroupe(app.users, groups, 1));
+    EXPECT_TRUE(DeleteGroup(app.users, groups, 1));
     EXPECT_EQ(texts(), QStringList{question});
     EXPECT_FALSE(exists("equipe"));
     EXPECT_EQ(groups.Count(), 0);
@@ -609,6 +609,6 @@ TEST_F(GroupesTest, DeletingAGroupAsksThenRemovesItsFolderBlockAndRegistryLine)
     // No group selected: the question, then nothing.
     dialogs.clear();
     dialogs.queueAnswer(DialogAnswer::Yes);
-    EXPECT_FALSE(SupprimerGroupe(app.users, groups, 0));
+    EXPECT_FALSE(DeleteGroup(app.users, groups, 0));
     EXPECT_EQ(dialogs.messages().size(), 1);
 }

@@ -139,9 +139,9 @@ TEST_F(UserArchiveTest, ProgressTextsOfTheWindows)
     EXPECT_EQ(archivetexts::kPreparation, QStringLiteral("Préparation de l'archivage ..."));
     EXPECT_EQ(archivetexts::enCours(QStringLiteral("anne")),
               QStringLiteral("Archivage en cours de : anne"));
-    EXPECT_EQ(archivetexts::archivageDe(QStringLiteral("html/a.img/B.gif")),
+    EXPECT_EQ(archivetexts::archivingOf(QStringLiteral("html/a.img/B.gif")),
               QStringLiteral("Archivage de : html\\a.img\\B.gif"));
-    EXPECT_EQ(archivetexts::extractionDe(QStringLiteral("html/a.htm")),
+    EXPECT_EQ(archivetexts::extractionOf(QStringLiteral("html/a.htm")),
               QStringLiteral("Extraction de : html\\a.htm"));
 }
 
@@ -152,8 +152,8 @@ TEST_F(UserArchiveTest, RoundTripComparedWithTheZipTools)
     EXPECT_EQ(UserZipFile(app.users, QStringLiteral("anne")), zipPath);
 
     QStringList archived;
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne"),
-                                  [&](const QString& name, bool&) { archived.append(name); }),
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne"),
+                          [&](const QString& name, bool&) { archived.append(name); }),
               ZipResult::Done);
     const QStringList expected = anneFiles.keys();
     // Names relative to the user folder, no folder entries, hidden files and links left out.
@@ -171,8 +171,8 @@ TEST_F(UserArchiveTest, RoundTripComparedWithTheZipTools)
 
     ASSERT_TRUE(QDir(users(QStringLiteral("anne"))).removeRecursively());
     QStringList extracted;
-    ASSERT_TRUE(RegenererUtilisateur(app.users, zipPath, QStringLiteral("anne"),
-                                     [&](const QString& name, bool&) { extracted.append(name); }));
+    ASSERT_TRUE(RestoreUser(app.users, zipPath, QStringLiteral("anne"),
+                            [&](const QString& name, bool&) { extracted.append(name); }));
     extracted.sort();
     EXPECT_EQ(extracted, expected);
     EXPECT_EQ(readTree(users(QStringLiteral("anne"))), anneFiles);
@@ -196,7 +196,7 @@ TEST_F(UserArchiveTest, RestoringAnArchiveOfTheZipCommand)
 
     // The zip command adds folder entries: their folders are created.
     const QString target = users(QStringLiteral("paul"));
-    ASSERT_TRUE(RegenererUtilisateur(app.users, zipPath, QStringLiteral("paul")));
+    ASSERT_TRUE(RestoreUser(app.users, zipPath, QStringLiteral("paul")));
     Files expected = anneFiles;
     expected.insert(QStringLiteral("html/.hidden.htm"), "caché");
     EXPECT_EQ(readTree(target), expected);
@@ -207,12 +207,12 @@ TEST_F(UserArchiveTest, ArchivingAgainUpdatesTheArchive)
 {
     makeAnne();
     const QString zipPath = users(QStringLiteral("anne.zip"));
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne")), ZipResult::Done);
 
     write(QStringLiteral("anne/anne.csv"), crlf("version 4.3\nanne\n\"deuxième\"\n"));
     write(QStringLiteral("anne/html/nouveau.htm"), "nouveau");
     QFile::remove(users(QStringLiteral("anne/html/fragments.txt")));
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne")), ZipResult::Done);
 
     // One entry per name; the removed file's entry stays.
     QStringList expected = anneFiles.keys();
@@ -233,10 +233,10 @@ TEST_F(UserArchiveTest, ArchivingAgainUpdatesTheArchive)
 TEST_F(UserArchiveTest, ArchivingWithoutAnythingToArchive)
 {
     // No folder, or only hidden files: no archive and no message.
-    EXPECT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("absent")), ZipResult::NoFolder);
+    EXPECT_EQ(ArchiveUser(app.users, QStringLiteral("absent")), ZipResult::NoFolder);
     write(QStringLiteral("vide/.cache"), "caché");
     QDir().mkpath(users(QStringLiteral("vide/html")));
-    EXPECT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("vide")), ZipResult::NothingToDo);
+    EXPECT_EQ(ArchiveUser(app.users, QStringLiteral("vide")), ZipResult::NothingToDo);
     EXPECT_FALSE(QFileInfo::exists(users(QStringLiteral("absent.zip"))));
     EXPECT_FALSE(QFileInfo::exists(users(QStringLiteral("vide.zip"))));
     EXPECT_TRUE(dialogs.shown().isEmpty());
@@ -244,7 +244,7 @@ TEST_F(UserArchiveTest, ArchivingWithoutAnythingToArchive)
     // An empty file in the archive's place holds nothing to keep.
     makeAnne();
     write(QStringLiteral("anne.zip"), QByteArray());
-    EXPECT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Done);
+    EXPECT_EQ(ArchiveUser(app.users, QStringLiteral("anne")), ZipResult::Done);
     EXPECT_EQ(unzipList(users(QStringLiteral("anne.zip"))), anneFiles.keys());
 }
 
@@ -255,7 +255,7 @@ TEST_F(UserArchiveTest, AnArchiveInTheWayThatIsNotAZipIsKept)
     write(QStringLiteral("anne.zip"), "pas une archive");
     dialogs.queueAnswer(DialogAnswer::Ignore);
 
-    EXPECT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Failed);
+    EXPECT_EQ(ArchiveUser(app.users, QStringLiteral("anne")), ZipResult::Failed);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().at(0).text,
               QStringLiteral("Erreur 321 à la ligne 5.\r\nLe fichier ") + zipPath +
@@ -270,23 +270,21 @@ TEST_F(UserArchiveTest, CancellingChangesNothing)
     int seen = 0;
     const ZipFileEvent stopAtSecond = [&](const QString&, bool& cancel) { cancel = ++seen == 2; };
 
-    EXPECT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne"), stopAtSecond),
-              ZipResult::Cancelled);
+    EXPECT_EQ(ArchiveUser(app.users, QStringLiteral("anne"), stopAtSecond), ZipResult::Cancelled);
     EXPECT_EQ(seen, 2);
     EXPECT_FALSE(QFileInfo::exists(zipPath));
 
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne")), ZipResult::Done);
     const QByteArray archive = folder.read(QStringLiteral("Users/anne.zip"));
     write(QStringLiteral("anne/html/nouveau.htm"), "nouveau");
     seen = 0;
-    EXPECT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne"), stopAtSecond),
-              ZipResult::Cancelled);
+    EXPECT_EQ(ArchiveUser(app.users, QStringLiteral("anne"), stopAtSecond), ZipResult::Cancelled);
     EXPECT_EQ(folder.read(QStringLiteral("Users/anne.zip")), archive);
 
     const Files before = readTree(users(QStringLiteral("anne")));
     QFile::remove(users(QStringLiteral("anne/anne.csv")));
     seen = 0;
-    EXPECT_FALSE(RegenererUtilisateur(app.users, zipPath, QStringLiteral("anne"), stopAtSecond));
+    EXPECT_FALSE(RestoreUser(app.users, zipPath, QStringLiteral("anne"), stopAtSecond));
     Files expected = before;
     expected.remove(QStringLiteral("anne.csv"));
     EXPECT_EQ(readTree(users(QStringLiteral("anne"))), expected);
@@ -297,13 +295,13 @@ TEST_F(UserArchiveTest, RestoringReplacesFilesAndKeepsTheOthers)
 {
     makeAnne();
     const QString zipPath = users(QStringLiteral("anne.zip"));
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne")), ZipResult::Done);
     write(QStringLiteral("anne/anne.csv"), "modifié");
     write(QStringLiteral("anne/html/060102_101010.img/B.gif"), "modifié");
     write(QStringLiteral("anne/notes.txt"), "à garder");
     ASSERT_TRUE(QDir(users(QStringLiteral("anne/rapports"))).removeRecursively());
 
-    ASSERT_TRUE(RegenererUtilisateur(app.users, zipPath, QStringLiteral("anne")));
+    ASSERT_TRUE(RestoreUser(app.users, zipPath, QStringLiteral("anne")));
     const Files restored = readTree(users(QStringLiteral("anne")));
     for (auto it = anneFiles.cbegin(); it != anneFiles.cend(); ++it)
         EXPECT_EQ(restored.value(it.key()), it.value()) << it.key().toStdString();
@@ -404,7 +402,7 @@ TEST_F(UserArchiveTest, RefusedArchivesChangeNothing)
             writeZip(zipPath, c.entries);
         }
         try {
-            RegenererUtilisateur(app.users, zipPath, QStringLiteral("anne"));
+            RestoreUser(app.users, zipPath, QStringLiteral("anne"));
             ADD_FAILURE() << "restored";
         } catch (const KeoError& error) {
             EXPECT_EQ(error.number(), c.number);
@@ -419,7 +417,7 @@ TEST_F(UserArchiveTest, RefusedArchivesChangeNothing)
         // that fail only on the folder they go to.
         if (c.number == 321) {
             try {
-                VerifierArchive(app.users, zipPath);
+                CheckArchive(app.users, zipPath);
                 ADD_FAILURE() << "accepted";
             } catch (const KeoError& error) {
                 EXPECT_EQ(error.description(), c.description);
@@ -428,10 +426,9 @@ TEST_F(UserArchiveTest, RefusedArchivesChangeNothing)
     }
 
     writeZip(zipPath, {{"anne.csv", good}});
-    EXPECT_NO_THROW(VerifierArchive(app.users, zipPath));
+    EXPECT_NO_THROW(CheckArchive(app.users, zipPath));
     try {
-        RegenererUtilisateur(app.users, folder.file(QStringLiteral("absent.zip")),
-                             QStringLiteral("anne"));
+        RestoreUser(app.users, folder.file(QStringLiteral("absent.zip")), QStringLiteral("anne"));
         ADD_FAILURE() << "restored";
     } catch (const KeoError& error) {
         EXPECT_EQ(error.number(), 53);
@@ -448,7 +445,7 @@ TEST_F(UserArchiveTest, RestoringNeverGoesThroughALink)
     writeZip(zipPath, {{"anne.csv", "a"}, {"html/page.htm", "x"}});
 
     try {
-        RegenererUtilisateur(app.users, zipPath, QStringLiteral("anne"));
+        RestoreUser(app.users, zipPath, QStringLiteral("anne"));
         ADD_FAILURE() << "restored";
     } catch (const KeoError& error) {
         EXPECT_EQ(error.description(), QStringLiteral("L'entrée html/page.htm ne peut être "
@@ -472,7 +469,7 @@ TEST_F(UserArchiveTest, WhatTheArchiveLeavesOutAndWhatItDoesNotHoldAreNamed)
               QStringList({QStringLiteral(".cache"), QStringLiteral(".config"),
                            QStringLiteral("lien.csv"), QStringLiteral("html/.hidden.htm")}));
 
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne")), ZipResult::Done);
     const QString zipPath = users(QStringLiteral("anne.zip"));
     EXPECT_EQ(cZip::NotArchived(anne, zipPath), QStringList());
 
@@ -487,7 +484,7 @@ TEST_F(UserArchiveTest, WhatTheArchiveLeavesOutAndWhatItDoesNotHoldAreNamed)
 TEST_F(UserArchiveTest, ARestoreNeedsTheSpaceItsArchiveClaims)
 {
     makeAnne();
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne")), ZipResult::Done);
     cUnzip unzip(app.errors);
     unzip.ZipFile = users(QStringLiteral("anne.zip"));
     EXPECT_NO_THROW(unzip.CheckSpace(1024 * 1024));
@@ -507,20 +504,20 @@ TEST_F(UserArchiveTest, ReplacingOrCancellingLeavesTheFormerArchiveAndNothingBes
 {
     makeAnne();
     const QString zipPath = users(QStringLiteral("anne.zip"));
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne")), ZipResult::Done);
     const QByteArray first = folder.read(QStringLiteral("Users/anne.zip"));
     write(QStringLiteral("anne.zip.en-cours.Zx81Qa"), "reste d'une archive interrompue");
 
     int seen = 0;
     const ZipFileEvent stopAtSecond = [&](const QString&, bool& cancel) { cancel = ++seen == 2; };
-    EXPECT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne"), stopAtSecond, true),
+    EXPECT_EQ(ArchiveUser(app.users, QStringLiteral("anne"), stopAtSecond, true),
               ZipResult::Cancelled);
     EXPECT_EQ(folder.read(QStringLiteral("Users/anne.zip")), first);
     EXPECT_EQ(leftovers(), QStringList({QStringLiteral("anne"), QStringLiteral("anne.zip")}));
 
     // Replacing drops the entries of files gone from the folder; updating keeps them.
     QFile::remove(users(QStringLiteral("anne/html/fragments.txt")));
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne"), {}, true), ZipResult::Done);
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne"), {}, true), ZipResult::Done);
     QStringList expected = anneFiles.keys();
     expected.removeAll(QStringLiteral("html/fragments.txt"));
     EXPECT_EQ(unzipList(zipPath), expected);
@@ -538,7 +535,7 @@ TEST_F(UserArchiveTest, OpeningAUserUndoesHisInterruptedRestore)
     write(QStringLiteral(".anne.restauration-q1W2e3/0"), "en partie");
     write(QStringLiteral(".anne.regeneration"), crlf(".anne.ancien\nexistant\n"));
 
-    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
+    ASSERT_TRUE(LoadUser(app.session, app.users, QStringLiteral("anne")));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().at(0).title, QStringLiteral("Régénération d'un utilisateur"));
     EXPECT_EQ(dialogs.messages().at(0).text,
@@ -556,7 +553,7 @@ TEST_F(UserArchiveTest, OpeningAUserUndoesHisInterruptedRestore)
     dialogs.clear();
     write(QStringLiteral("zoe/html/00000001.frg"), "en partie");
     write(QStringLiteral(".zoe.regeneration"), crlf("\nnouveau\n"));
-    EXPECT_FALSE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("zoe")));
+    EXPECT_FALSE(LoadUser(app.session, app.users, QStringLiteral("zoe")));
     EXPECT_EQ(dialogs.messages().at(0).text,
               QStringLiteral("La régénération de zoe a été interrompue avant sa fin : elle a été "
                              "annulée."));

@@ -134,9 +134,9 @@ TEST_F(VersionUpgradeTest, ACurrentTraceNeedsNoUpdate)
 {
     const QByteArray trace = kHeader + osess("09:00:00");
     write("anne.csv", trace);
-    ResultatMiseAJour result = ResultatMiseAJour::Echec;
+    UpdateResult result = UpdateResult::Echec;
     EXPECT_FALSE(MajTraces(app.users, user(), &result));
-    EXPECT_EQ(result, ResultatMiseAJour::Inutile);
+    EXPECT_EQ(result, UpdateResult::Inutile);
     EXPECT_EQ(read("anne.csv"), trace);
     EXPECT_FALSE(exists("anne.csv_Old"));
     EXPECT_EQ(texts(), QStringList({"KEO-Keoscope |  Mise à jour inutile ...\r\n\r\nLe fichier "
@@ -154,9 +154,9 @@ TEST_F(VersionUpgradeTest, AnEarlierTraceIsUpdatedAndItsCopiesMoveIntoHtml)
     write("notes.img.txt", "x");
     write("html/page2.htm", "<html>2</html>");
 
-    ResultatMiseAJour result = ResultatMiseAJour::Echec;
+    UpdateResult result = UpdateResult::Echec;
     EXPECT_TRUE(MajTraces(app.users, user(), &result));
-    EXPECT_EQ(result, ResultatMiseAJour::Effectuee);
+    EXPECT_EQ(result, UpdateResult::Effectuee);
     EXPECT_EQ(read("anne.csv"), kHeader + osess("09:00:00") + "ligne \xE9t\xE9\r\n");
     EXPECT_EQ(read("anne.csv_Old"), old);
     EXPECT_EQ(read("html/page1.htm"), "<html>1</html>");
@@ -191,9 +191,9 @@ TEST_F(VersionUpgradeTest, AnUpdateRefusedOrFailedLeavesTheFilesAsTheyWere)
     write("html", "un fichier, pas un dossier");
     dialogs.clear();
     dialogs.queueAnswer(DialogAnswer::Yes);
-    ResultatMiseAJour result = ResultatMiseAJour::Effectuee;
+    UpdateResult result = UpdateResult::Effectuee;
     EXPECT_FALSE(MajTraces(app.users, user(), &result));
-    EXPECT_EQ(result, ResultatMiseAJour::Echec);
+    EXPECT_EQ(result, UpdateResult::Echec);
     EXPECT_EQ(read("anne.csv"), old);
     EXPECT_FALSE(exists("anne.csv_Old"));
     EXPECT_EQ(texts().last(),
@@ -213,7 +213,7 @@ TEST_F(VersionUpgradeTest, ARebuildWithoutHistoryUsesTheTraceOnly)
                           ev("09:00:09", 14, "PostTrace", "\"\",\"\",\"http://www.b.fr/\"") +
                           ev("09:00:10", 2, "FSess", "\"\"", 0));
 
-    EXPECT_EQ(MiseAJourFichierHisto(app.users, user()), ResultatMiseAJour::Effectuee);
+    EXPECT_EQ(MiseAJourFichierHisto(app.users, user()), UpdateResult::Effectuee);
     EXPECT_EQ(read("anne_Histo.csv"),
               kHeader + "\"1\",\"O\",\"OSess\",\"05/03/2026\",\"09:00:00\"\r\n"
                         "\"2\",\"S\",\"www.a.fr\",\"/\",\"vers cadre : - \",\"http://www.a.fr/\","
@@ -246,7 +246,7 @@ TEST_F(VersionUpgradeTest, ARebuildTakesTheLocalCopyNamesBackFromThePreviousHist
     write("anne_Histo.csv", previous);
     write("anne_Histo_M.txt", "\"3\r\n\"\r\n");
 
-    EXPECT_EQ(MiseAJourFichierHisto(app.users, user()), ResultatMiseAJour::Effectuee);
+    EXPECT_EQ(MiseAJourFichierHisto(app.users, user()), UpdateResult::Effectuee);
     EXPECT_EQ(read("anne_Histo.csv_Old"), previous);
     EXPECT_EQ(read("anne_Histo.csv"),
               kHeader + "\"1\",\"O\",\"OSess\",\"05/03/2026\",\"09:00:00\"\r\n"
@@ -278,7 +278,7 @@ TEST_F(VersionUpgradeTest, ARebuildOverAnExistingBackupAsksFirst)
     write("anne_Histo.csv", histo);
     write("anne_Histo.csv_Old", "sauvegarde\r\n");
 
-    EXPECT_EQ(MiseAJourFichierHisto(app.users, user()), ResultatMiseAJour::NonEffectuee);
+    EXPECT_EQ(MiseAJourFichierHisto(app.users, user()), UpdateResult::NonEffectuee);
     EXPECT_EQ(dialogs.messages().first().title, QStringLiteral("Mise à jour de fichier"));
     EXPECT_TRUE(dialogs.messages().first().text.contains(QStringLiteral("fichier HISTORIQUE")));
     EXPECT_EQ(texts().last(),
@@ -294,7 +294,7 @@ TEST_F(VersionUpgradeTest, ARebuildOverAnExistingBackupAsksFirst)
     QDir().rename(folder.file("Users/anne/anne_Histo.csv_Old2"), user().FileHistoNameAncien());
     write("anne_Histo.csv_Old/plein", "x");
     dialogs.queueAnswer(DialogAnswer::Yes);
-    EXPECT_EQ(MiseAJourFichierHisto(app.users, user()), ResultatMiseAJour::Echec);
+    EXPECT_EQ(MiseAJourFichierHisto(app.users, user()), UpdateResult::Echec);
     EXPECT_EQ(texts().last(),
               "KEO-Keoscope | Une erreur est survenue lors de la conversion du fichier\r\n" +
                   user().FileHistoName());
@@ -318,7 +318,7 @@ TEST_F(VersionUpgradeTest, MatchingOnlyMovesForward)
     ancien.AddRequete(site("09:00:20", "http://b/", "b1.htm"));
     ancien.AddRequete(site("09:00:30", "http://a/", "a2.htm"));
 
-    CurseurHistoAncien c;
+    OldHistoCursor c;
     const QString jour = QStringLiteral("05/03/2026");
     EXPECT_EQ(ExtraireURLHistoAncien(ancien, c, 2, jour, "09:00:10", "http://a/"), "a1.htm");
     EXPECT_EQ(c.courant, 2);

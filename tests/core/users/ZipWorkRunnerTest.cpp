@@ -95,7 +95,7 @@ TEST_F(ZipWorkRunnerTest, FilesAreArchivedAndRestoredOnTheWorksThread)
         threads << std::this_thread::get_id();
     };
 
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne"), onFile, false, runner),
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne"), onFile, false, runner),
               ZipResult::Done);
     EXPECT_EQ(other.runs, 1);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("anne.csv"), QStringLiteral("html/page.htm")}));
@@ -107,7 +107,7 @@ TEST_F(ZipWorkRunnerTest, FilesAreArchivedAndRestoredOnTheWorksThread)
 
     seen.clear();
     threads.clear();
-    ASSERT_TRUE(RegenererUtilisateur(app.users, zipPath, QStringLiteral("copie"), onFile, runner));
+    ASSERT_TRUE(RestoreUser(app.users, zipPath, QStringLiteral("copie"), onFile, runner));
     EXPECT_EQ(other.runs, 2);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("anne.csv"), QStringLiteral("html/page.htm")}));
     EXPECT_EQ(threads, (QList<std::thread::id>{other.used, other.used}));
@@ -120,16 +120,14 @@ TEST_F(ZipWorkRunnerTest, AFailureOfTheWorkIsToldOnTheCallersThread)
     folder.write(QStringLiteral("Users/anne.zip"), "pas une archive");
     const QString zipPath = folder.file(QStringLiteral("Users/anne.zip"));
 
-    EXPECT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne"), {}, false, runner),
-              ZipResult::Failed);
+    EXPECT_EQ(ArchiveUser(app.users, QStringLiteral("anne"), {}, false, runner), ZipResult::Failed);
     EXPECT_EQ(dialogs.texts, QStringList{QStringLiteral("Erreur 321 à la ligne 5.\r\nLe fichier ") +
                                          zipPath + QStringLiteral(" n'est pas une archive zip.")});
     EXPECT_EQ(dialogs.threads, QList<std::thread::id>{std::this_thread::get_id()});
     EXPECT_EQ(folder.read(QStringLiteral("Users/anne.zip")), QByteArray("pas une archive"));
 
     // The restore throws its failure to the caller, the folder as it was.
-    EXPECT_THROW(RegenererUtilisateur(app.users, zipPath, QStringLiteral("anne"), {}, runner),
-                 KeoError);
+    EXPECT_THROW(RestoreUser(app.users, zipPath, QStringLiteral("anne"), {}, runner), KeoError);
     EXPECT_EQ(folder.read(QStringLiteral("Users/anne/html/page.htm")), QByteArray("<p>page</p>"));
 }
 

@@ -33,7 +33,7 @@ protected:
         app.settings.UsersFolder = folder.file("Users");
         QDir().mkpath(folder.file("Users/anne"));
         User(app.users).CreateFilesTraceAndHisto(QStringLiteral("anne"));
-        if (!OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")))
+        if (!LoadUser(app.session, app.users, QStringLiteral("anne")))
             throw std::runtime_error("anne cannot be opened");
     }
 
@@ -111,7 +111,7 @@ TEST_F(FormTracTest, AHiddenWindowOfFiveColumnsWithoutControlBox)
 
 TEST_F(FormTracTest, OpeningShowsTheTraceFileWithTheLastEventSelected)
 {
-    OuvrirSession(app.session, app.dialogs);
+    OpenSession(app.session, app.dialogs);
     trace(TraceCode::ONavig, 0, QString());
     trace(TraceCode::OFen, 1, QString());
     trace(TraceCode::DNav, 1, kNav);
@@ -119,7 +119,7 @@ TEST_F(FormTracTest, OpeningShowsTheTraceFileWithTheLastEventSelected)
     trace(TraceCode::Titre, 1, QStringLiteral("Une page"));
     // The administrator inspects her recorded trace.
     app.session.AdminMode = true;
-    ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
+    ASSERT_TRUE(LoadUser(app.session, app.users, QStringLiteral("anne")));
     ASSERT_EQ(app.session.Recorder().trace()->Count(), 5);
 
     open();
@@ -139,7 +139,7 @@ TEST_F(FormTracTest, OpeningShowsTheTraceFileWithTheLastEventSelected)
 
 TEST_F(FormTracTest, FollowsTheTraceAddedLoadedAndCleared)
 {
-    OuvrirSession(app.session, app.dialogs);
+    OpenSession(app.session, app.dialogs);
     open();
     form->show();
     EXPECT_EQ(rows(), QStringList({"OSess||05/03/2026|09:07:03|0"}));

@@ -6,7 +6,7 @@
 #include "platform/web/BrowserProfile.h"
 #include "platform/web/OfflineState.h"
 #include "ui/help/ConnectHelp.h"
-#include "ui/help/FormAide.h"
+#include "ui/help/FormHelp.h"
 #include "ui/help/HelpWindows.h"
 
 #include <QApplication>
@@ -61,13 +61,13 @@ protected:
     void pressF1(QWidget* window) { QTest::keyClick(window->windowHandle(), Qt::Key_F1); }
 
     // Waits for the page the window asked for last.
-    static bool waitLoaded(FormAide* aide)
+    static bool waitLoaded(FormHelp* aide)
     {
-        QSignalSpy shown(aide, &FormAide::pageShown);
+        QSignalSpy shown(aide, &FormHelp::pageShown);
         return shown.wait(int(kHangGuardMs));
     }
 
-    static QString viewTitle(FormAide* aide)
+    static QString viewTitle(FormHelp* aide)
     {
         EXPECT_TRUE(QTest::qWaitFor(
             [aide] {
@@ -80,7 +80,7 @@ protected:
     }
 
     // What a script of KEO's own reads in the page shown.
-    static QVariant pageFact(FormAide* aide, const QString& script)
+    static QVariant pageFact(FormHelp* aide, const QString& script)
     {
         QVariant result;
         bool done = false;
@@ -97,7 +97,7 @@ protected:
     {
         int count = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
-            count += qobject_cast<FormAide*>(w) != nullptr;
+            count += qobject_cast<FormHelp*>(w) != nullptr;
         return count;
     }
 
@@ -111,7 +111,7 @@ TEST_F(HelpViewerTest, F1InTheMainWindowShowsItsPageAndF1AgainTheSameWindow)
 {
     openWired();
     pressF1(form);
-    FormAide* aide = windows.window();
+    FormHelp* aide = windows.window();
     ASSERT_TRUE(aide);
     ASSERT_TRUE(waitLoaded(aide));
     EXPECT_TRUE(aide->isVisible());
@@ -168,7 +168,7 @@ TEST_F(HelpViewerTest, ClosingTheMainWindowClosesTheViewer)
 {
     openWired();
     pressF1(form);
-    QPointer<FormAide> aide = windows.window();
+    QPointer<FormHelp> aide = windows.window();
     ASSERT_TRUE(aide);
     ASSERT_TRUE(waitLoaded(aide));
     form->close();
@@ -181,7 +181,7 @@ TEST_F(HelpViewerTest, ClosingHelpWhileAPageIsPrintedLetsThePrintingFinish)
 {
     help.setHHTopicID(12000);
     help.HHDisplayTopicID(0);
-    QPointer<FormAide> aide = windows.window();
+    QPointer<FormHelp> aide = windows.window();
     ASSERT_TRUE(aide);
     ASSERT_TRUE(waitLoaded(aide));
     auto printer = std::make_unique<QPrinter>();
@@ -243,7 +243,7 @@ TEST_F(HelpViewerTest, ATopicTheFileLacksOpensOnTheContents)
 {
     help.setHHTopicID(99999);
     help.HHDisplayTopicID(0);
-    FormAide* aide = windows.window();
+    FormHelp* aide = windows.window();
     ASSERT_TRUE(aide);
     ASSERT_TRUE(waitLoaded(aide));
     EXPECT_EQ(aide->currentPage(), "/index.htm");
@@ -256,7 +256,7 @@ TEST_F(HelpViewerTest, ASearchForAWordOfOnePageFindsThatPage)
 {
     help.setHHTopicID(11000);
     help.HHDisplayTopicID(0);
-    FormAide* aide = windows.window();
+    FormHelp* aide = windows.window();
     ASSERT_TRUE(aide);
     aide->searchBox()->setText(QStringLiteral("rebuild-history"));
     aide->Rechercher();
@@ -275,7 +275,7 @@ TEST_F(HelpViewerTest, TheIndexFollowsWhatIsTyped)
 {
     help.setHHTopicID(11000);
     help.HHDisplayTopicID(0);
-    FormAide* aide = windows.window();
+    FormHelp* aide = windows.window();
     ASSERT_TRUE(aide);
     ASSERT_TRUE(waitLoaded(aide));
     QTest::keyClicks(aide->indexBox(), QStringLiteral("grou"));
@@ -316,10 +316,10 @@ TEST(HelpViewerLinksTest, PagesThatLeadOutsideAreNotFollowedInside)
     QTcpServer outside;
     const bool listening = outside.listen(QHostAddress::LocalHost, 47631);
     ScriptedDialogs dialogs;
-    FormAide aide(dialogs);
+    FormHelp aide(dialogs);
     ASSERT_TRUE(aide.openFile(QStringLiteral(KEO_TEST_DATA_DIR "/help/dehors.chm")));
     aide.show();
-    QSignalSpy shown(&aide, &FormAide::pageShown);
+    QSignalSpy shown(&aide, &FormHelp::pageShown);
     aide.showTopic(11000);
     ASSERT_TRUE(shown.wait(int(kHangGuardMs)));
     EXPECT_EQ(aide.currentPage(), "/index.htm");
@@ -352,9 +352,9 @@ TEST(HelpViewerLinksTest, OnlyTheHelpFilesKeoOpensAreServed)
     TempProgramFolder folder;
     ASSERT_TRUE(QFile::copy(kBuiltHelpFile, folder.file(QStringLiteral("autre.chm"))));
     ScriptedDialogs dialogs;
-    FormAide aide(dialogs);
+    FormHelp aide(dialogs);
     aide.show();
-    QSignalSpy shown(&aide, &FormAide::pageShown);
+    QSignalSpy shown(&aide, &FormHelp::pageShown);
     aide.view()->setUrl(helpUrl(folder.file(QStringLiteral("autre.chm")), "/index.htm"));
     ASSERT_TRUE(shown.wait(int(kHangGuardMs)));
     EXPECT_FALSE(shown.first().first().toBool());

@@ -37,9 +37,9 @@ protected:
         app.settings.UsersFolder = folder.file("Users");
         QDir().mkpath(folder.file("Users/anne/html"));
         User(app.users).CreateFilesTraceAndHisto(QStringLiteral("anne"));
-        if (!OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")))
+        if (!LoadUser(app.session, app.users, QStringLiteral("anne")))
             throw std::runtime_error("anne cannot be opened");
-        OuvrirSession(app.session, app.dialogs);
+        OpenSession(app.session, app.dialogs);
         navigue(QTime(10, 0, 10), QStringLiteral("http://a.fr/p"));
         navigue(QTime(10, 0, 20), QStringLiteral("http://a.fr/q"));
         navigue(QTime(10, 0, 30), QStringLiteral("http://b.fr/"));
@@ -252,7 +252,7 @@ TEST_F(FormHistoriqueTest, LiveLinesAddedOutOfSightAreInSightOnceShown)
         if (fenetreCachee)
             form->hide();
         // A new session, then two hosts, the second one visited page after page.
-        OuvrirSession(app.session, app.dialogs);
+        OpenSession(app.session, app.dialogs);
         navigue(QTime(11, 0, 0), QStringLiteral("http://c.fr/"));
         for (int i = 1; i <= 40; ++i)
             navigue(QTime(11, 1, i), QStringLiteral("http://d.fr/%1").arg(i));

@@ -146,7 +146,7 @@ TEST(HistoryCtl2Keys, AKeyIsReadBackToItsFourNumbers)
     const struct
     {
         const char* cle;
-        AdresseNoeud adresse;
+        NodeAddress adresse;
     } cases[] = {
         {"root", {0, 0, 0, 0}},
         {"sess3", {3, 0, 0, 0}},
@@ -155,7 +155,7 @@ TEST(HistoryCtl2Keys, AKeyIsReadBackToItsFourNumbers)
         {"sess12rech10site11page40", {12, 10, 11, 40}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LitCleNoeud(QString::fromUtf8(c.cle)), c.adresse) << c.cle;
+        EXPECT_EQ(ParseNodeKey(QString::fromUtf8(c.cle)), c.adresse) << c.cle;
 }
 
 TEST_F(HistoryCtl2Test, NodeTextsOfEachKindInBothDisplays)
@@ -198,7 +198,7 @@ TEST_F(HistoryCtl2Test, NodeTextsOfEachKindInBothDisplays)
         EXPECT_TRUE(histo().Analyzed);
         EXPECT_EQ(tree().join(u'\n'), c.expected.join(u'\n'));
         // The same texts as keo-admin tree.
-        EXPECT_EQ(tree(), arbresessions::TexteArbre(histo(), c.modeProf));
+        EXPECT_EQ(tree(), sessionstreetext::TreeText(histo(), c.modeProf));
 
         ASSERT_TRUE(node("sess1rech1site1page2"));
         EXPECT_EQ(HistoryCtl2::CleNoeud(node("sess1rech1site1page2")),
@@ -266,7 +266,7 @@ TEST_F(HistoryCtl2Test, LinesAddedToAnAnalysedHistoryShowAtOnce)
     // A second visit refreshes the page's node instead of adding one.
     h.AddRequete(S("b.fr", "/x", "11:00:40"));
     EXPECT_EQ(node("sess2rech1site1")->childCount(), 2);
-    EXPECT_EQ(tree(), arbresessions::TexteArbre(h, false));
+    EXPECT_EQ(tree(), sessionstreetext::TreeText(h, false));
 }
 
 TEST_F(HistoryCtl2Test, LiveDurationsInTheAdministratorDisplay)
@@ -277,7 +277,7 @@ TEST_F(HistoryCtl2Test, LiveDurationsInTheAdministratorDisplay)
     for (const HistoLine& line : {M("chat", "10:00:05"), S("a.fr", "/p", "10:00:10"),
                                   S("a.fr", "/q", "10:00:40"), S("b.fr", "/", "10:01:00")})
         h.AddRequete(line);
-    EXPECT_EQ(tree(), arbresessions::TexteArbre(h, true));
+    EXPECT_EQ(tree(), sessionstreetext::TreeText(h, true));
     EXPECT_EQ(node("sess1rech1site1page1")->text(0), QStringLiteral("/p - durée : 30 s"));
 }
 
@@ -706,7 +706,7 @@ TEST_F(HistoryCtl2Test, DeletingAPageOrASite)
     EXPECT_EQ(node("sess1rech1")->childCount(), 1);
     EXPECT_TRUE(a->Suppr);
     EXPECT_TRUE(a->ItemPage(1)->Suppr);
-    const QStringList idents = listes::Identifiants(histo().ListeSuppressions);
+    const QStringList idents = listes::Identifiers(histo().ListeSuppressions);
     EXPECT_EQ(QSet<QString>(idents.begin(), idents.end()), QSet<QString>({"3", "4", "5"}));
 
     // The last site of an engine search leaves the search node in place.

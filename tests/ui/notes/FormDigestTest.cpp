@@ -54,7 +54,7 @@ protected:
         registry.write("anne\r\n");
         registry.close();
         User(app.users).Create(QStringLiteral("anne"));
-        ASSERT_TRUE(OuvrirUtilisateur(app.session, app.users, QStringLiteral("anne")));
+        ASSERT_TRUE(LoadUser(app.session, app.users, QStringLiteral("anne")));
         window = new FormDigest(app.errors, app.dialogs, app.clock, app.settings, app.program,
                                 app.session);
         QGuiApplication::clipboard()->clear();
@@ -267,8 +267,8 @@ TEST_F(FormDigestTest, ClosingSavesTheNotesTracesAndGoesBackOnline)
     window->bouton(FormDigest::Fermer)->trigger();
     flushDeletes();
     ASSERT_EQ(closed.size(), 1);
-    EXPECT_EQ(closed.first().value(0).value<PriseDeNotes::Retour>(),
-              PriseDeNotes::Retour::FenetrePrincipale);
+    EXPECT_EQ(closed.first().value(0).value<NoteTaking::Retour>(),
+              NoteTaking::Retour::FenetrePrincipale);
     EXPECT_FALSE(IsWorkingOffLine());
     EXPECT_TRUE(window.isNull()) << "the window is gone";
     EXPECT_TRUE(QFile::exists(html(QStringLiteral("fragments.txt"))));

@@ -14,9 +14,9 @@
 #include "ui/users/FormUnzip.h"
 #include "ui/users/FormZip.h"
 #include "ui/users/GestGroupes.h"
-#include "ui/users/PageMisesAJour.h"
-#include "ui/users/PageUtilisateurs.h"
+#include "ui/users/UpdatesPage.h"
 #include "ui/users/UsersListCtl.h"
+#include "ui/users/UsersPage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,9 +105,9 @@ protected:
     {
         host = std::make_unique<QWidget>();
         list = new UsersListCtl(app.errors, app.settings, app.users, host.get());
-        utilisateurs = new PageUtilisateurs(app.errors, app.dialogs, app.settings, app.users, *list,
-                                            host.get());
-        misesAJour = new PageMisesAJour(app.errors, app.users, *list, host.get());
+        utilisateurs =
+            new UsersPage(app.errors, app.dialogs, app.settings, app.users, *list, host.get());
+        misesAJour = new UpdatesPage(app.errors, app.users, *list, host.get());
         groupes = new GestGroupes(app.errors, app.users, host.get());
         groupes->setUsersList(list);
         QObject::connect(groupes, &GestGroupes::usersChanged, list, &UsersListCtl::ReadUsers);
@@ -173,8 +173,8 @@ protected:
     QTemporaryDir usersFolder;
     std::unique_ptr<QWidget> host;
     UsersListCtl* list = nullptr;
-    PageUtilisateurs* utilisateurs = nullptr;
-    PageMisesAJour* misesAJour = nullptr;
+    UsersPage* utilisateurs = nullptr;
+    UpdatesPage* misesAJour = nullptr;
     GestGroupes* groupes = nullptr;
 };
 
@@ -460,7 +460,7 @@ TEST_F(AdminUsersPanelTest, RegeneratingAnUnregisteredNameRegistersHim)
 {
     registerUsers({QStringLiteral("anne"), QStringLiteral("marc")});
     write(QStringLiteral("marc/html/page.htm"), "<p>marc</p>");
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("marc")), ZipResult::Done);
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("marc")), ZipResult::Done);
     QDir(usersFolder.filePath(QStringLiteral("marc"))).removeRecursively();
     write(QStringLiteral("Users.txt"), "anne\r\n");
     const QString zipPath = usersFolder.filePath(QStringLiteral("marc.zip"));
@@ -503,7 +503,7 @@ TEST_F(AdminUsersPanelTest, RegeneratingAnUnregisteredNameRegistersHim)
 TEST_F(AdminUsersPanelTest, RegeneratingARegisteredUserAsksFirst)
 {
     registerUsers({QStringLiteral("anne")});
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne")), ZipResult::Done);
     write(QStringLiteral("anne/html/nouveau.htm"), "nouveau");
     const QString zipPath = usersFolder.filePath(QStringLiteral("anne.zip"));
     openPanel();
@@ -750,7 +750,7 @@ TEST_F(AdminUsersPanelTest, TheRestoreWindowShowsEachEntry)
 {
     registerUsers({QStringLiteral("anne")});
     write(QStringLiteral("anne/html/page.htm"), "<p>page</p>");
-    ASSERT_EQ(ArchiverUtilisateur(app.users, QStringLiteral("anne")), ZipResult::Done);
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne")), ZipResult::Done);
     const QString zipPath = usersFolder.filePath(QStringLiteral("anne.zip"));
     QDir(usersFolder.filePath(QStringLiteral("anne"))).removeRecursively();
 

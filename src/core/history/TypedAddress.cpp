@@ -1,4 +1,4 @@
-#include "AdresseTapee.h"
+#include "TypedAddress.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -36,15 +36,15 @@ bool estUnHote(const QString& host)
 
 } // namespace
 
-MoteurParDefaut MoteurDeRecherche(const DefinitionsMoteurs& definitions)
+DefaultEngine DefaultSearchEngine(const EngineDefinitions& definitions)
 {
-    for (const MoteurParDefaut& moteur : definitions.RechercheParDefaut)
+    for (const DefaultEngine& moteur : definitions.RechercheParDefaut)
         if (!moteur.Nom.isEmpty() && estHttp(moteur.Adresse))
             return moteur;
     return {QStringLiteral("Google"), QStringLiteral("https://www.google.fr/search?q=")};
 }
 
-bool EstUneAdresse(const QString& typed)
+bool IsAddress(const QString& typed)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
@@ -59,12 +59,12 @@ bool EstUneAdresse(const QString& typed)
     return estUnHote(end < 0 ? text : text.left(end));
 }
 
-QString AdresseTapee(const QString& typed, const DefinitionsMoteurs& definitions)
+QString TypedAddress(const QString& typed, const EngineDefinitions& definitions)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return QString();
-    if (EstUneAdresse(text)) {
+    if (IsAddress(text)) {
         if (aUnSchemaConnu(text))
             return text;
         if (text.startsWith(u'/'))
@@ -76,7 +76,7 @@ QString AdresseTapee(const QString& typed, const DefinitionsMoteurs& definitions
     QStringList encoded;
     for (const QString& word : words)
         encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(word)));
-    return MoteurDeRecherche(definitions).Adresse + encoded.join(u'+');
+    return DefaultSearchEngine(definitions).Adresse + encoded.join(u'+');
 }
 
 } // namespace keo

@@ -16,15 +16,15 @@ struct UserFolder;
 // What the note-taking window decides and writes outside its controls: where it returns when
 // it closes, the help page, its opening and closing lines in the trace, the patterns of the
 // current template, the rendering of a document and the saving of the notes.
-class PriseDeNotes
+class NoteTaking
 {
 public:
     // The window shown when the note-taking window closes.
     enum class Retour { FenetrePrincipale, BarreNavigation };
 
     // The window's opening and closing are traced through the user's recorder.
-    PriseDeNotes(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
-                 TraceRecorder& recorder, TemplateChoice templates, const UserFolder& user);
+    NoteTaking(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock, TraceRecorder& recorder,
+               TemplateChoice templates, const UserFolder& user);
 
     // Opening: back to the main window by default with no address to open; the opening line
     // (event 5) traced; the patterns of the current template loaded.

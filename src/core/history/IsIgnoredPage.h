@@ -8,6 +8,6 @@ namespace keo {
 // and KEO's own pages (files of the program folder `programFolder`, such as its start page).
 // They are traced as the navigation they are, but take no place in the history's tree and get
 // no local copy.
-bool PageInutile(const QString& address, const QString& programFolder);
+bool IsIgnoredPage(const QString& address, const QString& programFolder);
 
 } // namespace keo

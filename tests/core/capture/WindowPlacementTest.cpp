@@ -1,4 +1,4 @@
-#include "core/capture/PlacementFenetres.h"
+#include "core/capture/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -21,7 +21,7 @@ const QRect kBarre(0, 0, 1024, 40);
 // A second monitor to the right of a 1920 pixels wide one.
 const QRect kEcranDroite(1920, 0, 1280, 1024);
 
-TEST(PlacementFenetres, TheFreeAreaLeavesTheBarsStripOnAnyEdge)
+TEST(WindowPlacement, TheFreeAreaLeavesTheBarsStripOnAnyEdge)
 {
     struct Cas
     {
@@ -40,10 +40,10 @@ TEST(PlacementFenetres, TheFreeAreaLeavesTheBarsStripOnAnyEdge)
         {kEcranDroite, QRect(1920, 0, 1280, 40), QRect(1920, 40, 1280, 984)},
     };
     for (const Cas& c : cases)
-        EXPECT_EQ(PlacementFenetres(c.ecran, c.barre).zoneLibre(), c.zone) << c.barre.y();
+        EXPECT_EQ(WindowPlacement(c.ecran, c.barre).zoneLibre(), c.zone) << c.barre.y();
 }
 
-TEST(PlacementFenetres, BrowserWindowsCascadeInsideTheScreen)
+TEST(WindowPlacement, BrowserWindowsCascadeInsideTheScreen)
 {
     struct Cas
     {
@@ -67,14 +67,13 @@ TEST(PlacementFenetres, BrowserWindowsCascadeInsideTheScreen)
     };
     for (const Cas& c : cases) {
         const QRect barre(c.ecran.topLeft(), QSize(c.ecran.width(), 40));
-        const QRect fenetre =
-            PlacementFenetres(c.ecran, barre).fenetreNavigateur(c.numero, c.taille);
+        const QRect fenetre = WindowPlacement(c.ecran, barre).fenetreNavigateur(c.numero, c.taille);
         EXPECT_EQ(fenetre, c.fenetre) << c.numero;
         EXPECT_TRUE(c.ecran.contains(fenetre)) << c.numero;
     }
 }
 
-TEST(PlacementFenetres, TheHistoryWindowHidesNoButtonOfTheActiveToolbar)
+TEST(WindowPlacement, TheHistoryWindowHidesNoButtonOfTheActiveToolbar)
 {
     struct Cas
     {
@@ -96,7 +95,7 @@ TEST(PlacementFenetres, TheHistoryWindowHidesNoButtonOfTheActiveToolbar)
         // Wider than the screen.
         {{1500, 450}, QRect(), QRect(0, 40, 1024, 450)},
     };
-    const PlacementFenetres placement(kEcran, kBarre);
+    const WindowPlacement placement(kEcran, kBarre);
     for (const Cas& c : cases) {
         const QRect historique = placement.fenetreHistorique(c.taille, c.barreOutils);
         EXPECT_EQ(historique, c.historique) << c.barreOutils.y();

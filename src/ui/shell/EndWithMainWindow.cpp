@@ -1,4 +1,4 @@
-#include "FinDuProgramme.h"
+#include "EndWithMainWindow.h"
 
 #include "FormUsers.h"
 
@@ -10,10 +10,10 @@ namespace keo {
 namespace {
 
 // Notes at the main window's closing whether it ends KEO, and ends it once the window is gone.
-class FinAvecFenetre : public QObject
+class MainWindowEndWatcher : public QObject
 {
 public:
-    explicit FinAvecFenetre(FormUsers& main) : m_main(&main)
+    explicit MainWindowEndWatcher(FormUsers& main) : m_main(&main)
     {
         main.installEventFilter(this);
         connect(&main, &QObject::destroyed, this, [this] {
@@ -40,10 +40,10 @@ private:
 
 } // namespace
 
-void TerminerAvecFenetrePrincipale(FormUsers& main)
+void EndWithMainWindow(FormUsers& main)
 {
     QApplication::setQuitOnLastWindowClosed(false);
-    new FinAvecFenetre(main);
+    new MainWindowEndWatcher(main);
 }
 
 } // namespace keo

@@ -1,4 +1,4 @@
-#include "PageUtilisateurs.h"
+#include "UsersPage.h"
 
 #include "FormUnzip.h"
 #include "FormZip.h"
@@ -23,10 +23,10 @@
 namespace keo {
 using panel::bouton;
 using panel::cadre;
-using panel::caseACocher;
+using panel::checkBox;
 
-PageUtilisateurs::PageUtilisateurs(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
-                                   UsersFolder& usersFolder, UsersListCtl& users, QWidget* parent)
+UsersPage::UsersPage(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                     UsersFolder& usersFolder, UsersListCtl& users, QWidget* parent)
     : QWidget(parent), m_errors(errors), m_dialogs(dialogs), m_settings(settings),
       m_usersFolder(usersFolder), m_users(users), m_checks(new OperationChecks(users, this))
 {
@@ -37,7 +37,7 @@ PageUtilisateurs::PageUtilisateurs(ErrorHandler& errors, Dialogs& dialogs, AppSe
     connectControls();
 }
 
-QWidget* PageUtilisateurs::buildSelectionFrame()
+QWidget* UsersPage::buildSelectionFrame()
 {
     auto* selection =
         cadre(QStringLiteral("Pour les utilisateurs sélectionnés"), "FrameSelection", this);
@@ -49,13 +49,13 @@ QWidget* PageUtilisateurs::buildSelectionFrame()
     return selection;
 }
 
-QWidget* PageUtilisateurs::buildArchivingFrame(QWidget* selection)
+QWidget* UsersPage::buildArchivingFrame(QWidget* selection)
 {
     auto* archivage = cadre(QStringLiteral("Archivage des données dans un fichier comprimé (zip)"),
                             "FrameArchivage", selection);
-    m_conserver = caseACocher(QStringLiteral("Conserver ou"), "CheckConserver", archivage);
-    m_supprimerArchive = caseACocher(QStringLiteral("Supprimer l'utilisateur et ses données"),
-                                     "CheckSupprimerArchive", archivage);
+    m_conserver = checkBox(QStringLiteral("Conserver ou"), "CheckConserver", archivage);
+    m_supprimerArchive = checkBox(QStringLiteral("Supprimer l'utilisateur et ses données"),
+                                  "CheckSupprimerArchive", archivage);
     m_archiver = bouton(QStringLiteral("Archiver"), "CommandZip", archivage);
     auto* archivageLayout = new QGridLayout(archivage);
     archivageLayout->addWidget(m_conserver, 0, 0);
@@ -64,17 +64,17 @@ QWidget* PageUtilisateurs::buildArchivingFrame(QWidget* selection)
     return archivage;
 }
 
-QWidget* PageUtilisateurs::buildDeletionFrame(QWidget* selection)
+QWidget* UsersPage::buildDeletionFrame(QWidget* selection)
 {
     auto* suppression = cadre(QStringLiteral("Suppression "), "FrameSuppression", selection);
     m_listeEtDonnees =
-        caseACocher(QStringLiteral("De la liste des inscrits et de toutes les données "),
-                    "CheckListeEtDonnees", suppression);
+        checkBox(QStringLiteral("De la liste des inscrits et de toutes les données "),
+                 "CheckListeEtDonnees", suppression);
     m_listeSeulement =
-        caseACocher(QStringLiteral("De la liste des inscrits sans supprimer les données"),
-                    "CheckListeSeulement", suppression);
-    m_pagesLocales = caseACocher(QStringLiteral("Uniquement des pages copiées localement"),
-                                 "CheckPagesLocales", suppression);
+        checkBox(QStringLiteral("De la liste des inscrits sans supprimer les données"),
+                 "CheckListeSeulement", suppression);
+    m_pagesLocales = checkBox(QStringLiteral("Uniquement des pages copiées localement"),
+                              "CheckPagesLocales", suppression);
     m_supprimer = bouton(QStringLiteral("Supprimer"), "CommandSupprimer", suppression);
     auto* suppressionLayout = new QGridLayout(suppression);
     suppressionLayout->addWidget(m_listeEtDonnees, 0, 0);
@@ -84,12 +84,12 @@ QWidget* PageUtilisateurs::buildDeletionFrame(QWidget* selection)
     return suppression;
 }
 
-QWidget* PageUtilisateurs::buildRegenerationFrame()
+QWidget* UsersPage::buildRegenerationFrame()
 {
     auto* regeneration =
         cadre(QStringLiteral("Régénération d'un utilisateur"), "FrameRegeneration", this);
-    m_depuisZip = caseACocher(QStringLiteral("à partir d'un fichier comprimé (zip)"),
-                              "CheckFichierZip", regeneration);
+    m_depuisZip = checkBox(QStringLiteral("à partir d'un fichier comprimé (zip)"),
+                           "CheckFichierZip", regeneration);
     m_fichierZip =
         bouton(QStringLiteral("Sélectionner le fichier"), "CommandFichierZip", regeneration);
     auto* regenerationLayout = new QHBoxLayout(regeneration);
@@ -98,7 +98,7 @@ QWidget* PageUtilisateurs::buildRegenerationFrame()
     return regeneration;
 }
 
-void PageUtilisateurs::buildLayout(QWidget* selection, QWidget* regeneration)
+void UsersPage::buildLayout(QWidget* selection, QWidget* regeneration)
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(selection);
@@ -107,7 +107,7 @@ void PageUtilisateurs::buildLayout(QWidget* selection, QWidget* regeneration)
     layout->addStretch();
 }
 
-void PageUtilisateurs::connectControls()
+void UsersPage::connectControls()
 {
     m_checks->ajouter(m_conserver, m_archiver);
     m_checks->ajouter(m_supprimerArchive, m_archiver);
@@ -116,64 +116,63 @@ void PageUtilisateurs::connectControls()
     m_checks->ajouter(m_pagesLocales, m_supprimer);
     m_checks->ajouter(m_depuisZip, m_fichierZip);
 
-    connect(m_supprimer, &QPushButton::clicked, this, &PageUtilisateurs::CommandSupprimer_Click);
-    connect(m_archiver, &QPushButton::clicked, this, &PageUtilisateurs::CommandZip_Click);
-    connect(m_fichierZip, &QPushButton::clicked, this, &PageUtilisateurs::CommandFichierZip_Click);
-    connect(m_inscrire, &QPushButton::clicked, this, &PageUtilisateurs::CommandInscrire_Click);
+    connect(m_supprimer, &QPushButton::clicked, this, &UsersPage::CommandSupprimer_Click);
+    connect(m_archiver, &QPushButton::clicked, this, &UsersPage::CommandZip_Click);
+    connect(m_fichierZip, &QPushButton::clicked, this, &UsersPage::CommandFichierZip_Click);
+    connect(m_inscrire, &QPushButton::clicked, this, &UsersPage::CommandInscrire_Click);
 }
 
-void PageUtilisateurs::Unckecked_Control_Checkbox()
+void UsersPage::Unckecked_Control_Checkbox()
 {
     m_checks->toutDecocherPartout();
 }
 
-void PageUtilisateurs::apresOperation(bool groupesChanges)
+void UsersPage::apresOperation(bool groupesChanges)
 {
     m_users.ReadUsers();
     if (groupesChanges)
         Q_EMIT groupesModifies();
 }
 
-void PageUtilisateurs::CommandSupprimer_Click()
+void UsersPage::CommandSupprimer_Click()
 {
     Procedure proc(m_errors, "TeacherCtl", "CommandSupprimer_Click");
-    ModeSuppression mode;
+    DeletionMode mode;
     if (m_listeEtDonnees->isChecked())
-        mode = ModeSuppression::ListeEtDonnees;
+        mode = DeletionMode::ListeEtDonnees;
     else if (m_listeSeulement->isChecked())
-        mode = ModeSuppression::ListeSeulement;
+        mode = DeletionMode::ListeSeulement;
     else if (m_pagesLocales->isChecked())
-        mode = ModeSuppression::PagesLocales;
+        mode = DeletionMode::PagesLocales;
     else
         return;
-    const ResultatOperation result = DelUser(m_usersFolder, mode, m_users.UserSelectionMultiple());
+    const OperationResult result = DelUser(m_usersFolder, mode, m_users.UserSelectionMultiple());
     if (result.confirmee)
         apresOperation(result.groupesModifies);
 }
 
-void PageUtilisateurs::CommandZip_Click()
+void UsersPage::CommandZip_Click()
 {
     Procedure proc(m_errors, "TeacherCtl", "CommandZip_Click");
     if (!m_conserver->isChecked() && !m_supprimerArchive->isChecked())
         return;
     if (!m_formZip)
         m_formZip = new FormZip(m_usersFolder, this);
-    const ProgressionArchive progression = m_formZip->progression();
-    const ResultatOperation result =
-        ArchiverUtilisateurs(m_usersFolder, m_supprimerArchive->isChecked(),
-                             m_users.UserSelectionMultiple(), &progression);
+    const ArchiveProgress progression = m_formZip->progression();
+    const OperationResult result = ArchiveUsers(m_usersFolder, m_supprimerArchive->isChecked(),
+                                                m_users.UserSelectionMultiple(), &progression);
     if (result.confirmee)
         apresOperation(result.groupesModifies);
     m_users.NoUserSelect();
 }
 
-QString PageUtilisateurs::FileSelected()
+QString UsersPage::FileSelected()
 {
     return m_dialogs.chooseOpenFile(QStringLiteral("Régénération d'un utilisateur"),
                                     QStringLiteral("Fichiers zip (*.zip)"), m_settings.UsersFolder);
 }
 
-void PageUtilisateurs::CommandFichierZip_Click()
+void UsersPage::CommandFichierZip_Click()
 {
     Procedure proc(m_errors, "TeacherCtl", "CommandFichierZip_Click");
     const QString zipPath = FileSelected();
@@ -181,13 +180,13 @@ void PageUtilisateurs::CommandFichierZip_Click()
         return;
     if (!m_formUnzip)
         m_formUnzip = new FormUnzip(m_usersFolder, this);
-    const ProgressionArchive progression = m_formUnzip->progression();
-    if (!RegenererDepuisFichierZip(m_usersFolder, zipPath, &progression).isEmpty())
+    const ArchiveProgress progression = m_formUnzip->progression();
+    if (!RestoreFromZipFile(m_usersFolder, zipPath, &progression).isEmpty())
         m_users.ReadUsers();
     m_users.NoUserSelect();
 }
 
-void PageUtilisateurs::CommandInscrire_Click()
+void UsersPage::CommandInscrire_Click()
 {
     Procedure proc(m_errors, "TeacherCtl", "CommandInscrire_Click");
     Unckecked_Control_Checkbox();

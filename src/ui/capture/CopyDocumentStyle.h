@@ -11,7 +11,7 @@ struct PageSnapshot;
 // fetched them, go into the copy's image folder `imgPath` beside the files of `used` (those
 // the engine saved), and the HTML leads to them. Returns the HTML; what the save could not
 // have keeps its address on the web.
-QString CopieStyleDocument(const PageSnapshot& snapshot, const QString& adresse,
-                           const QString& html, const QString& imgPath, const QStringList& used);
+QString CopyDocumentStyle(const PageSnapshot& snapshot, const QString& adresse, const QString& html,
+                          const QString& imgPath, const QStringList& used);
 
 } // namespace keo

@@ -10,6 +10,6 @@ class UsersFolder;
 // pass the rules of registration as it stands, and a trace file in the archive must belong to
 // that user (its second line). False after a message that says why; an archive that cannot
 // be read is left to the restore, which reports it.
-bool ArchiveDeCetUtilisateur(UsersFolder& users, const QString& zipPath, const QString& name);
+bool ArchiveBelongsToUser(UsersFolder& users, const QString& zipPath, const QString& name);
 
 } // namespace keo

@@ -16,13 +16,12 @@ class Dialogs;
 
 // One file of the download list: its name, its progress, where it went, and the buttons that
 // open it and its folder once it is there.
-class LigneTelechargement : public QFrame
+class DownloadRow : public QFrame
 {
     Q_OBJECT
 
 public:
-    LigneTelechargement(Dialogs& dialogs, QWebEngineDownloadRequest* request,
-                        QWidget* parent = nullptr);
+    DownloadRow(Dialogs& dialogs, QWebEngineDownloadRequest* request, QWidget* parent = nullptr);
 
     QString Fichier() const;
     QString Etat() const;
@@ -47,16 +46,16 @@ private:
 };
 
 // The list of the files the pupil downloads, newest last, shown at each new one.
-class FormTelechargements : public QWidget
+class FormDownloads : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit FormTelechargements(Dialogs& dialogs, QWidget* parent = nullptr);
+    explicit FormDownloads(Dialogs& dialogs, QWidget* parent = nullptr);
 
     void Ajouter(QWebEngineDownloadRequest* request);
     int Nombre() const;
-    LigneTelechargement* Ligne(int index) const;
+    DownloadRow* Ligne(int index) const;
 
 private:
     Dialogs& m_dialogs;

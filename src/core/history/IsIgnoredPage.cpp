@@ -1,4 +1,4 @@
-#include "PageInutile.h"
+#include "IsIgnoredPage.h"
 
 #include <QDir>
 #include <QStringMatcher>
@@ -33,7 +33,7 @@ bool dansDossier(const QString& address, const QString& folder)
 
 } // namespace
 
-bool PageInutile(const QString& address, const QString& programFolder)
+bool IsIgnoredPage(const QString& address, const QString& programFolder)
 {
     for (const QStringMatcher& inutile : kUrlsInutiles) {
         if (inutile.indexIn(address) >= 0)

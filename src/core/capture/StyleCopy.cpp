@@ -1,4 +1,4 @@
-#include "StyleResources.h"
+#include "StyleCopy.h"
 
 #include "StyleSheetText.h"
 #include "core/base/HtmlTags.h"
@@ -12,7 +12,7 @@ QString cle(const QUrl& url)
     return url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
 }
 
-QString fragmentDe(const ReferenceCss& reference)
+QString fragmentDe(const CssReference& reference)
 {
     const qsizetype diese = reference.adresse.indexOf(u'#');
     return diese < 0 ? QString() : reference.adresse.mid(diese);
@@ -42,11 +42,11 @@ QString encodeAttribut(QString valeur, QChar quote)
     return valeur;
 }
 
-bool estFeuilleLiee(const QString& html, const Balise& balise)
+bool estFeuilleLiee(const QString& html, const HtmlTag& balise)
 {
     if (balise.nom != QLatin1String("LINK"))
         return false;
-    for (const Attribut& a : attributs(html, balise))
+    for (const HtmlAttribute& a : attributesOf(html, balise))
         if (a.nom == QLatin1String("rel") &&
             a.valeur.split(u' ', Qt::SkipEmptyParts)
                 .contains(QLatin1String("stylesheet"), Qt::CaseInsensitive))
@@ -56,9 +56,9 @@ bool estFeuilleLiee(const QString& html, const Balise& balise)
 
 } // namespace
 
-void AdressesStyle::ajoute(const QString& css, const QUrl& base)
+void StyleAddresses::ajoute(const QString& css, const QUrl& base)
 {
-    for (const ReferenceCss& reference : StyleSheetText::references(css)) {
+    for (const CssReference& reference : StyleSheetText::references(css)) {
         const QUrl url = StyleSheetText::resolue(reference, base);
         if (!url.isValid())
             continue;
@@ -69,13 +69,13 @@ void AdressesStyle::ajoute(const QString& css, const QUrl& base)
     }
 }
 
-QString texteFeuille(const QByteArray& contenu)
+QString sheetText(const QByteArray& contenu)
 {
     return QString::fromLatin1(contenu);
 }
 
-CopieStyle::CopieStyle(const RessourcesStyle& chargees, QString dossier,
-                       const QStringList& nomsPris)
+StyleCopy::StyleCopy(const FetchedStyleResources& chargees, QString dossier,
+                     const QStringList& nomsPris)
     : m_chargees(chargees), m_dossier(std::move(dossier))
 {
     for (const QString& nom : nomsPris)
@@ -85,7 +85,7 @@ CopieStyle::CopieStyle(const RessourcesStyle& chargees, QString dossier,
             m_feuillesEnregistrees.insert(it->contenu, it.key());
 }
 
-bool CopieStyle::tailleDeFeuille(qint64 taille) const
+bool StyleCopy::tailleDeFeuille(qint64 taille) const
 {
     for (auto it = m_feuillesEnregistrees.cbegin(); it != m_feuillesEnregistrees.cend(); ++it)
         if (it.key().size() == taille)
@@ -93,7 +93,7 @@ bool CopieStyle::tailleDeFeuille(qint64 taille) const
     return false;
 }
 
-void CopieStyle::fichierEnregistre(const QString& nom, const QByteArray& contenu)
+void StyleCopy::fichierEnregistre(const QString& nom, const QByteArray& contenu)
 {
     const auto found = m_feuillesEnregistrees.constFind(contenu);
     if (found == m_feuillesEnregistrees.cend() || m_noms.contains(*found))
@@ -103,7 +103,7 @@ void CopieStyle::fichierEnregistre(const QString& nom, const QByteArray& contenu
     m_nomsPris.insert(nom.toLower());
 }
 
-QString CopieStyle::nomPour(const QUrl& url)
+QString StyleCopy::nomPour(const QUrl& url)
 {
     QString nom;
     for (const QChar c : url.fileName(QUrl::FullyDecoded))
@@ -124,7 +124,7 @@ QString CopieStyle::nomPour(const QUrl& url)
     return nom;
 }
 
-QString CopieStyle::local(const QUrl& url, bool feuille)
+QString StyleCopy::local(const QUrl& url, bool feuille)
 {
     const QString adresse = cle(url);
     const auto found = m_chargees.constFind(adresse);
@@ -142,14 +142,14 @@ QString CopieStyle::local(const QUrl& url, bool feuille)
     // The name first: a sheet that imports itself, through others or not, finds it.
     QByteArray contenu = found->contenu;
     if (feuille || found->feuille)
-        contenu = css(texteFeuille(contenu), url, QString()).toLatin1();
+        contenu = css(sheetText(contenu), url, QString()).toLatin1();
     m_fichiers.append({nom, contenu});
     return nom;
 }
 
-QString CopieStyle::css(const QString& texte, const QUrl& base, const QString& prefixe)
+QString StyleCopy::css(const QString& texte, const QUrl& base, const QString& prefixe)
 {
-    return StyleSheetText::remplace(texte, [&](const ReferenceCss& reference) {
+    return StyleSheetText::remplace(texte, [&](const CssReference& reference) {
         const QUrl url = StyleSheetText::resolue(reference, base);
         if (!url.isValid())
             return QString();
@@ -159,13 +159,13 @@ QString CopieStyle::css(const QString& texte, const QUrl& base, const QString& p
     });
 }
 
-QString CopieStyle::html(const QString& html, const QString& adresse)
+QString StyleCopy::html(const QString& html, const QString& adresse)
 {
     QUrl base(adresse);
-    parcourtBalises(html, [&](const Balise& balise) {
+    forEachTag(html, [&](const HtmlTag& balise) {
         if (balise.fermante || balise.nom != QLatin1String("BASE") || base != QUrl(adresse))
             return;
-        for (const Attribut& a : attributs(html, balise))
+        for (const HtmlAttribute& a : attributesOf(html, balise))
             if (a.nom == QLatin1String("href") && !a.valeur.isEmpty())
                 base = base.resolved(QUrl(a.valeur.trimmed()));
     });
@@ -174,8 +174,8 @@ QString CopieStyle::html(const QString& html, const QString& adresse)
     for (const QString& reconnue : std::as_const(m_reconnues))
         local(QUrl(reconnue), true);
     const QString prefixe = m_dossier + u'/';
-    std::vector<Remplacement> remplacements;
-    parcourtBalises(html, [&](const Balise& balise) {
+    std::vector<TextReplacement> remplacements;
+    forEachTag(html, [&](const HtmlTag& balise) {
         if (balise.fermante)
             return;
         if (balise.nom == QLatin1String("STYLE")) {
@@ -188,7 +188,7 @@ QString CopieStyle::html(const QString& html, const QString& adresse)
                 remplacements.push_back({balise.fin, fin, nouveau});
         }
         const bool lien = estFeuilleLiee(html, balise);
-        for (const Attribut& a : attributs(html, balise)) {
+        for (const HtmlAttribute& a : attributesOf(html, balise)) {
             if (a.debutValeur < 0)
                 continue;
             const bool entreGuillemets = a.debutValeur > 0 && (html.at(a.debutValeur - 1) == u'"' ||
@@ -216,7 +216,7 @@ QString CopieStyle::html(const QString& html, const QString& adresse)
                 remplacements.push_back({a.debutValeur, a.finValeur, u'"' + nouveau + u'"'});
         }
     });
-    return applique(html, std::move(remplacements));
+    return applyReplacements(html, std::move(remplacements));
 }
 
 } // namespace keo

@@ -1,8 +1,8 @@
-#include "DownloadStyle.h"
+#include "CopyDocumentStyle.h"
 
 #include "core/base/AtomicFile.h"
 #include "core/base/KeoError.h"
-#include "core/capture/StyleResources.h"
+#include "core/capture/StyleCopy.h"
 #include "platform/web/PageSnapshot.h"
 
 #include <QDir>
@@ -24,12 +24,12 @@ QByteArray contenu(const QString& path)
 
 } // namespace
 
-QString CopieStyleDocument(const PageSnapshot& snapshot, const QString& adresse,
-                           const QString& html, const QString& imgPath, const QStringList& used)
+QString CopyDocumentStyle(const PageSnapshot& snapshot, const QString& adresse, const QString& html,
+                          const QString& imgPath, const QStringList& used)
 {
     if (!snapshot.style)
         return html;
-    CopieStyle style(*snapshot.style, QFileInfo(imgPath).fileName(), used);
+    StyleCopy style(*snapshot.style, QFileInfo(imgPath).fileName(), used);
     const QDir resources(snapshot.resourcesFolder);
     for (const QString& name : used) {
         const QString path = resources.filePath(name);

@@ -1,4 +1,4 @@
-#include "PageMisesAJour.h"
+#include "UpdatesPage.h"
 
 #include "OperationChecks.h"
 #include "PanelControls.h"
@@ -15,15 +15,15 @@
 
 namespace keo {
 
-PageMisesAJour::PageMisesAJour(ErrorHandler& errors, UsersFolder& usersFolder, UsersListCtl& users,
-                               QWidget* parent)
+UpdatesPage::UpdatesPage(ErrorHandler& errors, UsersFolder& usersFolder, UsersListCtl& users,
+                         QWidget* parent)
     : QWidget(parent), m_errors(errors), m_usersFolder(usersFolder), m_users(users),
       m_checks(new OperationChecks(users, this))
 {
     auto* historique = panel::cadre(QStringLiteral("Regénération d'un historique"),
                                     "FrameRegenerationHistorique", this);
-    m_depuisTraces = panel::caseACocher(QStringLiteral("à partir des traces"),
-                                        "CheckRegenerationHistorique", historique);
+    m_depuisTraces = panel::checkBox(QStringLiteral("à partir des traces"),
+                                     "CheckRegenerationHistorique", historique);
     m_creation = panel::bouton(QStringLiteral("Effectuer la création"),
                                "CommandRegenerationHistorique", historique);
     auto* historiqueLayout = new QHBoxLayout(historique);
@@ -34,8 +34,8 @@ PageMisesAJour::PageMisesAJour(ErrorHandler& errors, UsersFolder& usersFolder, U
         panel::cadre(QStringLiteral("Mise à jour de la ") + QStringLiteral("version 4.1") +
                          QStringLiteral(" vers la ") + QStringLiteral("version 4.3"),
                      "FrameMiseAJour", this);
-    m_fichiers = panel::caseACocher(QStringLiteral("Fichiers traces et historique"),
-                                    "CheckMiseAJour", version);
+    m_fichiers =
+        panel::checkBox(QStringLiteral("Fichiers traces et historique"), "CheckMiseAJour", version);
     m_miseAJour =
         panel::bouton(QStringLiteral("Effectuer la mise à jour"), "CommandMiseAJour", version);
     auto* versionLayout = new QHBoxLayout(version);
@@ -50,15 +50,15 @@ PageMisesAJour::PageMisesAJour(ErrorHandler& errors, UsersFolder& usersFolder, U
     m_checks->ajouter(m_depuisTraces, m_creation);
     m_checks->ajouter(m_fichiers, m_miseAJour);
     connect(m_creation, &QPushButton::clicked, this,
-            [this] { CommandMaj_Click(ModeMiseAJour::APartirDesTraces); });
+            [this] { CommandMaj_Click(UpdateMode::APartirDesTraces); });
     connect(m_miseAJour, &QPushButton::clicked, this,
-            [this] { CommandMaj_Click(ModeMiseAJour::FichiersTracesEtHistorique); });
+            [this] { CommandMaj_Click(UpdateMode::FichiersTracesEtHistorique); });
 }
 
-void PageMisesAJour::CommandMaj_Click(ModeMiseAJour mode)
+void UpdatesPage::CommandMaj_Click(UpdateMode mode)
 {
     Procedure proc(m_errors, "TeacherCtl", "CommandMaj_Click");
-    MettreAJourUtilisateurs(m_usersFolder, mode, m_users.UserSelectionMultiple());
+    UpdateUsers(m_usersFolder, mode, m_users.UserSelectionMultiple());
     m_users.NoUserSelect();
 }
 

@@ -1,4 +1,4 @@
-#include "UserArchiveOwner.h"
+#include "ArchiveBelongsToUser.h"
 
 #include "ZipSupport.h"
 #include "core/base/Dialogs.h"
@@ -62,9 +62,9 @@ std::optional<QString> autreProprietaire(const QString& zipPath, const QString& 
 
 } // namespace
 
-bool ArchiveDeCetUtilisateur(UsersFolder& users, const QString& zipPath, const QString& name)
+bool ArchiveBelongsToUser(UsersFolder& users, const QString& zipPath, const QString& name)
 {
-    if (!NomSelonLesRegles(users, name, kTitre))
+    if (!NameFollowsRules(users, name, kTitre))
         return false;
     const std::optional<QString> owner = autreProprietaire(zipPath, name);
     if (owner) {

@@ -1,4 +1,4 @@
-#include "PriseDeNotes.h"
+#include "NoteTaking.h"
 
 #include "FragmentsFile.h"
 #include "core/base/ErrorHandler.h"
@@ -7,22 +7,21 @@
 
 namespace keo {
 
-PriseDeNotes::PriseDeNotes(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
-                           TraceRecorder& recorder, TemplateChoice templates,
-                           const UserFolder& user)
+NoteTaking::NoteTaking(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
+                       TraceRecorder& recorder, TemplateChoice templates, const UserFolder& user)
     : m_errors(errors), m_dialogs(dialogs), m_clock(clock), m_recorder(recorder),
       m_programFolder(templates.programFolder()), m_user(user),
       m_digest(errors, dialogs, std::move(templates), user)
 {
 }
 
-void PriseDeNotes::trace(int code)
+void NoteTaking::trace(int code)
 {
     TraceEvent event = CreateEventTrace(m_errors, m_clock, code, 0, QString());
     m_recorder.ProcessTrace(event);
 }
 
-void PriseDeNotes::Ouverture()
+void NoteTaking::Ouverture()
 {
     Procedure proc(m_errors, "Digest", "Form_Load");
     RetourFenetrePrincipale();
@@ -30,35 +29,35 @@ void PriseDeNotes::Ouverture()
     m_digest.relire_frag_extrait_templates();
 }
 
-void PriseDeNotes::TraceFermeture()
+void NoteTaking::TraceFermeture()
 {
     trace(TraceCode::FNotes);
 }
 
-bool PriseDeNotes::SauveNotes(const NotesTree& tree)
+bool NoteTaking::SauveNotes(const NotesTree& tree)
 {
     return SaveFragmentsFile(m_errors, m_dialogs, m_clock, m_user, tree);
 }
 
-void PriseDeNotes::RetourFenetrePrincipale()
+void NoteTaking::RetourFenetrePrincipale()
 {
     m_retour = Retour::FenetrePrincipale;
     m_adresse.clear();
 }
 
-void PriseDeNotes::RetourBarre(const QString& adresse)
+void NoteTaking::RetourBarre(const QString& adresse)
 {
     m_retour = Retour::BarreNavigation;
     m_adresse = adresse;
 }
 
-QString PriseDeNotes::AdresseAide() const
+QString NoteTaking::AdresseAide() const
 {
     return QStringLiteral("ms-its:") + m_programFolder +
            QStringLiteral("/aide/KEO.chm::/Utilisation/Prise_de_notes/prise_de_notes.htm");
 }
 
-bool PriseDeNotes::RendreDocument(const QString& title, const QList<Fragment>& Frags)
+bool NoteTaking::RendreDocument(const QString& title, const QList<Fragment>& Frags)
 {
     return m_digest.WriteDigest(title, Frags);
 }

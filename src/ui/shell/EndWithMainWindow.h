@@ -8,6 +8,6 @@ class FormUsers;
 // its last window closes: the main window is hidden while the pupil navigates and the bar is
 // a tool window, so closing the last browser window or the history window must leave the bar.
 // A main window left for the administration panel does not end KEO.
-void TerminerAvecFenetrePrincipale(FormUsers& main);
+void EndWithMainWindow(FormUsers& main);
 
 } // namespace keo

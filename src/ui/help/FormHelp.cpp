@@ -1,4 +1,4 @@
-#include "FormAide.h"
+#include "FormHelp.h"
 
 #include "core/base/Dialogs.h"
 #include "core/help/HelpAddress.h"
@@ -39,7 +39,7 @@ QListWidgetItem* pageItem(const QString& text, const QString& page)
 
 } // namespace
 
-FormAide::FormAide(Dialogs& dialogs, QWidget* parent)
+FormHelp::FormHelp(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), m_dialogs(dialogs)
 {
     setWindowTitle(QStringLiteral("Aide de KEO"));
@@ -50,17 +50,17 @@ FormAide::FormAide(Dialogs& dialogs, QWidget* parent)
     buildLayout(toolbar);
 }
 
-void FormAide::buildView()
+void FormHelp::buildView()
 {
     m_helpPage = new HelpPage(this);
     m_view = new QWebEngineView(this);
     m_view->setPage(m_helpPage);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(m_helpPage, &HelpPage::outsideLinkClicked, this, &FormAide::lienExterieur);
+    connect(m_helpPage, &HelpPage::outsideLinkClicked, this, &FormHelp::lienExterieur);
     connect(m_helpPage, &HelpPage::helpLinkInNewWindow, m_view,
             [this](const QUrl& url) { m_view->setUrl(url); });
-    connect(m_view, &QWebEngineView::urlChanged, this, &FormAide::urlChanged);
-    connect(m_view, &QWebEngineView::loadFinished, this, &FormAide::pageShown);
+    connect(m_view, &QWebEngineView::urlChanged, this, &FormHelp::urlChanged);
+    connect(m_view, &QWebEngineView::loadFinished, this, &FormHelp::pageShown);
     // The engine still holds the printer when it says it has finished: it goes afterwards.
     connect(
         m_view, &QWebEngineView::printFinished, this,
@@ -72,7 +72,7 @@ void FormAide::buildView()
         Qt::QueuedConnection);
 }
 
-QWidget* FormAide::buildToolbar()
+QWidget* FormHelp::buildToolbar()
 {
     auto* toolbar = new QToolBar(this);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -94,7 +94,7 @@ QWidget* FormAide::buildToolbar()
         if (m_book)
             showPage(m_book->homePage());
     });
-    connect(print, &QAction::triggered, this, &FormAide::Imprimer);
+    connect(print, &QAction::triggered, this, &FormHelp::Imprimer);
     connect(m_view, &QWebEngineView::urlChanged, this, [this, back, forward] {
         back->setEnabled(m_view->history()->canGoBack());
         forward->setEnabled(m_view->history()->canGoForward());
@@ -104,7 +104,7 @@ QWidget* FormAide::buildToolbar()
     return toolbar;
 }
 
-void FormAide::buildTabs()
+void FormHelp::buildTabs()
 {
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(buildContentsTab(), QStringLiteral("Sommaire"));
@@ -119,7 +119,7 @@ void FormAide::buildTabs()
     });
 }
 
-void FormAide::buildLayout(QWidget* toolbar)
+void FormHelp::buildLayout(QWidget* toolbar)
 {
     auto* splitter = new QSplitter(this);
     splitter->addWidget(m_tabs);
@@ -134,14 +134,14 @@ void FormAide::buildLayout(QWidget* toolbar)
     layout->addWidget(splitter, 1);
 }
 
-FormAide::~FormAide()
+FormHelp::~FormHelp()
 {
     // The page goes before the view that shows it.
     m_view->setPage(nullptr);
     delete m_helpPage;
 }
 
-QWidget* FormAide::buildContentsTab()
+QWidget* FormHelp::buildContentsTab()
 {
     m_contents = new QTreeWidget;
     m_contents->setHeaderHidden(true);
@@ -154,7 +154,7 @@ QWidget* FormAide::buildContentsTab()
     return m_contents;
 }
 
-QWidget* FormAide::buildIndexTab()
+QWidget* FormHelp::buildIndexTab()
 {
     auto* tab = new QWidget;
     m_indexBox = new QLineEdit(tab);
@@ -181,7 +181,7 @@ QWidget* FormAide::buildIndexTab()
     return tab;
 }
 
-QWidget* FormAide::buildSearchTab()
+QWidget* FormHelp::buildSearchTab()
 {
     auto* tab = new QWidget;
     m_searchBox = new QLineEdit(tab);
@@ -189,8 +189,8 @@ QWidget* FormAide::buildSearchTab()
     m_found = new QLabel(tab);
     auto* list = new QPushButton(QStringLiteral("Lister les rubriques"), tab);
     auto* show = new QPushButton(QStringLiteral("Afficher"), tab);
-    connect(m_searchBox, &QLineEdit::returnPressed, this, &FormAide::Rechercher);
-    connect(list, &QPushButton::clicked, this, &FormAide::Rechercher);
+    connect(m_searchBox, &QLineEdit::returnPressed, this, &FormHelp::Rechercher);
+    connect(list, &QPushButton::clicked, this, &FormHelp::Rechercher);
     auto showResult = [this](QListWidgetItem* item) {
         if (!item)
             return;
@@ -211,7 +211,7 @@ QWidget* FormAide::buildSearchTab()
     return tab;
 }
 
-bool FormAide::openFile(const QString& path)
+bool FormHelp::openFile(const QString& path)
 {
     const auto archive = ChmArchive::open(path);
     if (!archive)
@@ -231,7 +231,7 @@ bool FormAide::openFile(const QString& path)
     return true;
 }
 
-void FormAide::fillContents()
+void FormHelp::fillContents()
 {
     m_contents->clear();
     QList<QTreeWidgetItem*> parents;
@@ -248,7 +248,7 @@ void FormAide::fillContents()
     m_contents->expandToDepth(0);
 }
 
-void FormAide::fillIndex()
+void FormHelp::fillIndex()
 {
     m_indexList->clear();
     for (const SiteMapEntry& entry : m_book->index()) {
@@ -257,7 +257,7 @@ void FormAide::fillIndex()
     }
 }
 
-void FormAide::showIndexLine(int row)
+void FormHelp::showIndexLine(int row)
 {
     if (QListWidgetItem* item = m_indexList->item(row)) {
         const QString page = item->data(kPageRole).toString();
@@ -266,7 +266,7 @@ void FormAide::showIndexLine(int row)
     }
 }
 
-void FormAide::showTopic(int topic)
+void FormHelp::showTopic(int topic)
 {
     if (!m_book)
         return;
@@ -278,7 +278,7 @@ void FormAide::showTopic(int topic)
     showPage(m_book->homePage());
 }
 
-void FormAide::showPage(const QString& page, const QString& fragment)
+void FormHelp::showPage(const QString& page, const QString& fragment)
 {
     if (m_file.isEmpty())
         return;
@@ -291,7 +291,7 @@ void FormAide::showPage(const QString& page, const QString& fragment)
     m_view->setUrl(url);
 }
 
-void FormAide::urlChanged(const QUrl& url)
+void FormHelp::urlChanged(const QUrl& url)
 {
     const auto address = servedHelpAddress(url);
     if (!address || address->page.isEmpty())
@@ -300,7 +300,7 @@ void FormAide::urlChanged(const QUrl& url)
     selectInContents(m_page);
 }
 
-void FormAide::selectInContents(const QString& page)
+void FormHelp::selectInContents(const QString& page)
 {
     QTreeWidgetItemIterator it(m_contents);
     for (; *it; ++it) {
@@ -311,7 +311,7 @@ void FormAide::selectInContents(const QString& page)
     }
 }
 
-void FormAide::Rechercher()
+void FormHelp::Rechercher()
 {
     if (!m_book)
         return;
@@ -333,7 +333,7 @@ void FormAide::Rechercher()
                          : QStringLiteral("%1 rubriques trouvées :").arg(found.size()));
 }
 
-void FormAide::Imprimer()
+void FormHelp::Imprimer()
 {
     // One printing at a time: the engine keeps the printer until it has finished.
     if (m_printer)
@@ -346,7 +346,7 @@ void FormAide::Imprimer()
     imprimerSur(std::move(printer));
 }
 
-void FormAide::imprimerSur(std::unique_ptr<QPrinter> printer)
+void FormHelp::imprimerSur(std::unique_ptr<QPrinter> printer)
 {
     if (m_printer)
         return;
@@ -354,7 +354,7 @@ void FormAide::imprimerSur(std::unique_ptr<QPrinter> printer)
     m_view->print(m_printer.get());
 }
 
-void FormAide::fermer()
+void FormHelp::fermer()
 {
     // A page being printed is not cut short: the window goes when the printing ends.
     if (m_printer) {
@@ -365,14 +365,14 @@ void FormAide::fermer()
     delete this;
 }
 
-QString FormAide::outsideLinkQuestion(const QUrl& url)
+QString FormHelp::outsideLinkQuestion(const QUrl& url)
 {
     return QStringLiteral("Ce lien mène hors de l'aide, sur Internet :\r\n") +
            url.toDisplayString() +
            QStringLiteral("\r\n\r\nVoulez-vous l'ouvrir dans le navigateur du bureau ?");
 }
 
-void FormAide::lienExterieur(const QUrl& url)
+void FormHelp::lienExterieur(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     // Only web addresses go to the desktop; a file or a program is never started from here.
@@ -383,7 +383,7 @@ void FormAide::lienExterieur(const QUrl& url)
         QDesktopServices::openUrl(url);
 }
 
-void FormAide::closeEvent(QCloseEvent* event)
+void FormHelp::closeEvent(QCloseEvent* event)
 {
     // Kept for the next F1, which then shows at once.
     hide();

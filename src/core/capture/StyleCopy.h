@@ -12,7 +12,7 @@
 namespace keo {
 
 // A file that a page's style names, as one save could have it: empty when it could not.
-struct RessourceStyle
+struct StyleResource
 {
     QByteArray contenu;
     bool obtenue = false;
@@ -20,11 +20,11 @@ struct RessourceStyle
 };
 
 // What one save fetched, by address (encoded, without fragment).
-using RessourcesStyle = QHash<QString, RessourceStyle>;
+using FetchedStyleResources = QHash<QString, StyleResource>;
 
 // The addresses a piece of CSS read from `base` names: style sheets (its imports) and other
 // files. Each address is added once to its list.
-struct AdressesStyle
+struct StyleAddresses
 {
     QStringList feuilles;
     QStringList fichiers;
@@ -33,18 +33,18 @@ struct AdressesStyle
 
 // A style sheet's bytes as text and back, every byte kept whatever the sheet's charset:
 // addresses in CSS are plain ASCII.
-QString texteFeuille(const QByteArray& contenu);
+QString sheetText(const QByteArray& contenu);
 
 // The style side of one local copy: the saved HTML's STYLE elements, style attributes and
 // style sheet links lead to files of the copy's image folder, and each sheet put there leads
 // to the files it names, down to the last import. A file the save could not have is named by
 // its full address, so that the copy still finds it on the web.
-class CopieStyle
+class StyleCopy
 {
 public:
     // `dossier`: the image folder's name as the copy names it ("B.img"); `nomsPris`: the
     // files the folder holds already.
-    CopieStyle(const RessourcesStyle& chargees, QString dossier, const QStringList& nomsPris);
+    StyleCopy(const FetchedStyleResources& chargees, QString dossier, const QStringList& nomsPris);
 
     // Whether a file of that size may be one of the fetched sheets.
     bool tailleDeFeuille(qint64 taille) const;
@@ -64,7 +64,7 @@ private:
     QString local(const QUrl& url, bool feuille);
     QString nomPour(const QUrl& url);
 
-    const RessourcesStyle& m_chargees;
+    const FetchedStyleResources& m_chargees;
     QString m_dossier;
     QSet<QString> m_nomsPris;       // lower case
     QHash<QString, QString> m_noms; // address -> name in the folder

@@ -11,20 +11,20 @@ class ErrorHandler;
 class UsersFolder;
 class OperationChecks;
 class UsersListCtl;
-enum class ModeMiseAJour;
+enum class UpdateMode;
 
 // The "Mises à jour" tab of the administration panel: its operations act on the users selected
 // in the list beside the tabs.
-class PageMisesAJour : public QWidget
+class UpdatesPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    PageMisesAJour(ErrorHandler& errors, UsersFolder& usersFolder, UsersListCtl& users,
-                   QWidget* parent = nullptr);
+    UpdatesPage(ErrorHandler& errors, UsersFolder& usersFolder, UsersListCtl& users,
+                QWidget* parent = nullptr);
 
 private:
-    void CommandMaj_Click(ModeMiseAJour mode);
+    void CommandMaj_Click(UpdateMode mode);
 
     ErrorHandler& m_errors;
     UsersFolder& m_usersFolder;

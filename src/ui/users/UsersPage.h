@@ -18,13 +18,13 @@ class UsersListCtl;
 
 // The "Utilisateurs" tab of the administration panel: its operations act on the users selected
 // in the list beside the tabs.
-class PageUtilisateurs : public QWidget
+class UsersPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    PageUtilisateurs(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
-                     UsersFolder& usersFolder, UsersListCtl& users, QWidget* parent = nullptr);
+    UsersPage(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+              UsersFolder& usersFolder, UsersListCtl& users, QWidget* parent = nullptr);
 
     // Clears every operation box of the panel.
     void Unckecked_Control_Checkbox();

@@ -1,4 +1,4 @@
-#include "core/history/AdresseTapee.h"
+#include "core/history/TypedAddress.h"
 
 #include "core/history/EngineDefinitions.h"
 
@@ -14,19 +14,19 @@ struct Saisie
     const char* adresse;
 };
 
-void expectAdresses(const DefinitionsMoteurs& defs, const std::vector<Saisie>& cases)
+void expectAdresses(const EngineDefinitions& defs, const std::vector<Saisie>& cases)
 {
     for (const Saisie& c : cases) {
         SCOPED_TRACE(c.tape);
-        EXPECT_EQ(AdresseTapee(QString::fromUtf8(c.tape), defs), QString::fromUtf8(c.adresse));
+        EXPECT_EQ(TypedAddress(QString::fromUtf8(c.tape), defs), QString::fromUtf8(c.adresse));
     }
 }
 
 } // namespace
 
-TEST(AdresseTapee, AddressesAreShownAndWordsSearchedWithGoogleFrance)
+TEST(TypedAddress, AddressesAreShownAndWordsSearchedWithGoogleFrance)
 {
-    const DefinitionsMoteurs aucune;
+    const EngineDefinitions aucune;
     expectAdresses(
         aucune, {
                     {"http://www.site-un.test/page2.html", "http://www.site-un.test/page2.html"},
@@ -55,9 +55,9 @@ TEST(AdresseTapee, AddressesAreShownAndWordsSearchedWithGoogleFrance)
                 });
 }
 
-TEST(AdresseTapee, TheFirstEngineMarkedInTheDefinitionsSearches)
+TEST(TypedAddress, TheFirstEngineMarkedInTheDefinitionsSearches)
 {
-    DefinitionsMoteurs defs;
+    EngineDefinitions defs;
     defs.AjouterTexte(
         QStringLiteral("[NOM MOTEUR]\tCherche\r\n"
                        "[URL VALIDE]\tCherche\twww.cherche.test\t\r\n"
@@ -68,7 +68,7 @@ TEST(AdresseTapee, TheFirstEngineMarkedInTheDefinitionsSearches)
                        "[RECHERCHE PAR DEFAUT]\tQwant\thttps://www.qwant.com/?q=\r\n"));
     // The marking is no engine definition of the ten lists.
     EXPECT_EQ(defs.count(), 1);
-    EXPECT_EQ(MoteurDeRecherche(defs).Nom, "Cherche");
+    EXPECT_EQ(DefaultSearchEngine(defs).Nom, "Cherche");
     expectAdresses(defs, {{"chat noir", "http://www.cherche.test/recherche?q=chat+noir"},
                           {"www.cherche.test", "http://www.cherche.test"}});
 }

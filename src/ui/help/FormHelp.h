@@ -24,13 +24,13 @@ class HelpPage;
 // "Aide de KEO": the pages of KEO's help file with its contents, its index and a search
 // over the pages. Links out of the help are not followed here; the desktop's browser opens
 // them when the person asks.
-class FormAide : public QWidget
+class FormHelp : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit FormAide(Dialogs& dialogs, QWidget* parent = nullptr);
-    ~FormAide() override;
+    explicit FormHelp(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~FormHelp() override;
 
     // Reads the help file; false when it is not a help file or is damaged.
     bool openFile(const QString& path);

@@ -7,13 +7,13 @@
 namespace keo {
 
 // The engine named by the definitions, else Google France.
-MoteurParDefaut MoteurDeRecherche(const DefinitionsMoteurs& definitions);
+DefaultEngine DefaultSearchEngine(const EngineDefinitions& definitions);
 
 // Whether the text typed names an address (with or without its scheme) rather than words.
-bool EstUneAdresse(const QString& typed);
+bool IsAddress(const QString& typed);
 
 // The address to show for the text typed: the address itself (http:// when it names no
 // scheme), or the default engine's search of the words. Empty for an empty text.
-QString AdresseTapee(const QString& typed, const DefinitionsMoteurs& definitions);
+QString TypedAddress(const QString& typed, const EngineDefinitions& definitions);
 
 } // namespace keo

@@ -1,4 +1,4 @@
-#include "FormTelechargements.h"
+#include "FormDownloads.h"
 
 #include "core/base/Dialogs.h"
 
@@ -32,8 +32,7 @@ QString taille(qint64 bytes)
 
 } // namespace
 
-LigneTelechargement::LigneTelechargement(Dialogs& dialogs, QWebEngineDownloadRequest* request,
-                                         QWidget* parent)
+DownloadRow::DownloadRow(Dialogs& dialogs, QWebEngineDownloadRequest* request, QWidget* parent)
     : QFrame(parent), m_dialogs(dialogs), m_request(request),
       m_chemin(QDir(request->downloadDirectory()).filePath(request->downloadFileName())),
       m_fichier(new QLabel(this)), m_etat(new QLabel(this)), m_progression(new QProgressBar(this)),
@@ -64,30 +63,28 @@ LigneTelechargement::LigneTelechargement(Dialogs& dialogs, QWebEngineDownloadReq
             [this] { ouvre(QFileInfo(m_chemin).absolutePath()); });
     connect(m_ouvrir, &QPushButton::clicked, this, [this] { ouvre(m_chemin); });
     connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this,
-            &LigneTelechargement::miseAJour);
-    connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this,
-            &LigneTelechargement::miseAJour);
-    connect(request, &QWebEngineDownloadRequest::stateChanged, this,
-            &LigneTelechargement::miseAJour);
+            &DownloadRow::miseAJour);
+    connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, &DownloadRow::miseAJour);
+    connect(request, &QWebEngineDownloadRequest::stateChanged, this, &DownloadRow::miseAJour);
     miseAJour();
 }
 
-QString LigneTelechargement::Fichier() const
+QString DownloadRow::Fichier() const
 {
     return m_fichier->text();
 }
 
-QString LigneTelechargement::Etat() const
+QString DownloadRow::Etat() const
 {
     return m_etat->text();
 }
 
-QString LigneTelechargement::Chemin() const
+QString DownloadRow::Chemin() const
 {
     return m_chemin;
 }
 
-void LigneTelechargement::miseAJour()
+void DownloadRow::miseAJour()
 {
     if (!m_request)
         return;
@@ -131,14 +128,14 @@ void LigneTelechargement::miseAJour()
     }
 }
 
-void LigneTelechargement::ouvre(const QString& path)
+void DownloadRow::ouvre(const QString& path)
 {
     if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         m_dialogs.okBox(
             QStringLiteral("Impossible d'ouvrir « %1 ».").arg(QDir::toNativeSeparators(path)));
 }
 
-FormTelechargements::FormTelechargements(Dialogs& dialogs, QWidget* parent)
+FormDownloads::FormDownloads(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), m_dialogs(dialogs), m_lignes(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("FormTelechargements"));
@@ -158,22 +155,22 @@ FormTelechargements::FormTelechargements(Dialogs& dialogs, QWidget* parent)
     resize(460, 300);
 }
 
-void FormTelechargements::Ajouter(QWebEngineDownloadRequest* request)
+void FormDownloads::Ajouter(QWebEngineDownloadRequest* request)
 {
-    m_lignes->addWidget(new LigneTelechargement(m_dialogs, request));
+    m_lignes->addWidget(new DownloadRow(m_dialogs, request));
     show();
     raise();
 }
 
-int FormTelechargements::Nombre() const
+int FormDownloads::Nombre() const
 {
     return m_lignes->count();
 }
 
-LigneTelechargement* FormTelechargements::Ligne(int index) const
+DownloadRow* FormDownloads::Ligne(int index) const
 {
     QLayoutItem* item = m_lignes->itemAt(index);
-    return item ? qobject_cast<LigneTelechargement*>(item->widget()) : nullptr;
+    return item ? qobject_cast<DownloadRow*>(item->widget()) : nullptr;
 }
 
 } // namespace keo

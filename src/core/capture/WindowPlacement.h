@@ -10,7 +10,7 @@ namespace keo {
 // it; the history window stands on the right edge, below the bar and below the toolbar of the
 // active browser window, so that it hides none of its buttons. Rectangles are window frames
 // in pixels; sizes shrink to what the screen holds.
-class PlacementFenetres
+class WindowPlacement
 {
 public:
     // Each browser window is this much right of and below the previous one.
@@ -20,7 +20,7 @@ public:
 
     // `ecran`: the screen's available area; `barre`: the navigation bar's frame, or a null
     // rectangle when there is none.
-    PlacementFenetres(const QRect& ecran, const QRect& barre);
+    WindowPlacement(const QRect& ecran, const QRect& barre);
 
     // The screen without the bar's strip, whichever edge the bar is docked on.
     QRect zoneLibre() const { return m_zone; }

@@ -1,10 +1,10 @@
-#include "PlacementFenetres.h"
+#include "WindowPlacement.h"
 
 #include <algorithm>
 
 namespace keo {
 
-PlacementFenetres::PlacementFenetres(const QRect& ecran, const QRect& barre) : m_zone(ecran)
+WindowPlacement::WindowPlacement(const QRect& ecran, const QRect& barre) : m_zone(ecran)
 {
     const QRect strip = barre.intersected(ecran);
     if (strip.isEmpty())
@@ -23,13 +23,13 @@ PlacementFenetres::PlacementFenetres(const QRect& ecran, const QRect& barre) : m
     }
 }
 
-QSize PlacementFenetres::ajustee(const QSize& taille) const
+QSize WindowPlacement::ajustee(const QSize& taille) const
 {
     return {std::clamp(taille.width(), 1, std::max(1, m_zone.width())),
             std::clamp(taille.height(), 1, std::max(1, m_zone.height()))};
 }
 
-QRect PlacementFenetres::fenetreNavigateur(int numero, const QSize& taille) const
+QRect WindowPlacement::fenetreNavigateur(int numero, const QSize& taille) const
 {
     const QSize size = ajustee(taille);
     const int pasX = (m_zone.width() - size.width()) / kDecalage;
@@ -39,7 +39,7 @@ QRect PlacementFenetres::fenetreNavigateur(int numero, const QSize& taille) cons
     return {m_zone.topLeft() + QPoint(rang * kDecalage, rang * kDecalage), size};
 }
 
-QRect PlacementFenetres::fenetreHistorique(const QSize& taille, const QRect& barreOutils) const
+QRect WindowPlacement::fenetreHistorique(const QSize& taille, const QRect& barreOutils) const
 {
     QSize size = ajustee(taille);
     const int left = m_zone.right() - size.width() + 1;
