@@ -104,7 +104,7 @@ protected:
         QTreeWidget* sessions = notes()->HistoryCtl()->ArbreSessions();
         QTreeWidgetItem* page = nullptr;
         for (QTreeWidgetItemIterator it(sessions); *it && !page; ++it)
-            if (ParseNodeKey(HistoryCtl2::CleNoeud(*it)).page != 0)
+            if (ParseNodeKey(HistoryCtl2::NodeKey(*it)).page != 0)
                 page = *it;
         ASSERT_TRUE(page) << "the page is in the history viewer";
         QWebEnginePage* shown = notes()->HistBrowser1()->Document();
@@ -291,7 +291,7 @@ TEST_F(DigestWindowTest, NaviguerAndADistantPageCloseTheWindowToTheBar)
 {
     routes->ouvreNotes();
     ASSERT_TRUE(notes());
-    notes()->bouton(FormDigest::Naviguer)->trigger();
+    notes()->button(FormDigest::Naviguer)->trigger();
     ASSERT_TRUE(attends([&] { return routes->barre() != nullptr; }));
     bar = routes->barre();
     EXPECT_TRUE(bar->isVisible());
@@ -322,13 +322,13 @@ TEST_F(DigestWindowTest, TheHelpPaneIsLoadedOnceAndF1AsksForTheTopic)
     QSignalSpy topics(window, &FormDigest::helpRequested);
     QSignalSpy loads(window->WebBrowserHelp()->page(), &QWebEnginePage::loadFinished);
     EXPECT_FALSE(window->WebBrowserHelp()->isVisible());
-    window->bouton(FormDigest::Aide)->trigger();
+    window->button(FormDigest::Aide)->trigger();
     ASSERT_TRUE(attends([&] { return !loads.isEmpty(); }));
     EXPECT_TRUE(window->WebBrowserHelp()->isVisible());
     EXPECT_TRUE(window->priseDeNotes().aideChargee());
-    window->bouton(FormDigest::Aide)->trigger();
+    window->button(FormDigest::Aide)->trigger();
     EXPECT_FALSE(window->WebBrowserHelp()->isVisible());
-    window->bouton(FormDigest::Aide)->trigger();
+    window->button(FormDigest::Aide)->trigger();
     attends([] { return false; }, 300);
     EXPECT_EQ(loads.size(), 1);
     // No help file in this program folder: the pane says so.
@@ -347,18 +347,18 @@ TEST_F(DigestWindowTest, TheThreeLayouts)
     routes->ouvreNotes();
     FormDigest* window = notes();
     MTSplitter* top = window->MTSplitterTop();
-    EXPECT_TRUE(window->bouton(FormDigest::HistoriqueEtNotes)->isChecked());
+    EXPECT_TRUE(window->button(FormDigest::HistoriqueEtNotes)->isChecked());
     const QString selected = model().selectedKey();
-    window->bouton(FormDigest::HistoriqueSeul)->trigger();
+    window->button(FormDigest::HistoriqueSeul)->trigger();
     EXPECT_TRUE(top->LeftOrTopVisible());
     EXPECT_FALSE(top->RightOrBottomVisible());
-    window->bouton(FormDigest::NotesSeules)->trigger();
+    window->button(FormDigest::NotesSeules)->trigger();
     EXPECT_FALSE(top->LeftOrTopVisible());
     EXPECT_TRUE(top->RightOrBottomVisible());
     EXPECT_TRUE(window->DropTree1()->isVisible());
     EXPECT_FALSE(window->HistoryCtl()->isVisible());
     EXPECT_EQ(model().selectedKey(), selected);
-    window->bouton(FormDigest::HistoriqueEtNotes)->trigger();
+    window->button(FormDigest::HistoriqueEtNotes)->trigger();
     EXPECT_TRUE(top->LeftOrTopVisible());
     EXPECT_TRUE(top->RightOrBottomVisible());
 }
@@ -403,7 +403,7 @@ TEST_F(DigestWindowTest, AFragmentDeletedBehindKeoIsNotCreatedAgain)
     tree()->SetFragmentComment(QStringLiteral("perdu"));
     clicFragment(second);
     model().NodeClick(first);
-    notes()->bouton(FormDigest::Fermer)->trigger();
+    notes()->button(FormDigest::Fermer)->trigger();
     attends([&] { return notes() == nullptr && main.isVisible(); });
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".cmt")));

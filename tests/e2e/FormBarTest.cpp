@@ -80,7 +80,7 @@ TEST_F(FormBarTest, NaviguerOpensTheStartPageThenNewWindows)
 {
     ouvreBarre();
     EXPECT_EQ(trace().back(), (LigneTrace{3, 0, ""}));
-    QAction* naviguer = bar->Bouton("Naviguer");
+    QAction* naviguer = bar->button("Naviguer");
     ASSERT_NE(naviguer, nullptr);
     naviguer->trigger();
     EXPECT_EQ(naviguer->text(), QString::fromUtf8("Nouvelle fenêtre"));
@@ -106,7 +106,7 @@ TEST_F(FormBarTest, NaviguerOpensTheStartPageThenNewWindows)
 TEST_F(FormBarTest, HistoriqueShowsTheHistoryWindowOfTheUser)
 {
     ouvreBarre();
-    QAction* historique = bar->Bouton("Historique");
+    QAction* historique = bar->button("Historique");
     historique->trigger();
     ASSERT_NE(bar->Historique(), nullptr);
     EXPECT_TRUE(bar->Historique()->isVisible());
@@ -119,12 +119,13 @@ TEST_F(FormBarTest, ClosingTheBarClosesItsWindowsAndEndsTheNavigation)
 {
     ouvreFenetre("http://www.site-un.test/");
     QPointer<BrowserWindow> window = fenetre(1);
-    bar->Bouton("Historique")->trigger();
+    bar->button("Historique")->trigger();
     QPointer<FormHistorique> historique = bar->Historique();
     QSignalSpy closed(bar.data(), &FormBar::closed);
-    bar->Bouton("Fermer")->trigger();
+    bar->button("Fermer")->trigger();
     ASSERT_EQ(closed.size(), 1);
-    EXPECT_EQ(closed.at(0).at(0).value<FormBar::Retour>(), FormBar::Retour::FenetrePrincipale);
+    EXPECT_EQ(closed.at(0).at(0).value<FormBar::ReturnWindow>(),
+              FormBar::ReturnWindow::FenetrePrincipale);
     EXPECT_TRUE(historique.isNull());
     ASSERT_TRUE(attends([&] { return window.isNull(); }));
     const auto lines = trace();
@@ -146,7 +147,7 @@ TEST_F(FormBarTest, FermerWritesTheClosingLineOfEveryWindowStillOpen)
     // The pupil closes the second window himself.
     fenetre(2)->close();
     ASSERT_TRUE(attends([&] { return trace(TraceCode::FFen).size() == 1; }));
-    bar->Bouton("Fermer")->trigger();
+    bar->button("Fermer")->trigger();
 
     const auto lines = trace();
     ASSERT_EQ(lines.back(), (LigneTrace{4, 0, ""}));
@@ -172,7 +173,7 @@ TEST_F(FormBarTest, FermerWritesTheClosingLineOfEveryWindowStillOpen)
 TEST_F(FormBarTest, NotesWithoutNoteTakingWindowKeepsTheBar)
 {
     ouvreBarre();
-    bar->Bouton("Notes")->trigger();
+    bar->button("Notes")->trigger();
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().at(0).text,
               "Cette fonction n'est pas encore disponible dans cette version de KEO.");
@@ -183,10 +184,11 @@ TEST_F(FormBarTest, NotesWithoutNoteTakingWindowKeepsTheBar)
     bool asked = false;
     QObject::connect(bar, &FormBar::notesRequested, [&] { asked = true; });
     QSignalSpy closed(bar.data(), &FormBar::closed);
-    bar->Bouton("Notes")->trigger();
+    bar->button("Notes")->trigger();
     EXPECT_TRUE(asked);
     ASSERT_EQ(closed.size(), 1);
-    EXPECT_EQ(closed.at(0).at(0).value<FormBar::Retour>(), FormBar::Retour::FenetreNotes);
+    EXPECT_EQ(closed.at(0).at(0).value<FormBar::ReturnWindow>(),
+              FormBar::ReturnWindow::FenetreNotes);
     EXPECT_EQ(trace().back(), (LigneTrace{4, 0, ""}));
 }
 
@@ -200,7 +202,7 @@ TEST_F(FormBarTest, F1AsksForTheBarsHelpTopic)
     EXPECT_EQ(help.at(0).at(0).toInt(), 12000);
 
     // The history window's F1 reaches the program through the bar, which the program wires.
-    bar->Bouton("Historique")->trigger();
+    bar->button("Historique")->trigger();
     ASSERT_NE(bar->Historique(), nullptr);
     QTest::keyClick(bar->Historique()->windowHandle(), Qt::Key_F1);
     ASSERT_EQ(help.size(), 2);

@@ -64,7 +64,7 @@ class HistoriqueOuvert
 public:
     explicit HistoriqueOuvert(FormBar* bar)
     {
-        QAction* bouton = bar->Bouton(QStringLiteral("Historique"));
+        QAction* bouton = bar->button(QStringLiteral("Historique"));
         if (!bouton)
             return;
         bouton->trigger();
@@ -88,7 +88,7 @@ TEST_F(HistoryWindowTest, EachNavigationShowsAtOnceInTheThreeViews)
     ASSERT_NE(historique.ctl, nullptr);
     EXPECT_TRUE(historique.form->isVisible());
     EXPECT_EQ(historique.form->windowTitle(), "Historique - anne");
-    EXPECT_TRUE(bar->Bouton("Historique")->isChecked());
+    EXPECT_TRUE(bar->button("Historique")->isChecked());
     HistoryCtl2* ctl = historique.ctl;
     QTreeWidget* sessions = ctl->ArbreSessions();
     ASSERT_EQ(app.session.CurrentHisto()->Count(), 1);

@@ -198,7 +198,7 @@ TEST_F(LocalCopyTest, InAdministratorModeNothingIsTracedNorCopied)
     app.session.AdminMode = true;
     const auto before = trace();
     ouvreBarre();
-    EXPECT_NE(bar->Bouton(QStringLiteral("Trace")), nullptr);
+    EXPECT_NE(bar->button(QStringLiteral("Trace")), nullptr);
     bar->CreateAndLaunchIESink(kSiteUn, false);
     BrowserWindow* window = fenetre(1);
     ASSERT_NE(window, nullptr);

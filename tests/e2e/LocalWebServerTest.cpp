@@ -400,7 +400,7 @@ TEST_F(LocalWebServerBrowser, StartPageLinksEveryDeliveredEngine)
 
     AnalyseURL moteurs;
     for (const QString& file :
-         EngineDefinitions::FichiersMoteurs(QStringLiteral(KEO_SOURCE_DATA_DIR "/Moteurs")))
+         EngineDefinitions::EngineFiles(QStringLiteral(KEO_SOURCE_DATA_DIR "/Moteurs")))
         moteurs.definitions().AjouterTexte(textfile::read(file));
     QSet<QString> engines;
     for (const CarMotUrlIndic& entry : moteurs.definitions().UrlValide)

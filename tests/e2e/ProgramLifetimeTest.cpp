@@ -72,7 +72,7 @@ TEST_F(ProgramLifetimeTest, ClosingTheLastWindowsLeavesTheBarAndQuitterEndsKeo)
             // As "Naviguer" leaves it.
             main->hide();
             ouvreFenetre("http://www.site-un.test/");
-            bar->Bouton("Historique")->trigger();
+            bar->button("Historique")->trigger();
             ASSERT_NE(bar->Historique(), nullptr);
             // The history window closed last, when it is the only one.
             fenetre(1)->close();
@@ -83,7 +83,7 @@ TEST_F(ProgramLifetimeTest, ClosingTheLastWindowsLeavesTheBarAndQuitterEndsKeo)
             EXPECT_FALSE(bar.isNull());
             EXPECT_TRUE(trace(TraceCode::FSess).empty());
             // Then the last browser window.
-            bar->Bouton("Naviguer")->trigger();
+            bar->button("Naviguer")->trigger();
             ASSERT_TRUE(attends([&] { return fenetre(2) != nullptr && fenetre(2)->isVisible(); }));
             fenetre(2)->close();
             attends([] { return false; }, 500);
@@ -94,7 +94,7 @@ TEST_F(ProgramLifetimeTest, ClosingTheLastWindowsLeavesTheBarAndQuitterEndsKeo)
 
             // "Fermer" brings the main window back; closing it ends KEO.
             QObject::connect(bar, &FormBar::closed, main, &QWidget::show);
-            bar->Bouton("Fermer")->trigger();
+            bar->button("Fermer")->trigger();
             ASSERT_TRUE(main->isVisible());
             main->close();
         },

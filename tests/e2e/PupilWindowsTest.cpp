@@ -137,7 +137,7 @@ TEST_F(PupilWindowsTest, WindowsOpenInsideTheScreenAndTheHistoryHidesNoToolbar)
             << testing::PrintToString(ecran) << " " << testing::PrintToString(bar->frameGeometry());
         EXPECT_FALSE(window->frameGeometry().intersects(bar->frameGeometry())) << number;
     }
-    bar->Bouton("Historique")->trigger();
+    bar->button("Historique")->trigger();
     FormHistorique* historique = bar->Historique();
     ASSERT_NE(historique, nullptr);
     EXPECT_TRUE(ecran.contains(historique->frameGeometry()));

@@ -130,7 +130,7 @@ bool readAssignments(const QStringList& words, std::map<QString, QString>& value
 
 // Whether a template description file of the templates folder reads well; its message, when it
 // does not, has been shown.
-bool modeleValable(ProgramServices& services, const QString& name)
+bool templateReadsWell(ProgramServices& services, const QString& name)
 {
     services.settings.TemplatesFolder = services.program.file(QStringLiteral("modeles"));
     return TemplateConfig(services.errors, services.dialogs,
@@ -159,7 +159,7 @@ int runConfig(AdminSession& session)
     if (!readAssignments(line.arguments, values, &error))
         return usageError(error);
     const auto templateSet = values.find(QStringLiteral("TemplateFile"));
-    if (templateSet != values.end() && !modeleValable(session.services(), templateSet->second))
+    if (templateSet != values.end() && !templateReadsWell(session.services(), templateSet->second))
         return usageError(QStringLiteral("TemplateFile : « %1 » n'est pas un modèle valable du "
                                          "dossier des modèles")
                               .arg(templateSet->second));

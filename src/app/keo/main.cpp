@@ -48,7 +48,7 @@ void bringForward()
 
 // The main window. Left for the administration panel, it unloads; the panel gives a fresh one
 // back when it closes.
-void montrerFenetrePrincipale(keo::ProgramServices& services, keo::HTMLHelp& help)
+void showMainWindow(keo::ProgramServices& services, keo::HTMLHelp& help)
 {
     QPointer<keo::FormUsers> main =
         new keo::FormUsers(services.errors, services.dialogs, services.settings, services.program,
@@ -76,7 +76,7 @@ void montrerFenetrePrincipale(keo::ProgramServices& services, keo::HTMLHelp& hel
                                            services.program, services.users, services.session);
         keo::connectHelp(panel, help);
         QObject::connect(panel, &keo::FormTeacher::fermee,
-                         [&services, &help] { montrerFenetrePrincipale(services, help); });
+                         [&services, &help] { showMainWindow(services, help); });
         panel->show();
     });
 }
@@ -122,6 +122,6 @@ int main(int argc, char** argv)
     help.setCHMFile(services.program.HelpFile);
     keo::allowHelpFile(services.program.HelpFile);
 
-    montrerFenetrePrincipale(services, help);
+    showMainWindow(services, help);
     return application.exec();
 }

@@ -7,14 +7,14 @@ namespace keo {
 
 namespace {
 
-bool estRawText(const QString& nom)
+bool isRawText(const QString& nom)
 {
     return nom == QLatin1String("SCRIPT") || nom == QLatin1String("STYLE") ||
            nom == QLatin1String("TEXTAREA") || nom == QLatin1String("XMP");
 }
 
 // The end of a tag that starts at `from` (just after its name), quotes respected.
-qsizetype finDeBalise(const QString& text, qsizetype from)
+qsizetype tagEnd(const QString& text, qsizetype from)
 {
     QChar quote;
     for (qsizetype i = from; i < text.size(); ++i) {
@@ -64,10 +64,10 @@ void forEachTag(const QString& text, const std::function<void(const HtmlTag&)>& 
         balise.finNom = nameEnd;
         balise.nom = text.mid(nameStart, nameEnd - nameStart).toUpper();
         balise.fermante = fermante;
-        balise.fin = finDeBalise(text, nameEnd);
+        balise.fin = tagEnd(text, nameEnd);
         visit(balise);
         i = balise.fin;
-        if (!fermante && estRawText(balise.nom)) {
+        if (!fermante && isRawText(balise.nom)) {
             const qsizetype close =
                 text.indexOf(QStringLiteral("</") + balise.nom, i, Qt::CaseInsensitive);
             i = close < 0 ? text.size() : close;

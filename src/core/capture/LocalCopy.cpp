@@ -10,7 +10,7 @@ namespace keo {
 
 namespace {
 
-bool estLecteur(const QString& host)
+bool isDriveLetter(const QString& host)
 {
     return host.size() == 2 && host.at(1) == u':' && host.at(0).isLetter();
 }
@@ -24,7 +24,7 @@ QString NormalizedURL(const QString& address)
     if (parts.Protocole.compare(QLatin1String("file:"), Qt::CaseInsensitive) != 0)
         return parts.Protocole + parts.Separateur + path;
     // "file:///home/..." names the absolute path "/home/...".
-    if (parts.Separateur.size() > 2 && !estLecteur(parts.Serveur))
+    if (parts.Separateur.size() > 2 && !isDriveLetter(parts.Serveur))
         return parts.Separateur.left(1) + path;
     return path;
 }

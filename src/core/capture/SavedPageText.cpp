@@ -16,7 +16,7 @@ bool declareUtf8(const QString& value)
     return value.toUpper().contains(QLatin1String("UTF-8"));
 }
 
-QString charsetDeclare(const QString& html)
+QString declaredCharset(const QString& html)
 {
     QString charset;
     forEachTag(html, [&](const HtmlTag& balise) {
@@ -41,7 +41,7 @@ QString charsetDeclare(const QString& html)
 QString DecodeSavedPage(const QByteArray& bytes)
 {
     // The declaration is plain ASCII, whatever the encoding of the rest.
-    const QString charset = charsetDeclare(QString::fromLatin1(bytes.left(8192)));
+    const QString charset = declaredCharset(QString::fromLatin1(bytes.left(8192)));
     if (charset == QLatin1String("windows-1252") || charset == QLatin1String("iso-8859-1") ||
         charset == QLatin1String("latin1") || charset == QLatin1String("us-ascii"))
         return decodeWindows1252(bytes);

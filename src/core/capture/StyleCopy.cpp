@@ -12,14 +12,14 @@ QString cle(const QUrl& url)
     return url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
 }
 
-QString fragmentDe(const CssReference& reference)
+QString urlFragmentOf(const CssReference& reference)
 {
     const qsizetype diese = reference.adresse.indexOf(u'#');
     return diese < 0 ? QString() : reference.adresse.mid(diese);
 }
 
 // A style attribute's value as CSS, and back: the serialiser writes these entities there.
-QString decodeAttribut(QString valeur)
+QString decodeAttribute(QString valeur)
 {
     valeur.replace(QLatin1String("&quot;"), QLatin1String("\""));
     valeur.replace(QLatin1String("&#39;"), QLatin1String("'"));
@@ -31,7 +31,7 @@ QString decodeAttribut(QString valeur)
     return valeur;
 }
 
-QString encodeAttribut(QString valeur, QChar quote)
+QString encodeAttribute(QString valeur, QChar quote)
 {
     valeur.replace(u'&', QLatin1String("&amp;"));
     valeur.replace(QChar(0xA0), QLatin1String("&nbsp;"));
@@ -42,7 +42,7 @@ QString encodeAttribut(QString valeur, QChar quote)
     return valeur;
 }
 
-bool estFeuilleLiee(const QString& html, const HtmlTag& balise)
+bool isLinkedSheet(const QString& html, const HtmlTag& balise)
 {
     if (balise.nom != QLatin1String("LINK"))
         return false;
@@ -59,7 +59,7 @@ bool estFeuilleLiee(const QString& html, const HtmlTag& balise)
 void StyleAddresses::ajoute(const QString& css, const QUrl& base)
 {
     for (const CssReference& reference : StyleSheetText::references(css)) {
-        const QUrl url = StyleSheetText::resolue(reference, base);
+        const QUrl url = StyleSheetText::resolved(reference, base);
         if (!url.isValid())
             continue;
         QStringList& liste = reference.import ? feuilles : fichiers;
@@ -149,13 +149,13 @@ QString StyleCopy::local(const QUrl& url, bool feuille)
 
 QString StyleCopy::css(const QString& texte, const QUrl& base, const QString& prefixe)
 {
-    return StyleSheetText::remplace(texte, [&](const CssReference& reference) {
-        const QUrl url = StyleSheetText::resolue(reference, base);
+    return StyleSheetText::replace(texte, [&](const CssReference& reference) {
+        const QUrl url = StyleSheetText::resolved(reference, base);
         if (!url.isValid())
             return QString();
         const QString nom = local(url, reference.import);
         return (nom.isEmpty() ? url.toString(QUrl::FullyEncoded) : prefixe + nom) +
-               fragmentDe(reference);
+               urlFragmentOf(reference);
     });
 }
 
@@ -187,7 +187,7 @@ QString StyleCopy::html(const QString& html, const QString& adresse)
             if (nouveau != texte)
                 remplacements.push_back({balise.fin, fin, nouveau});
         }
-        const bool lien = estFeuilleLiee(html, balise);
+        const bool lien = isLinkedSheet(html, balise);
         for (const HtmlAttribute& a : attributesOf(html, balise)) {
             if (a.debutValeur < 0)
                 continue;
@@ -196,17 +196,17 @@ QString StyleCopy::html(const QString& html, const QString& adresse)
             const QChar quote = entreGuillemets ? html.at(a.debutValeur - 1) : QChar(u'"');
             QString nouveau;
             if (a.nom == QLatin1String("style")) {
-                const QString texte = decodeAttribut(a.valeur);
+                const QString texte = decodeAttribute(a.valeur);
                 const QString reecrit = css(texte, base, prefixe);
                 if (reecrit == texte)
                     continue;
-                nouveau = encodeAttribut(reecrit, quote);
+                nouveau = encodeAttribute(reecrit, quote);
             } else if (lien && a.nom == QLatin1String("href")) {
-                const QUrl url = base.resolved(QUrl(decodeAttribut(a.valeur).trimmed()));
+                const QUrl url = base.resolved(QUrl(decodeAttribute(a.valeur).trimmed()));
                 const auto found = m_chargees.constFind(cle(url));
                 if (found == m_chargees.cend() || !found->obtenue)
                     continue;
-                nouveau = encodeAttribut(prefixe + local(url, true), quote);
+                nouveau = encodeAttribute(prefixe + local(url, true), quote);
             } else {
                 continue;
             }

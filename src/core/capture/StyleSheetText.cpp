@@ -8,17 +8,17 @@ namespace keo {
 
 namespace {
 
-bool estIdentifiant(QChar c)
+bool isIdentifier(QChar c)
 {
     return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'\\' || c.unicode() >= 0x80;
 }
 
-bool commencePar(const QString& css, qsizetype at, QLatin1String mot)
+bool beginsWith(const QString& css, qsizetype at, QLatin1String mot)
 {
     return QStringView(css).mid(at, mot.size()).compare(mot, Qt::CaseInsensitive) == 0;
 }
 
-qsizetype sauteBlancsEtCommentaires(const QString& css, qsizetype i)
+qsizetype skipSpacesAndComments(const QString& css, qsizetype i)
 {
     while (i < css.size()) {
         if (css.at(i).isSpace()) {
@@ -35,7 +35,7 @@ qsizetype sauteBlancsEtCommentaires(const QString& css, qsizetype i)
 
 // One escape "\..." starting at `i` (on the backslash): appends what it stands for and
 // returns the index after it.
-qsizetype echappement(const QString& css, qsizetype i, QString& out)
+qsizetype readEscape(const QString& css, qsizetype i, QString& out)
 {
     ++i;
     if (i >= css.size())
@@ -60,7 +60,7 @@ qsizetype echappement(const QString& css, qsizetype i, QString& out)
 
 // A string from its opening quote at `i`; the index after its closing quote, -1 when it
 // never closes.
-qsizetype chaine(const QString& css, qsizetype i, QString& valeur)
+qsizetype readString(const QString& css, qsizetype i, QString& valeur)
 {
     const QChar quote = css.at(i);
     for (++i; i < css.size();) {
@@ -70,7 +70,7 @@ qsizetype chaine(const QString& css, qsizetype i, QString& valeur)
         if (c == u'\n')
             return -1;
         if (c == u'\\')
-            i = echappement(css, i, valeur);
+            i = readEscape(css, i, valeur);
         else {
             valeur += c;
             ++i;
@@ -81,14 +81,14 @@ qsizetype chaine(const QString& css, qsizetype i, QString& valeur)
 
 // The inside of url( from `i` (just after the parenthesis); the index after ")", -1 when
 // the text does not make one.
-qsizetype interieurUrl(const QString& css, qsizetype i, QString& valeur)
+qsizetype urlInside(const QString& css, qsizetype i, QString& valeur)
 {
-    i = sauteBlancsEtCommentaires(css, i);
+    i = skipSpacesAndComments(css, i);
     if (i < css.size() && (css.at(i) == u'"' || css.at(i) == u'\'')) {
-        i = chaine(css, i, valeur);
+        i = readString(css, i, valeur);
         if (i < 0)
             return -1;
-        i = sauteBlancsEtCommentaires(css, i);
+        i = skipSpacesAndComments(css, i);
         return i < css.size() && css.at(i) == u')' ? i + 1 : -1;
     }
     for (; i < css.size(); ++i) {
@@ -100,7 +100,7 @@ qsizetype interieurUrl(const QString& css, qsizetype i, QString& valeur)
         if (c == u'"' || c == u'\'' || c == u'(')
             return -1;
         if (c == u'\\') {
-            i = echappement(css, i, valeur) - 1;
+            i = readEscape(css, i, valeur) - 1;
             continue;
         }
         valeur += c;
@@ -108,7 +108,7 @@ qsizetype interieurUrl(const QString& css, qsizetype i, QString& valeur)
     return -1;
 }
 
-bool aChercher(const QString& adresse)
+bool isToFetch(const QString& adresse)
 {
     return !adresse.isEmpty() && !adresse.startsWith(u'#') &&
            !adresse.startsWith(QLatin1String("data:"), Qt::CaseInsensitive) &&
@@ -116,7 +116,7 @@ bool aChercher(const QString& adresse)
            !adresse.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive);
 }
 
-QString echappeChaine(const QString& adresse)
+QString escapeString(const QString& adresse)
 {
     QString out;
     for (const QChar c : adresse) {
@@ -136,7 +136,7 @@ QList<CssReference> StyleSheetText::references(const QString& css)
 {
     QList<CssReference> result;
     const auto ajoute = [&](qsizetype debut, qsizetype fin, const QString& adresse, bool import) {
-        if (aChercher(adresse))
+        if (isToFetch(adresse))
             result.append({debut, fin, adresse, import});
     };
     qsizetype i = 0;
@@ -147,31 +147,31 @@ QList<CssReference> StyleSheetText::references(const QString& css)
             i = end < 0 ? css.size() : end + 2;
         } else if (c == u'"' || c == u'\'') {
             QString ignore;
-            const qsizetype end = chaine(css, i, ignore);
+            const qsizetype end = readString(css, i, ignore);
             i = end < 0 ? i + 1 : end;
         } else if (c == u'\\') {
             i += 2;
-        } else if (c == u'@' && commencePar(css, i + 1, QLatin1String("import")) &&
-                   (i + 7 >= css.size() || !estIdentifiant(css.at(i + 7)))) {
-            const qsizetype at = sauteBlancsEtCommentaires(css, i + 7);
+        } else if (c == u'@' && beginsWith(css, i + 1, QLatin1String("import")) &&
+                   (i + 7 >= css.size() || !isIdentifier(css.at(i + 7)))) {
+            const qsizetype at = skipSpacesAndComments(css, i + 7);
             QString adresse;
             if (at < css.size() && (css.at(at) == u'"' || css.at(at) == u'\'')) {
-                const qsizetype end = chaine(css, at, adresse);
+                const qsizetype end = readString(css, at, adresse);
                 if (end > 0)
                     ajoute(at, end, adresse, true);
                 i = end < 0 ? at + 1 : end;
-            } else if (commencePar(css, at, QLatin1String("url("))) {
-                const qsizetype end = interieurUrl(css, at + 4, adresse);
+            } else if (beginsWith(css, at, QLatin1String("url("))) {
+                const qsizetype end = urlInside(css, at + 4, adresse);
                 if (end > 0)
                     ajoute(at, end, adresse, true);
                 i = end < 0 ? at + 4 : end;
             } else {
                 i = at;
             }
-        } else if ((c == u'u' || c == u'U') && commencePar(css, i, QLatin1String("url(")) &&
-                   (i == 0 || !estIdentifiant(css.at(i - 1)))) {
+        } else if ((c == u'u' || c == u'U') && beginsWith(css, i, QLatin1String("url(")) &&
+                   (i == 0 || !isIdentifier(css.at(i - 1)))) {
             QString adresse;
-            const qsizetype end = interieurUrl(css, i + 4, adresse);
+            const qsizetype end = urlInside(css, i + 4, adresse);
             if (end > 0)
                 ajoute(i, end, adresse, false);
             i = end < 0 ? i + 4 : end;
@@ -182,7 +182,7 @@ QList<CssReference> StyleSheetText::references(const QString& css)
     return result;
 }
 
-QUrl StyleSheetText::resolue(const CssReference& reference, const QUrl& base)
+QUrl StyleSheetText::resolved(const CssReference& reference, const QUrl& base)
 {
     QUrl url = base.resolved(QUrl(reference.adresse, QUrl::TolerantMode));
     const QString scheme = url.scheme().toLower();
@@ -193,8 +193,8 @@ QUrl StyleSheetText::resolue(const CssReference& reference, const QUrl& base)
     return url;
 }
 
-QString StyleSheetText::remplace(const QString& css,
-                                 const std::function<QString(const CssReference&)>& nouvelle)
+QString StyleSheetText::replace(const QString& css,
+                                const std::function<QString(const CssReference&)>& nouvelle)
 {
     std::vector<TextReplacement> remplacements;
     for (const CssReference& reference : references(css)) {
@@ -202,7 +202,7 @@ QString StyleSheetText::remplace(const QString& css,
         if (!adresse.isEmpty())
             remplacements.push_back(
                 {reference.debut, reference.fin,
-                 QStringLiteral("url(\"") + echappeChaine(adresse) + QStringLiteral("\")")});
+                 QStringLiteral("url(\"") + escapeString(adresse) + QStringLiteral("\")")});
     }
     return applyReplacements(css, std::move(remplacements));
 }

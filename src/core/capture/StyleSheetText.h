@@ -27,12 +27,12 @@ public:
 
     // The address a reference leads to, read from `base`; invalid when it leads nowhere to
     // fetch (http, https and file only).
-    static QUrl resolue(const CssReference& reference, const QUrl& base);
+    static QUrl resolved(const CssReference& reference, const QUrl& base);
 
     // The text where every reference for which `nouvelle` gives an address is written
     // url("that address"); the others stay as they were.
-    static QString remplace(const QString& css,
-                            const std::function<QString(const CssReference&)>& nouvelle);
+    static QString replace(const QString& css,
+                           const std::function<QString(const CssReference&)>& nouvelle);
 };
 
 } // namespace keo

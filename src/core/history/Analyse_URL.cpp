@@ -15,7 +15,7 @@ namespace {
 const QString kTopWindow = QStringLiteral("vers cadre : - ");
 
 // The result-page number: an empty or "0" value, or none, is page 1.
-QString numeroPaquet(const QString& rest, const QString& idPaquet)
+QString resultPageNumber(const QString& rest, const QString& idPaquet)
 {
     const QString value = ParameterValue(rest, idPaquet).value_or(QString());
     return value.isEmpty() || value == QLatin1String("0") ? QStringLiteral("1") : value;
@@ -39,7 +39,7 @@ void AnalyseURL::ReadMoteurs(ErrorHandler& errors, const QString& enginesFolder)
         if (!QFileInfo(folder).isDir())
             throw KeoError(ErrorNumber::PathNotFound, errorDescription(ErrorNumber::PathNotFound) +
                                                           QStringLiteral(" : ") + folder);
-        files = EngineDefinitions::FichiersMoteurs(folder);
+        files = EngineDefinitions::EngineFiles(folder);
     });
     for (const QString& file : files)
         ReadUnMoteur(errors, file);
@@ -200,7 +200,7 @@ bool AnalyseURL::RecThemat(QString& nom, QString& theme, QString& equation, QStr
         nom = entry.Nom;
         theme = ConvChaine(foundTheme);
         equation = ConvChaine(foundQuery);
-        paquet = numeroPaquet(rest, entry.IdPaquet);
+        paquet = resultPageNumber(rest, entry.IdPaquet);
         return true;
     }
     return false;
@@ -210,7 +210,7 @@ bool AnalyseURL::RecSimple(QString& nom, QString& equation, QString& paquet, con
                            const QString& rest)
 {
     // Only a search that follows one on the same engine may take the remembered query.
-    const QString marker = m_dernierMoteur == nom ? marqueDerniere() : QString();
+    const QString marker = m_dernierMoteur == nom ? markLast() : QString();
     for (const CarMotRech& entry : m_defs.RechercheSimple) {
         if (entry.URL != host)
             continue;
@@ -231,7 +231,7 @@ bool AnalyseURL::RecSimple(QString& nom, QString& equation, QString& paquet, con
         m_dernierMoteur = entry.Nom;
         nom = entry.Nom;
         equation = query;
-        paquet = numeroPaquet(rest, entry.IdPaquet);
+        paquet = resultPageNumber(rest, entry.IdPaquet);
         return true;
     }
     return false;
@@ -254,7 +254,7 @@ bool AnalyseURL::RecAvance(QString& nom, QString& equation, QString& paquet, con
             continue;
         nom = entry.Nom;
         equation = query;
-        paquet = numeroPaquet(rest, entry.IdPaquet);
+        paquet = resultPageNumber(rest, entry.IdPaquet);
         return true;
     }
     return false;
@@ -275,7 +275,7 @@ bool AnalyseURL::RecComplexe(QString& nom, QString& equation, QString& paquet, c
         const auto value = ParameterValue(rest, entry.Equ);
         if (value && !value->isEmpty())
             query += u'[' + entry.Booleen + u']' + *value;
-        paquet = numeroPaquet(rest, entry.IdPaquet);
+        paquet = resultPageNumber(rest, entry.IdPaquet);
     }
     if (query.isEmpty())
         return false;

@@ -69,7 +69,7 @@ public:
     const QString& DernierMoteur() const { return m_dernierMoteur; }
 
     // The value "[RECHERCHE SIMPLE]" uses for the query of the previous simple search.
-    static QString marqueDerniere() { return QStringLiteral("//LAST//"); }
+    static QString markLast() { return QStringLiteral("//LAST//"); }
 
 private:
     EngineDefinitions m_defs;

@@ -73,7 +73,7 @@ void EngineDefinitions::AjouterTexte(const QString& text)
         CreerCollection(DispatchElement(line));
 }
 
-QStringList EngineDefinitions::FichiersMoteurs(const QString& folder)
+QStringList EngineDefinitions::EngineFiles(const QString& folder)
 {
     // Name order, as the folder listing of the other platform gives it.
     const QFileInfoList entries =

@@ -99,7 +99,7 @@ struct EngineDefinitions
 
     // Every file of `folder` whose name begins with "Moteur_" (without regard to case), in
     // name order.
-    static QStringList FichiersMoteurs(const QString& folder);
+    static QStringList EngineFiles(const QString& folder);
 };
 
 } // namespace keo

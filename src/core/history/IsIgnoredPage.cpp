@@ -18,7 +18,7 @@ const QStringMatcher kUrlsInutiles[] = {
     QStringMatcher(QStringLiteral("chrome-error:"), Qt::CaseInsensitive),
 };
 
-bool dansDossier(const QString& address, const QString& folder)
+bool isInFolder(const QString& address, const QString& folder)
 {
     if (folder.isEmpty() || !address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return false;
@@ -39,7 +39,7 @@ bool IsIgnoredPage(const QString& address, const QString& programFolder)
         if (inutile.indexIn(address) >= 0)
             return true;
     }
-    return dansDossier(address, programFolder);
+    return isInFolder(address, programFolder);
 }
 
 } // namespace keo

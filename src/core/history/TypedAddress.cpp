@@ -6,14 +6,14 @@
 namespace keo {
 namespace {
 
-bool estHttp(const QString& address)
+bool isHttp(const QString& address)
 {
     return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
            address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 // Schemes a pupil may type whole; any other "word:" is taken as words ("note: chat").
-bool aUnSchemaConnu(const QString& typed)
+bool hasKnownScheme(const QString& typed)
 {
     static const QRegularExpression schema(QStringLiteral("^(https?|file|ftp|about):"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -22,7 +22,7 @@ bool aUnSchemaConnu(const QString& typed)
 
 // A host as people type it: names separated by dots, the last one of letters (a top-level
 // domain), or localhost, or an IPv4 address; an optional port.
-bool estUnHote(const QString& host)
+bool isHost(const QString& host)
 {
     static const QRegularExpression nom(QStringLiteral("^([\\w-]+\\.)+[^\\W\\d_]{2,}(:\\d{1,5})?$"),
                                         QRegularExpression::UseUnicodePropertiesOption);
@@ -39,7 +39,7 @@ bool estUnHote(const QString& host)
 DefaultEngine DefaultSearchEngine(const EngineDefinitions& definitions)
 {
     for (const DefaultEngine& moteur : definitions.RechercheParDefaut)
-        if (!moteur.Nom.isEmpty() && estHttp(moteur.Adresse))
+        if (!moteur.Nom.isEmpty() && isHttp(moteur.Adresse))
             return moteur;
     return {QStringLiteral("Google"), QStringLiteral("https://www.google.fr/search?q=")};
 }
@@ -49,14 +49,14 @@ bool IsAddress(const QString& typed)
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return false;
-    if (aUnSchemaConnu(text))
+    if (hasKnownScheme(text))
         return true;
     if (text.contains(QRegularExpression(QStringLiteral("\\s"))))
         return false;
     if (text.startsWith(u'/'))
         return true;
     const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
-    return estUnHote(end < 0 ? text : text.left(end));
+    return isHost(end < 0 ? text : text.left(end));
 }
 
 QString TypedAddress(const QString& typed, const EngineDefinitions& definitions)
@@ -65,7 +65,7 @@ QString TypedAddress(const QString& typed, const EngineDefinitions& definitions)
     if (text.isEmpty())
         return QString();
     if (IsAddress(text)) {
-        if (aUnSchemaConnu(text))
+        if (hasKnownScheme(text))
             return text;
         if (text.startsWith(u'/'))
             return QUrl::fromLocalFile(text).toString(QUrl::FullyEncoded);

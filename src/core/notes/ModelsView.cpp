@@ -119,7 +119,7 @@ void NewTemplateChoice::Annuler()
     s.TemplatePicture = m_remembered.at(4);
 }
 
-void CopierModelesLivres(ErrorHandler& errors, const TemplateChoice& templates)
+void CopyDeliveredTemplates(ErrorHandler& errors, const TemplateChoice& templates)
 {
     Procedure proc(errors, "Config", "CopierModelesLivres");
     const QString delivered = templates.delivered(QStringLiteral("modeles_livres"));

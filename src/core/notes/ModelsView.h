@@ -69,6 +69,6 @@ private:
 
 // Copies into the templates folder each file of the program folder's "modeles_livres" (the
 // templates delivered besides the default one) that it does not hold yet.
-void CopierModelesLivres(ErrorHandler& errors, const TemplateChoice& templates);
+void CopyDeliveredTemplates(ErrorHandler& errors, const TemplateChoice& templates);
 
 } // namespace keo

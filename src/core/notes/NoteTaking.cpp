@@ -41,13 +41,13 @@ bool NoteTaking::SauveNotes(const NotesTree& tree)
 
 void NoteTaking::RetourFenetrePrincipale()
 {
-    m_retour = Retour::FenetrePrincipale;
+    m_retour = ReturnWindow::FenetrePrincipale;
     m_adresse.clear();
 }
 
 void NoteTaking::RetourBarre(const QString& adresse)
 {
-    m_retour = Retour::BarreNavigation;
+    m_retour = ReturnWindow::BarreNavigation;
     m_adresse = adresse;
 }
 

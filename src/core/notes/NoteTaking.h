@@ -20,7 +20,7 @@ class NoteTaking
 {
 public:
     // The window shown when the note-taking window closes.
-    enum class Retour { FenetrePrincipale, BarreNavigation };
+    enum class ReturnWindow { FenetrePrincipale, BarreNavigation };
 
     // The window's opening and closing are traced through the user's recorder.
     NoteTaking(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock, TraceRecorder& recorder,
@@ -34,7 +34,7 @@ public:
     // Closing: fragments.txt written from the tree, with its backup; false after the message.
     bool SauveNotes(const NotesTree& tree);
 
-    Retour retour() const { return m_retour; }
+    ReturnWindow retour() const { return m_retour; }
     const QString& adresseAOuvrir() const { return m_adresse; }
     // "Fermer": back to the main window.
     void RetourFenetrePrincipale();
@@ -61,7 +61,7 @@ private:
     QString m_programFolder;
     const UserFolder& m_user;
     Digest m_digest;
-    Retour m_retour = Retour::FenetrePrincipale;
+    ReturnWindow m_retour = ReturnWindow::FenetrePrincipale;
     QString m_adresse;
     bool m_aideChargee = false;
 };

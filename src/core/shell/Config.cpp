@@ -203,7 +203,7 @@ void Config::Init_Default()
 
     const TemplateChoice templates(m_settings, m_program.path());
     TemplateConfig(m_errors, m_dialogs, templates).ModeleDefault();
-    CopierModelesLivres(m_errors, templates);
+    CopyDeliveredTemplates(m_errors, templates);
 }
 
 QString Config::ReadPrivateIniString()

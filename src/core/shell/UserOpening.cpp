@@ -23,7 +23,7 @@ bool LoadUser(UserSession& session, UsersFolder& users, const QString& name, boo
 {
     Procedure proc(session.errors(), "FormUsers", "UsersCtl1_NouvelUtilisateur", {name});
     if (!lectureSeule)
-        RetablirRegenerationInterrompue(users, name);
+        UndoInterruptedRestore(users, name);
     auto user = std::make_unique<User>(users);
     user->Name = name;
     session.CurrentUserName = name;

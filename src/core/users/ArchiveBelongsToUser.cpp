@@ -33,7 +33,7 @@ std::optional<QString> secondLine(zip_t* archive, zip_uint64_t index)
 
 // Whom the trace files at the top of the archive belong to, when one of them is not the
 // named user's; nothing otherwise, or when the archive cannot be read.
-std::optional<QString> autreProprietaire(const QString& zipPath, const QString& name)
+std::optional<QString> otherOwner(const QString& zipPath, const QString& name)
 {
     zip_t* opened = nullptr;
     try {
@@ -66,7 +66,7 @@ bool ArchiveBelongsToUser(UsersFolder& users, const QString& zipPath, const QStr
 {
     if (!NameFollowsRules(users, name, kTitre))
         return false;
-    const std::optional<QString> owner = autreProprietaire(zipPath, name);
+    const std::optional<QString> owner = otherOwner(zipPath, name);
     if (owner) {
         users.dialogs().failure(QStringLiteral("Le fichier comprimé ") + zipPath + kCrLf +
                                     QStringLiteral("contient les traces de « ") + *owner +

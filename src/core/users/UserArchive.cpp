@@ -46,7 +46,7 @@ void CheckArchive(UsersFolder& users, const QString& zipPath)
 
 namespace archivetexts {
 
-QString enCours(const QString& name)
+QString inProgress(const QString& name)
 {
     return QStringLiteral("Archivage en cours de : ") + name;
 }

@@ -37,7 +37,7 @@ inline const QString kTitreArchivage = QStringLiteral("Archivage");
 inline const QString kTitreRegeneration = QStringLiteral("Regénération d'un utilisateur");
 inline const QString kPreparation = QStringLiteral("Préparation de l'archivage ...");
 // "Archivage en cours de : " + name, for both windows.
-QString enCours(const QString& name);
+QString inProgress(const QString& name);
 QString archivingOf(const QString& fileName);
 QString extractionOf(const QString& entryName);
 } // namespace archivetexts

@@ -37,7 +37,7 @@ private:
 };
 
 // With deletion chosen, a member of groups is asked about; the others need no question.
-bool confirmerSuppression(UsersFolder& users, const QString& name)
+bool confirmDeletion(UsersFolder& users, const QString& name)
 {
     const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
     const User& user = *member;
@@ -51,7 +51,7 @@ bool confirmerSuppression(UsersFolder& users, const QString& name)
 
 // An existing archive is replaced only when the administrator agrees; it stays in place until
 // the new one is complete.
-bool remplacerArchive(UsersFolder& users, const QString& zipPath)
+bool replaceArchive(UsersFolder& users, const QString& zipPath)
 {
     const QFileInfo existing(zipPath);
     if (!existing.exists() && !existing.isSymLink())
@@ -63,7 +63,7 @@ bool remplacerArchive(UsersFolder& users, const QString& zipPath)
 }
 
 // What the archive leaves out of the folder goes with it only when the administrator agrees.
-bool confirmerFichiersNonArchives(UsersFolder& users, const QString& name, const QString& folder)
+bool confirmUnarchivedFiles(UsersFolder& users, const QString& name, const QString& folder)
 {
     const QStringList leftOut = cZip::LeftOut(folder);
     if (leftOut.isEmpty())
@@ -137,7 +137,7 @@ bool archiveUser(UsersFolder& users, const QString& name, bool avecSuppression,
         adminops::refuseName(users, name, titre);
         return false;
     }
-    bool supprimer = avecSuppression && confirmerSuppression(users, name);
+    bool supprimer = avecSuppression && confirmDeletion(users, name);
     const QString folder = users.path() + u'/' + name;
     if (!QFileInfo(folder).isDir()) {
         users.dialogs().okBox(QStringLiteral("Il n'y a pas de dossier à archiver pour ") + name);
@@ -146,9 +146,9 @@ bool archiveUser(UsersFolder& users, const QString& name, bool avecSuppression,
     const QString zipPath = UserZipFile(users, name);
     const QFileInfo existing(zipPath);
     const bool remplacer = existing.exists() || existing.isSymLink();
-    if (!remplacerArchive(users, zipPath))
+    if (!replaceArchive(users, zipPath))
         return false;
-    supprimer = supprimer && confirmerFichiersNonArchives(users, name, folder);
+    supprimer = supprimer && confirmUnarchivedFiles(users, name, folder);
     // A run that made no archive (reported by the error handler) keeps the user.
     if (ArchiveWithProgress(users, name, progression, remplacer) != ZipResult::Done)
         return false;

@@ -19,7 +19,7 @@ namespace {
 const QString kTitre = QStringLiteral("Suppression(s) d'utilisateur(s)");
 
 // Copies a file over an existing one.
-void copierEnRemplacant(const QString& from, const QString& to)
+void copyReplacing(const QString& from, const QString& to)
 {
     if (QFileInfo::exists(to) && !QFile::remove(to))
         throw KeoError::fromErrno(errno ? errno : EACCES, to);
@@ -29,7 +29,7 @@ void copierEnRemplacant(const QString& from, const QString& to)
         throw KeoError::fromFile(source, errno);
 }
 
-bool confirmerSuppression(UsersFolder& users, const User& user)
+bool confirmDeletion(UsersFolder& users, const User& user)
 {
     if (user.estunGroupe) {
         return users.dialogs().message({QStringLiteral("Suppression d'un groupe"),
@@ -88,7 +88,7 @@ void DelHTML(UsersFolder& users, const QString& folder, const QString& name)
                                   QStringLiteral("_Histo_S.txt"), QStringLiteral("_Histo_M.txt")}) {
         const QString file = folder + u'/' + name + suffix;
         if (QFileInfo(file).isFile())
-            copierEnRemplacant(file, stamp + u'/' + name + suffix);
+            copyReplacing(file, stamp + u'/' + name + suffix);
     }
 
     const QString html = folder + QStringLiteral("/html");
@@ -127,7 +127,7 @@ OperationResult DelUser(UsersFolder& users, DeletionMode mode, const QString& se
             }
             const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
             const User& user = *member;
-            if (!confirmerSuppression(users, user))
+            if (!confirmDeletion(users, user))
                 continue;
             if (user.estunGroupe) {
                 users.Groups.Remove(users, user.idxGroupeInGroupes);

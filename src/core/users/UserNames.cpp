@@ -32,7 +32,7 @@ QString simplifySpaces(const QString& text)
     return s.replace(runs, QStringLiteral(" "));
 }
 
-void refuserCaracteres(UsersFolder& users)
+void refuseCharacters(UsersFolder& users)
 {
     users.dialogs().warning(
         QStringLiteral("Les caractères suivants sont interdits dans le nom d'un utilisateur : ") +
@@ -70,7 +70,7 @@ bool isWritableName(const QString& name)
 bool NameFollowsRules(UsersFolder& users, const QString& name, const QString& title)
 {
     if (!isWritableName(name)) {
-        refuserCaracteres(users);
+        refuseCharacters(users);
         return false;
     }
     if (name.isEmpty() || name.size() > kMaxLength || name.contains(u' ')) {
@@ -115,7 +115,7 @@ QString ReturnValideNameUser(UsersFolder& users, const QString& candidateIn,
         return QString();
 
     if (!isWritableName(candidate)) {
-        refuserCaracteres(users);
+        refuseCharacters(users);
         return QString();
     }
     return candidate.toLower();

@@ -38,20 +38,20 @@ QString echec(UsersFolder& users, const KeoError& error)
 
 // Beside the user folder, hidden, while a restore runs: the journal that tells an interrupted
 // restore, and the former folder set aside until the restore is complete.
-QString prefixeCache(const QString& name)
+QString hiddenPrefix(const QString& name)
 {
     return QStringLiteral(".") + name;
 }
 
-QString journalDe(const UsersFolder& users, const QString& name)
+QString journalOf(const UsersFolder& users, const QString& name)
 {
-    return users.path() + u'/' + prefixeCache(name) + QStringLiteral(".regeneration");
+    return users.path() + u'/' + hiddenPrefix(name) + QStringLiteral(".regeneration");
 }
 
 // A free name for the former folder, or for one on its way out.
-QString placeLibre(const UsersFolder& users, const QString& name, const QString& kind)
+QString freeName(const UsersFolder& users, const QString& name, const QString& kind)
 {
-    const QString base = users.path() + u'/' + prefixeCache(name) + kind;
+    const QString base = users.path() + u'/' + hiddenPrefix(name) + kind;
     QString candidate = base;
     for (int k = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++k)
         candidate = base + QString::number(k);
@@ -59,7 +59,7 @@ QString placeLibre(const UsersFolder& users, const QString& name, const QString&
 }
 
 // Whether `entry` is `base` followed by nothing or by digits.
-bool estNumerote(const QString& entry, const QString& base)
+bool isNumbered(const QString& entry, const QString& base)
 {
     if (!entry.startsWith(base))
         return false;
@@ -75,7 +75,7 @@ const QString kSupprime = QStringLiteral(".supprime");
 const QString kStaging = QStringLiteral(".restauration-");
 const QString kNouveau = QStringLiteral("nouveau");
 
-bool confirmerRegeneration(UsersFolder& users, const QString& name)
+bool confirmRestore(UsersFolder& users, const QString& name)
 {
     const QString text = QStringLiteral("Attention : cet utilisateur étant inscrit,") + kCrLf +
                          QStringLiteral("toutes ses données vont être supprimées puis") + kCrLf +
@@ -98,9 +98,9 @@ void listLeftovers(const QDir& listing, const QString& prefix, QStringList& anci
 {
     for (const QString& entry : listing.entryList(
              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (estNumerote(entry, prefix + kAncien))
+        if (isNumbered(entry, prefix + kAncien))
             anciens << entry;
-        else if (estNumerote(entry, prefix + kSupprime) || entry.startsWith(prefix + kStaging))
+        else if (isNumbered(entry, prefix + kSupprime) || entry.startsWith(prefix + kStaging))
             restes << entry;
     }
 }
@@ -192,7 +192,7 @@ void setFormerFolderAside(UsersFolder& users, const QString& name, bool inscrit,
 {
     const QFileInfo existing(folder);
     const bool existait = existing.exists() || existing.isSymLink();
-    const QString place = inscrit && existait ? placeLibre(users, name, kAncien) : QString();
+    const QString place = inscrit && existait ? freeName(users, name, kAncien) : QString();
     textfile::writeWhole(journal,
                          textfile::joinLines({QFileInfo(place).fileName(),
                                               existait ? QStringLiteral("existant") : kNouveau}));
@@ -238,7 +238,7 @@ void discardFormerFolder(Procedure& proc, UsersFolder& users, const QString& nam
     proc.step(2, [&] { notesfiles::removeFileIfAny(journal); });
     if (deCote.isEmpty())
         return;
-    const QString sortant = placeLibre(users, name, kSupprime);
+    const QString sortant = freeName(users, name, kSupprime);
     proc.step(3, [&] {
         if (!QDir().rename(deCote, sortant))
             throw KeoError(ErrorNumber::PathFileAccess,
@@ -258,17 +258,17 @@ void announceRegeneration(UsersFolder& users, const QString& name, bool inscrit)
 
 } // namespace
 
-bool RetablirRegenerationInterrompue(UsersFolder& users, const QString& name)
+bool UndoInterruptedRestore(UsersFolder& users, const QString& name)
 {
     Procedure proc(users.errors(), "TeacherCtl", "RetablirRegenerationInterrompue", {name});
     if (!adminops::isInUsersFolder(users, name))
         return false;
     const QDir listing(users.path());
-    const QString prefix = prefixeCache(name);
+    const QString prefix = hiddenPrefix(name);
     QStringList anciens;
     QStringList restes;
     listLeftovers(listing, prefix, anciens, restes);
-    const QString journal = journalDe(users, name);
+    const QString journal = journalOf(users, name);
     const bool journalPresent = QFileInfo::exists(journal);
     if (!journalPresent && anciens.isEmpty() && restes.isEmpty())
         return false;
@@ -280,7 +280,7 @@ bool RetablirRegenerationInterrompue(UsersFolder& users, const QString& name)
         journalLines = textfile::splitLines(textfile::tryRead(journal).value_or(QString()));
     QString ancien = journalPresent ? journalLines.value(0) : anciens.value(0);
     // Only a folder of the user's own is ever taken back.
-    if (!estNumerote(ancien, prefix + kAncien))
+    if (!isNumbered(ancien, prefix + kAncien))
         ancien.clear();
     const bool nouveau = journalPresent && journalLines.value(1) == kNouveau;
 
@@ -315,15 +315,15 @@ QString RestoreFromZipFile(UsersFolder& users, const QString& zipPath,
     Users registry(users);
     // His folder is the one of his registered name.
     const bool inscrit = findRegisteredName(registry.ReadUsers(), name);
-    RetablirRegenerationInterrompue(users, name);
+    UndoInterruptedRestore(users, name);
 
     if (!archiveFitsOnDisk(users, zipPath))
         return QString();
-    if (inscrit && !confirmerRegeneration(users, name))
+    if (inscrit && !confirmRestore(users, name))
         return QString();
 
     const QString folder = users.path() + u'/' + name;
-    const QString journal = journalDe(users, name);
+    const QString journal = journalOf(users, name);
     // The former folder is set aside, not deleted, until the archive is restored: a refused
     // archive or a failed extraction gives it back as it was, and so does the next restore or
     // opening of the user after an interruption, told by the journal.

@@ -21,6 +21,6 @@ QString RestoreFromZipFile(UsersFolder& users, const QString& zipPath,
 // undone: his former folder is put back, or the folder restored in part is removed, with a
 // message; what the restore left beside the folder is removed. Run at each restore and at
 // each opening of a user. True when a restore was undone.
-bool RetablirRegenerationInterrompue(UsersFolder& users, const QString& name);
+bool UndoInterruptedRestore(UsersFolder& users, const QString& name);
 
 } // namespace keo

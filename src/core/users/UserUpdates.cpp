@@ -11,7 +11,7 @@
 namespace keo {
 namespace {
 
-bool reconstruit(UpdateResult resultat)
+bool wasRebuilt(UpdateResult resultat)
 {
     return resultat == UpdateResult::Effectuee || resultat == UpdateResult::EffectueeSansNoms;
 }
@@ -65,7 +65,7 @@ OperationResult UpdateUsers(UsersFolder& users, UpdateMode mode, const QString& 
             // Both are checked so that each shows its own message.
             const bool histoOk = user.HistoCompatible();
             const bool traceOk = user.TraceCompatible();
-            if (histoOk && traceOk && reconstruit(MiseAJourFichierHisto(users, user)))
+            if (histoOk && traceOk && wasRebuilt(MiseAJourFichierHisto(users, user)))
                 result.traites << name;
         }
     }

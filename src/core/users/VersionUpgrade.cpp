@@ -35,7 +35,7 @@ QString firstLine(const QString& path)
 
 // Whether a trace is one of this user's, written by an earlier version: "version ..." on its
 // first line, his name on the second. An empty, damaged or foreign file is not updated.
-bool traceAnterieureDe(const QString& path, const QString& name)
+bool isEarlierTraceOf(const QString& path, const QString& name)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -71,7 +71,7 @@ bool traceToUpgrade(UsersFolder& users, const User& user, const QString& trace, 
         fin = UpdateResult::Inutile;
         return false;
     }
-    if (!traceAnterieureDe(trace, user.Name)) {
+    if (!isEarlierTraceOf(trace, user.Name)) {
         users.dialogs().failure(QStringLiteral("Le fichier des TRACES n'est pas celui d'une "
                                                "version antérieure de ") +
                                     user.Name + QStringLiteral(" :") + kCrLf + trace + kCrLf +

@@ -169,7 +169,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
         m_pendingFrames.append(address);
     }
     if (isMainFrame)
-        CopyScripts::avant(this, url, m_copiesFolder);
+        CopyScripts::before(this, url, m_copiesFolder);
     return true;
 }
 
@@ -288,11 +288,11 @@ void BrowserPage::onTitleChanged(const QString& title)
     }
     // Titles a script sets one after another count once, as the one that stays; the address
     // shown while a page has no title yet is no title.
-    if (title == this->title() && !estTitreProvisoire(title, url()))
+    if (title == this->title() && !isProvisionalTitle(title, url()))
         Q_EMIT titleChange(title);
 }
 
-bool BrowserPage::estTitreProvisoire(const QString& title, const QUrl& url)
+bool BrowserPage::isProvisionalTitle(const QString& title, const QUrl& url)
 {
     if (title.isEmpty())
         return true;

@@ -31,7 +31,7 @@ class BrowserPage : public QWebEnginePage
 public:
     // The stand-in the engine shows while a page has no title of its own: the address, in one
     // of the forms it writes it.
-    static bool estTitreProvisoire(const QString& title, const QUrl& url);
+    static bool isProvisionalTitle(const QString& title, const QUrl& url);
 
     // The script world of the watching script and of the channel: pages cannot see it.
     static constexpr quint32 kScriptWorld = QWebEngineScript::ApplicationWorld;

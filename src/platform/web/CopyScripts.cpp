@@ -7,7 +7,7 @@
 
 namespace keo {
 
-bool CopyScripts::estCopie(const QUrl& url, const QString& copiesFolder)
+bool CopyScripts::isCopy(const QUrl& url, const QString& copiesFolder)
 {
     if (!url.isLocalFile() || copiesFolder.isEmpty())
         return false;
@@ -16,11 +16,11 @@ bool CopyScripts::estCopie(const QUrl& url, const QString& copiesFolder)
     return file.startsWith(folder + u'/');
 }
 
-void CopyScripts::avant(QWebEnginePage* page, const QUrl& url, const QString& copiesFolder)
+void CopyScripts::before(QWebEnginePage* page, const QUrl& url, const QString& copiesFolder)
 {
     if (page)
         page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled,
-                                       !estCopie(url, copiesFolder));
+                                       !isCopy(url, copiesFolder));
 }
 
 } // namespace keo

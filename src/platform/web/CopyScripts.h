@@ -14,9 +14,9 @@ class CopyScripts
 {
 public:
     // Whether `url` is a file of `copiesFolder` (an empty folder holds nothing).
-    static bool estCopie(const QUrl& url, const QString& copiesFolder);
+    static bool isCopy(const QUrl& url, const QString& copiesFolder);
     // Sets `page` to run the scripts of `url`, or not, before it shows it.
-    static void avant(QWebEnginePage* page, const QUrl& url, const QString& copiesFolder);
+    static void before(QWebEnginePage* page, const QUrl& url, const QString& copiesFolder);
 };
 
 } // namespace keo

@@ -13,22 +13,22 @@
 namespace keo {
 namespace {
 
-struct ButtonSpec
+struct AnswerButton
 {
     DialogAnswer answer;
     QMessageBox::StandardButton button;
     const char* caption;
 };
 
-const ButtonSpec kOk{DialogAnswer::Ok, QMessageBox::Ok, "OK"};
-const ButtonSpec kCancel{DialogAnswer::Cancel, QMessageBox::Cancel, "Annuler"};
-const ButtonSpec kYes{DialogAnswer::Yes, QMessageBox::Yes, "Oui"};
-const ButtonSpec kNo{DialogAnswer::No, QMessageBox::No, "Non"};
-const ButtonSpec kAbort{DialogAnswer::Abort, QMessageBox::Abort, "Abandonner"};
-const ButtonSpec kRetry{DialogAnswer::Retry, QMessageBox::Retry, "Recommencer"};
-const ButtonSpec kIgnore{DialogAnswer::Ignore, QMessageBox::Ignore, "Ignorer"};
+const AnswerButton kOk{DialogAnswer::Ok, QMessageBox::Ok, "OK"};
+const AnswerButton kCancel{DialogAnswer::Cancel, QMessageBox::Cancel, "Annuler"};
+const AnswerButton kYes{DialogAnswer::Yes, QMessageBox::Yes, "Oui"};
+const AnswerButton kNo{DialogAnswer::No, QMessageBox::No, "Non"};
+const AnswerButton kAbort{DialogAnswer::Abort, QMessageBox::Abort, "Abandonner"};
+const AnswerButton kRetry{DialogAnswer::Retry, QMessageBox::Retry, "Recommencer"};
+const AnswerButton kIgnore{DialogAnswer::Ignore, QMessageBox::Ignore, "Ignorer"};
 
-std::vector<ButtonSpec> buttonsOf(DialogButtons buttons)
+std::vector<AnswerButton> buttonsOf(DialogButtons buttons)
 {
     switch (buttons) {
     case DialogButtons::Ok:
@@ -98,12 +98,12 @@ DialogAnswer QtDialogs::showMessage(const MessageBox& box)
     dialog.setText(forDisplay(box.text));
     dialog.setIcon(iconOf(box.icon));
 
-    const std::vector<ButtonSpec> specs = buttonsOf(box.buttons);
+    const std::vector<AnswerButton> specs = buttonsOf(box.buttons);
     QMessageBox::StandardButtons standard;
-    for (const ButtonSpec& spec : specs)
+    for (const AnswerButton& spec : specs)
         standard |= spec.button;
     dialog.setStandardButtons(standard);
-    for (const ButtonSpec& spec : specs) {
+    for (const AnswerButton& spec : specs) {
         dialog.button(spec.button)->setText(QString::fromUtf8(spec.caption));
         if (spec.answer == box.defaultAnswer)
             dialog.setDefaultButton(spec.button);
@@ -113,7 +113,7 @@ DialogAnswer QtDialogs::showMessage(const MessageBox& box)
     // be pressed.
     dialog.exec();
     const QMessageBox::StandardButton pressed = dialog.standardButton(dialog.clickedButton());
-    for (const ButtonSpec& spec : specs) {
+    for (const AnswerButton& spec : specs) {
         if (spec.button == pressed)
             return spec.answer;
     }

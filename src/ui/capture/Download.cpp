@@ -34,14 +34,14 @@ struct RequestedCopy
     std::vector<WebDocument> cadres;
 };
 
-bool estPageHtml(const QString& name)
+bool isHtmlPage(const QString& name)
 {
     return name.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
            name.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
 }
 
 // The HTML element as the copy keeps it: from "<HTML" to the end, without what precedes it.
-QString elementHtml(const QString& text)
+QString htmlElement(const QString& text)
 {
     const qsizetype start = text.indexOf(QLatin1String("<HTML"));
     QString html = start > 0 ? text.mid(start) : text;
@@ -52,7 +52,7 @@ QString elementHtml(const QString& text)
 
 // A plain copy that never overwrites: QFile::copy forces every file to the disk, which
 // would hold the window for the whole folder of a page of many images.
-void copieImage(const QString& from, const QString& to)
+void copyImage(const QString& from, const QString& to)
 {
     QFile in(from);
     QFile out(to);
@@ -84,7 +84,7 @@ void ecrit(ErrorHandler& errors, UserSession& session, const RequestedCopy& dema
     const QDir resources(snapshot.resourcesFolder);
     QStringList files;
     for (const QString& name : resources.entryList(QDir::Files))
-        if (!estPageHtml(name))
+        if (!isHtmlPage(name))
             files.append(name);
 
     const QString base = CopyBase(demande.chemin);
@@ -98,14 +98,14 @@ void ecrit(ErrorHandler& errors, UserSession& session, const RequestedCopy& dema
         QDir().mkpath(target);
         // Failed image copies leave the reference pointing nowhere, as a missing image would.
         for (const QString& name : used)
-            copieImage(resources.filePath(name), target + u'/' + name);
+            copyImage(resources.filePath(name), target + u'/' + name);
     }
     text = CopyDocumentStyle(snapshot, demande.document.url, text, target, used);
     text = DeclareIso88591(RemoveBaseHref(UpperCaseTagNames(text)));
 
     CopiedDocument copie;
     copie.Adresse = demande.adresse;
-    copie.OuterHtml = elementHtml(text);
+    copie.OuterHtml = htmlElement(text);
     copie.Doctype = DoctypeDeclaration(savedText);
     copie.Frameset = demande.document.frameset;
     const QStringList sources = FrameSources(copie.OuterHtml);

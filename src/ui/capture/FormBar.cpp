@@ -153,7 +153,7 @@ FormDownloads* FormBar::Telechargements() const
     return m_telechargements;
 }
 
-QAction* FormBar::Bouton(const QString& caption) const
+QAction* FormBar::button(const QString& caption) const
 {
     for (QAction* action : m_toolbar->actions())
         if (!action->isSeparator() && action->text() == caption)
@@ -336,7 +336,7 @@ void FormBar::traceFenetre(int code, int window)
 
 void FormBar::Fermer()
 {
-    m_retour = Retour::FenetrePrincipale;
+    m_retour = ReturnWindow::FenetrePrincipale;
     close();
 }
 
@@ -347,7 +347,7 @@ void FormBar::Notes()
             "Cette fonction n'est pas encore disponible dans cette version de KEO."));
         return;
     }
-    m_retour = Retour::FenetreNotes;
+    m_retour = ReturnWindow::FenetreNotes;
     close();
 }
 
@@ -378,7 +378,7 @@ void FormBar::Form_Unload()
     m_fenetres.clear();
     QCoreApplication::processEvents();
     traceFenetre(TraceCode::FNavig, 0);
-    if (m_retour == Retour::FenetreNotes)
+    if (m_retour == ReturnWindow::FenetreNotes)
         Q_EMIT notesRequested();
     Q_EMIT closed(m_retour);
 }

@@ -39,7 +39,7 @@ class FormBar : public QWidget
 
 public:
     // The window shown when the bar closes.
-    enum class Retour { FenetrePrincipale, FenetreNotes };
+    enum class ReturnWindow { FenetrePrincipale, FenetreNotes };
 
     explicit FormBar(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
                      AppSettings& settings, ProgramFolder& program, AnalyseURL& engines,
@@ -58,7 +58,7 @@ public:
 
     QToolBar* Toolbar() const { return m_toolbar; }
     // The button of that caption ("Fermer", "Naviguer", "Historique", "Trace"...).
-    QAction* Bouton(const QString& caption) const;
+    QAction* button(const QString& caption) const;
     FormHistorique* Historique() const;
     FormTrac* Trace() const;
     // The download list, once a file has been downloaded.
@@ -72,7 +72,7 @@ public:
 
 Q_SIGNALS:
     // After the closing line: the window to show now.
-    void closed(keo::FormBar::Retour retour);
+    void closed(keo::FormBar::ReturnWindow retour);
     // The pupil goes on to his notes; until something answers, Notes keeps the bar.
     void notesRequested();
     void helpRequested(int topic);
@@ -114,7 +114,7 @@ private:
     int m_windowCounter = 0;
     int m_currentWindow = 0;
     bool m_launched = false;
-    Retour m_retour = Retour::FenetrePrincipale;
+    ReturnWindow m_retour = ReturnWindow::FenetrePrincipale;
     bool m_unloaded = false;
 
     QToolBar* m_toolbar = nullptr;

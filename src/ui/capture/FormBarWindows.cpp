@@ -16,7 +16,7 @@ namespace keo {
 namespace {
 
 // What the window manager adds around a window, as an open window shows it; none before any.
-QMargins margesCadre(const std::map<int, std::unique_ptr<WebSinkCtl>>& fenetres)
+QMargins frameMargins(const std::map<int, std::unique_ptr<WebSinkCtl>>& fenetres)
 {
     for (const auto& [number, sink] : fenetres) {
         const BrowserWindow* window = sink->GetIExplHandle();
@@ -30,7 +30,7 @@ QMargins margesCadre(const std::map<int, std::unique_ptr<WebSinkCtl>>& fenetres)
     return {};
 }
 
-void placeCadre(QWidget& window, const QRect& cadre, const QMargins& marges)
+void placeFrame(QWidget& window, const QRect& cadre, const QMargins& marges)
 {
     window.resize(cadre.size().shrunkBy(marges));
     window.move(cadre.topLeft());
@@ -65,9 +65,9 @@ void FormBar::placeFenetre(WebSinkCtl* sink, bool seulementSiElleDeborde)
     // The first window's frame is known once it is shown.
     if (seulementSiElleDeborde && ecran.zoneLibre().contains(window->frameGeometry()))
         return;
-    const QMargins marges = margesCadre(m_fenetres);
+    const QMargins marges = frameMargins(m_fenetres);
     const QRect cadre = ecran.fenetreNavigateur(sink->Index(), window->size().grownBy(marges));
-    placeCadre(*window, cadre, marges);
+    placeFrame(*window, cadre, marges);
 }
 
 BrowserWindow* FormBar::fenetreActive() const
@@ -88,10 +88,10 @@ void FormBar::placeHistorique()
     if (const BrowserWindow* active = fenetreActive())
         barreOutils =
             QRect(active->toolbar()->mapToGlobal(QPoint(0, 0)), active->toolbar()->size());
-    const QMargins marges = margesCadre(m_fenetres);
+    const QMargins marges = frameMargins(m_fenetres);
     const QRect cadre =
         placement().fenetreHistorique(FormHistorique::kTaille.grownBy(marges), barreOutils);
-    placeCadre(*m_historique, cadre, marges);
+    placeFrame(*m_historique, cadre, marges);
 }
 
 } // namespace keo

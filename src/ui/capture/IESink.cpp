@@ -15,7 +15,7 @@ IESink::IESink(ErrorHandler& errors, const Clock& clock, BrowserWindow* window, 
     connect(page, &BrowserPage::aboutToNavigate, this,
             [this, page](const QString& address, const QString& frame) {
                 const auto origin = page->linkInPage(address);
-                trace(TraceCode::DNav, ContenuNavigation(origin, frame, address));
+                trace(TraceCode::DNav, NavigationContent(origin, frame, address));
             });
     connect(page, &BrowserPage::downloadBegin, this,
             [this] { trace(TraceCode::DCharg, QString()); });
@@ -58,7 +58,7 @@ BrowserWindow* IESink::m_IExpl() const
     return m_window;
 }
 
-QString IESink::ContenuNavigation(BrowserPage::LinkOrigin origin, const QString& targetFrame,
+QString IESink::NavigationContent(BrowserPage::LinkOrigin origin, const QString& targetFrame,
                                   const QString& address)
 {
     QString text;

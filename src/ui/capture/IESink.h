@@ -25,7 +25,7 @@ public:
     qint16 Number;
 
     // The content of a navigation start: origin ";" frame ";" address.
-    static QString ContenuNavigation(BrowserPage::LinkOrigin origin, const QString& targetFrame,
+    static QString NavigationContent(BrowserPage::LinkOrigin origin, const QString& targetFrame,
                                      const QString& address);
 
 Q_SIGNALS:

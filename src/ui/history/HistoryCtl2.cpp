@@ -24,7 +24,7 @@ const QString kCleRacine = QStringLiteral("root");
 const QColor kTexteMarque(0, 0, 159);
 const QColor kFondMarque(224, 239, 239);
 
-int nombreApres(const QString& cle, const QString& partie)
+int numberAfter(const QString& cle, const QString& partie)
 {
     const QRegularExpression re(partie + QStringLiteral("(\\d+)"),
                                 QRegularExpression::CaseInsensitiveOption);
@@ -32,20 +32,20 @@ int nombreApres(const QString& cle, const QString& partie)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-void colore(QTreeWidgetItem* node, bool marque)
+void colourNode(QTreeWidgetItem* node, bool marque)
 {
     node->setForeground(0, marque ? kTexteMarque : QColor(Qt::black));
     node->setBackground(0, marque ? kFondMarque : QColor(Qt::white));
 }
 
-void metEnGras(QTreeWidgetItem* node, bool gras)
+void setNodeBold(QTreeWidgetItem* node, bool gras)
 {
     QFont font = node->font(0);
     font.setBold(gras);
     node->setFont(0, font);
 }
 
-bool estEnGras(const QTreeWidgetItem* node)
+bool isNodeBold(const QTreeWidgetItem* node)
 {
     return node->font(0).bold();
 }
@@ -54,8 +54,8 @@ bool estEnGras(const QTreeWidgetItem* node)
 
 NodeAddress ParseNodeKey(const QString& cle)
 {
-    return {nombreApres(cle, QStringLiteral("sess")), nombreApres(cle, QStringLiteral("rech")),
-            nombreApres(cle, QStringLiteral("site")), nombreApres(cle, QStringLiteral("page"))};
+    return {numberAfter(cle, QStringLiteral("sess")), numberAfter(cle, QStringLiteral("rech")),
+            numberAfter(cle, QStringLiteral("site")), numberAfter(cle, QStringLiteral("page"))};
 }
 
 HistoryCtl2::HistoryCtl2(Dialogs& dialogs, AppSettings& settings, UserSession& session,
@@ -146,7 +146,7 @@ QTreeWidgetItem* HistoryCtl2::Noeud(const QString& cle) const
     return m_noeuds.value(cle.toLower(), nullptr);
 }
 
-QString HistoryCtl2::CleNoeud(const QTreeWidgetItem* node)
+QString HistoryCtl2::NodeKey(const QTreeWidgetItem* node)
 {
     return node ? node->data(0, Qt::UserRole).toString() : QString();
 }
@@ -182,7 +182,7 @@ void HistoryCtl2::construitDepuisModele()
             QTreeWidgetItem* rechercheNode =
                 ajouteNoeud(sessionNode, cleRecherche, QStringLiteral("nouvelle recherche "));
             rechercheNode->setText(0, sessionstreetext::SearchText(*recherche, ModeProf));
-            metEnGras(rechercheNode, sessionstreetext::IsSearchBold(*recherche));
+            setNodeBold(rechercheNode, sessionstreetext::IsSearchBold(*recherche));
             for (const auto& site : recherche->Sites()) {
                 if (site->Suppr)
                     continue;
@@ -199,8 +199,8 @@ void HistoryCtl2::construitDepuisModele()
                         site->Marque = true;
                     gras = gras || sessionstreetext::IsPageBold(*page);
                 }
-                metEnGras(siteNode, gras);
-                colore(siteNode, site->Marque);
+                setNodeBold(siteNode, gras);
+                colourNode(siteNode, site->Marque);
             }
         }
     }
@@ -235,7 +235,7 @@ QTreeWidgetItem* HistoryCtl2::ajouteNoeud(QTreeWidgetItem* parent, const QString
         return existing;
     auto* node = new QTreeWidgetItem(parent, QStringList(texte));
     node->setData(0, Qt::UserRole, cle);
-    colore(node, false);
+    colourNode(node, false);
     m_noeuds.insert(cle.toLower(), node);
     return node;
 }
@@ -245,7 +245,7 @@ void HistoryCtl2::retireNoeud(QTreeWidgetItem* node)
     if (!node || node == m_racine)
         return;
     const std::function<void(QTreeWidgetItem*)> oublie = [&](QTreeWidgetItem* item) {
-        m_noeuds.remove(CleNoeud(item).toLower());
+        m_noeuds.remove(NodeKey(item).toLower());
         for (int i = 0; i < item->childCount(); ++i)
             oublie(item->child(i));
     };
@@ -257,8 +257,8 @@ void HistoryCtl2::ajoutePage(QTreeWidgetItem* siteNode, const QString& cleSite, 
 {
     QTreeWidgetItem* pageNode = ajouteNoeud(siteNode, cleSite + page.Cle, QString());
     pageNode->setText(0, sessionstreetext::PageText(page, ModeProf));
-    metEnGras(pageNode, sessionstreetext::IsPageBold(page));
-    colore(pageNode, page.Marque());
+    setNodeBold(pageNode, sessionstreetext::IsPageBold(page));
+    colourNode(pageNode, page.Marque());
 }
 
 void HistoryCtl2::majRecherche(Session* session, Recherche* recherche)
@@ -267,7 +267,7 @@ void HistoryCtl2::majRecherche(Session* session, Recherche* recherche)
     if (!node)
         return;
     node->setText(0, sessionstreetext::SearchText(*recherche, ModeProf));
-    metEnGras(node, sessionstreetext::IsSearchBold(*recherche));
+    setNodeBold(node, sessionstreetext::IsSearchBold(*recherche));
 }
 
 void HistoryCtl2::majSiteEtPage(Session* session, Recherche* recherche, Site* site, PageVue* page)
@@ -277,22 +277,22 @@ void HistoryCtl2::majSiteEtPage(Session* session, Recherche* recherche, Site* si
     if (!siteNode)
         return; // deleted in this display
     siteNode->setText(0, sessionstreetext::SiteText(*site, ModeProf));
-    metEnGras(siteNode, site->CopieLocale);
+    setNodeBold(siteNode, site->CopieLocale);
     if (page && !page->Suppr) {
         if (m_histo)
             page->TesteExistenceFichiersLocaux(m_histo->CopiesLocales());
         QTreeWidgetItem* pageNode = Noeud(cleSite + page->Cle);
         if (pageNode) {
             pageNode->setText(0, sessionstreetext::PageText(*page, ModeProf));
-            metEnGras(pageNode, sessionstreetext::IsPageBold(*page));
-            colore(pageNode, page->Marque());
-            if (estEnGras(pageNode))
-                metEnGras(siteNode, true);
+            setNodeBold(pageNode, sessionstreetext::IsPageBold(*page));
+            colourNode(pageNode, page->Marque());
+            if (isNodeBold(pageNode))
+                setNodeBold(siteNode, true);
         }
         if (page->Marque())
             site->Marque = true;
     }
-    colore(siteNode, site->Marque);
+    colourNode(siteNode, site->Marque);
 }
 
 void HistoryCtl2::onNouvSess(Session* session)
@@ -326,11 +326,11 @@ void HistoryCtl2::onMajRechCopies(Session* session, Recherche* recherche)
         if (!siteNode)
             continue;
         siteNode->setText(0, sessionstreetext::SiteText(*site, ModeProf));
-        metEnGras(siteNode, site->CopieLocale);
+        setNodeBold(siteNode, site->CopieLocale);
         for (const auto& page : site->Pages()) {
             if (QTreeWidgetItem* pageNode = Noeud(cleSite + page->Cle)) {
                 pageNode->setText(0, sessionstreetext::PageText(*page, ModeProf));
-                metEnGras(pageNode, sessionstreetext::IsPageBold(*page));
+                setNodeBold(pageNode, sessionstreetext::IsPageBold(*page));
             }
         }
     }
@@ -351,7 +351,7 @@ void HistoryCtl2::onMajSite(Session* session, Recherche* recherche, Site* site, 
         page = site->ItemPage(site->CountPage());
         QTreeWidgetItem* siteNode = Noeud(session->Cle + recherche->Cle + site->Cle);
         if (page && siteNode && !page->Suppr)
-            ajouteNoeud(siteNode, CleNoeud(siteNode) + page->Cle, QString());
+            ajouteNoeud(siteNode, NodeKey(siteNode) + page->Cle, QString());
     }
     majSiteEtPage(session, recherche, site, page);
 }

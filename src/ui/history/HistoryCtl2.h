@@ -71,7 +71,7 @@ public:
     QTreeWidget* ArbreSessions() const { return m_arbreSessions; }
     // nullptr when the tree has no node of that key.
     QTreeWidgetItem* Noeud(const QString& cle) const;
-    static QString CleNoeud(const QTreeWidgetItem* node);
+    static QString NodeKey(const QTreeWidgetItem* node);
     // The simple tree: one node per line after its root.
     QTreeWidget* Arbre() const { return m_arbre; }
     // The chronological list: one item per line.
@@ -79,7 +79,7 @@ public:
     // "Sessions", "Arbre", "Chrono"; shown in the administrator display only.
     QComboBox* SelecteurMode() const { return m_mode; }
     // The line a node of the simple tree stands for; 0 for its root.
-    static int LigneNoeud(const QTreeWidgetItem* node);
+    static int NodeLine(const QTreeWidgetItem* node);
 
     // The toolbar's buttons "AffMarques" and "AffCopie" (the second one with NavLocale only).
     QToolBar* BarreOutils() const { return m_barre; }

@@ -18,13 +18,13 @@
 namespace keo {
 namespace {
 
-bool pseudoRecherche(const QString& texte)
+bool isPseudoSearch(const QString& texte)
 {
     return texte == QStringLiteral("Consultation directe") ||
            texte == QStringLiteral("Consultation locale");
 }
 
-void ajouteIdents(const PageVue& page, QString& idents)
+void addIdents(const PageVue& page, QString& idents)
 {
     for (const auto& ligne : page.ReqSiteColl)
         idents += ligne->Ident + kCrLf;
@@ -116,7 +116,7 @@ void HistoryCtl2::ClicArbreSessions(QTreeWidgetItem* node, Qt::MouseButton bouto
 {
     if (!node)
         return;
-    m_cleSelection = CleNoeud(node);
+    m_cleSelection = NodeKey(node);
     m_listeCyclee.clear();
     const bool gauche = bouton == Qt::LeftButton;
     if (gauche && !NavLocale)
@@ -140,7 +140,7 @@ void HistoryCtl2::ClicArbreSessions(QTreeWidgetItem* node, Qt::MouseButton bouto
         } else
             ouvreMenu(premiere->URL, false, true);
     } else if (s.adresse.recherche != 0) {
-        if (!s.recherche || pseudoRecherche(s.recherche->NomMoteur))
+        if (!s.recherche || isPseudoSearch(s.recherche->NomMoteur))
             return;
         if (gauche) {
             afficheCopies(*s.recherche);
@@ -200,7 +200,7 @@ void HistoryCtl2::menuSupprimer()
     if (s.site->CountPage() == 1)
         s.site->Suppr = true;
     QString idents;
-    ajouteIdents(*s.page, idents);
+    addIdents(*s.page, idents);
     m_histo->AjouteListeIdentSup(idents);
     QTreeWidgetItem* siteNode = node->parent();
     if (siteNode && siteNode->childCount() == 1)
@@ -215,12 +215,11 @@ void HistoryCtl2::supprimeSite(QTreeWidgetItem* siteNode, keo::Site& site)
     QString idents;
     for (const auto& page : site.Pages()) {
         page->Suppr = true;
-        ajouteIdents(*page, idents);
+        addIdents(*page, idents);
     }
     m_histo->AjouteListeIdentSup(idents);
     QTreeWidgetItem* rechercheNode = siteNode->parent();
-    if (rechercheNode && rechercheNode->childCount() == 1 &&
-        pseudoRecherche(rechercheNode->text(0)))
+    if (rechercheNode && rechercheNode->childCount() == 1 && isPseudoSearch(rechercheNode->text(0)))
         retireNoeud(rechercheNode);
     else
         retireNoeud(siteNode);
@@ -236,7 +235,7 @@ void HistoryCtl2::AffMarques()
             rechercheNode->setExpanded(false);
             for (int k = 0; k < rechercheNode->childCount(); ++k) {
                 QTreeWidgetItem* siteNode = rechercheNode->child(k);
-                const Selection s = selection(CleNoeud(siteNode));
+                const Selection s = selection(NodeKey(siteNode));
                 const bool marque = s.site && s.site->Marque;
                 siteNode->setExpanded(marque);
                 if (marque) {
@@ -261,7 +260,7 @@ void HistoryCtl2::AffCopie()
 
 void HistoryCtl2::ClicArbre(QTreeWidgetItem* node)
 {
-    const int position = LigneNoeud(node);
+    const int position = NodeLine(node);
     if (!m_histo || position < 1 || position > m_histo->Count())
         return;
     const HistoLine& ligne = m_histo->Item(position);
@@ -325,14 +324,14 @@ bool HistoryCtl2::AfficheCopieLocaleDansArbreSessions(const QString& nom)
         QTreeWidgetItem* sessionNode = m_racine->child(i);
         for (int j = 0; j < sessionNode->childCount(); ++j) {
             QTreeWidgetItem* rechercheNode = sessionNode->child(j);
-            const Selection r = selection(CleNoeud(rechercheNode));
+            const Selection r = selection(NodeKey(rechercheNode));
             if (r.recherche && trouveCopie(rechercheNode, *r.recherche, nom))
                 return true;
             for (int k = 0; k < rechercheNode->childCount(); ++k) {
                 QTreeWidgetItem* siteNode = rechercheNode->child(k);
                 for (int p = 0; p < siteNode->childCount(); ++p) {
                     QTreeWidgetItem* pageNode = siteNode->child(p);
-                    const Selection s = selection(CleNoeud(pageNode));
+                    const Selection s = selection(NodeKey(pageNode));
                     if (s.page && trouveCopie(pageNode, *s.page, nom))
                         return true;
                 }

@@ -13,7 +13,7 @@ constexpr int kRoleLigne = Qt::UserRole + 1;
 
 } // namespace
 
-int HistoryCtl2::LigneNoeud(const QTreeWidgetItem* node)
+int HistoryCtl2::NodeLine(const QTreeWidgetItem* node)
 {
     return node ? node->data(0, kRoleLigne).toInt() : 0;
 }

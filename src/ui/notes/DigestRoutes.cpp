@@ -50,10 +50,10 @@ FormBar* DigestRoutes::ouvreBarre(const QString& adresse)
     auto* barre = new FormBar(m_errors, m_dialogs, m_clock, m_settings, m_program, m_engines, m_pub,
                               m_session);
     m_barre = barre;
-    connect(barre, &FormBar::closed, this, [this, barre](FormBar::Retour retour) {
+    connect(barre, &FormBar::closed, this, [this, barre](FormBar::ReturnWindow retour) {
         if (m_barre == barre)
             m_barre = nullptr;
-        if (retour == FormBar::Retour::FenetrePrincipale)
+        if (retour == FormBar::ReturnWindow::FenetrePrincipale)
             afficheFenetrePrincipale();
     });
     // Opened once the bar's closing has ended.
@@ -76,8 +76,8 @@ FormDigest* DigestRoutes::ouvreNotes()
     });
     connect(
         notes, &FormDigest::closed, this,
-        [this](NoteTaking::Retour retour, const QString& adresse) {
-            if (retour == NoteTaking::Retour::BarreNavigation)
+        [this](NoteTaking::ReturnWindow retour, const QString& adresse) {
+            if (retour == NoteTaking::ReturnWindow::BarreNavigation)
                 ouvreBarre(adresse);
             else
                 afficheFenetrePrincipale();

@@ -64,7 +64,7 @@ private:
 
 namespace {
 
-struct ToolButton
+struct ButtonSpec
 {
     const char* key;
     int image;
@@ -72,7 +72,7 @@ struct ToolButton
 };
 
 // In button order; the separator stands between Delete and Up.
-constexpr ToolButton kButtons[] = {
+constexpr ButtonSpec kButtons[] = {
     {"NewDocument", 0, "Nouveau document"},
     {"NewFragment", 1, "Nouvel extrait"},
     {"Duplicate", 2, "Dupliquer l'extrait courant"},
@@ -131,7 +131,7 @@ void DropTree::buildToolbar()
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolbar->setMovable(false);
     const QList<QIcon> strip = dropTreeImageStrip();
-    for (const ToolButton& b : kButtons) {
+    for (const ButtonSpec& b : kButtons) {
         if (!b.key) {
             m_toolbar->addSeparator();
             continue;

@@ -86,7 +86,7 @@ void FormDigest::Form_Load()
     connecteControles();
     attachePanneaux();
     m_splitter4help->setRightOrBottomVisible(false);
-    bouton(HistoriqueEtNotes)->setChecked(true);
+    button(HistoriqueEtNotes)->setChecked(true);
     afficheDisposition(HistoriqueEtNotes);
 
     // 5: the window shown with the user's name, the page browser blank.
@@ -212,7 +212,7 @@ void FormDigest::attachePanneaux()
     });
 }
 
-QAction* FormDigest::bouton(int index) const
+QAction* FormDigest::button(int index) const
 {
     return m_boutons.value(index);
 }
@@ -234,7 +234,7 @@ void FormDigest::Toolbar1_ButtonClick(int index)
         fermeVersBarre(QString());
         break;
     case Aide:
-        afficheAide(bouton(Aide)->isChecked());
+        afficheAide(button(Aide)->isChecked());
         break;
     default:
         break;
@@ -277,7 +277,7 @@ void FormDigest::Form_KeyDown(int keyCode, int shift, bool& handled)
 
 void FormDigest::closeEvent(QCloseEvent* event)
 {
-    if (m_etat == Etat::Ferme) {
+    if (m_etat == State::Ferme) {
         event->accept();
         return;
     }
@@ -292,9 +292,9 @@ void FormDigest::closeEvent(QCloseEvent* event)
 
 bool FormDigest::Form_Unload()
 {
-    if (m_etat != Etat::Ouvert)
-        return m_etat == Etat::Ferme;
-    m_etat = Etat::EnFermeture;
+    if (m_etat != State::Ouvert)
+        return m_etat == State::Ferme;
+    m_etat = State::EnFermeture;
     Procedure proc(m_errors, "Digest", "Form_Unload");
     // A closing window shows nothing more: the tree's pending timer, a late page or a click
     // would else render again and take KEO offline after it went back online.
@@ -304,7 +304,7 @@ bool FormDigest::Form_Unload()
         control->disconnect(this);
     SaveFragIfDirty();
     apresSauvegardes([this] { finDeFermeture(); });
-    return m_etat == Etat::Ferme;
+    return m_etat == State::Ferme;
 }
 
 void FormDigest::finDeFermeture()
@@ -316,7 +316,7 @@ void FormDigest::finDeFermeture()
     m_historique->CloseCtl();
     m_notes->SauveNotes(m_tree->GetNodes());
     hide();
-    m_etat = Etat::Ferme;
+    m_etat = State::Ferme;
     Q_EMIT dechargee();
     if (!m_finDuProgramme)
         Q_EMIT closed(m_notes->retour(), m_notes->adresseAOuvrir());
@@ -328,11 +328,11 @@ void FormDigest::finDeFermeture()
 void FormDigest::FermerPourFinDuProgramme()
 {
     m_finDuProgramme = true;
-    if (m_etat == Etat::Ferme)
+    if (m_etat == State::Ferme)
         return;
-    if (m_etat == Etat::Ouvert)
+    if (m_etat == State::Ouvert)
         Form_Unload();
-    if (m_etat == Etat::Ferme)
+    if (m_etat == State::Ferme)
         return;
     // The program is ending: the editor's last write is awaited here, not in a later turn.
     QEventLoop attente;
@@ -340,7 +340,7 @@ void FormDigest::FermerPourFinDuProgramme()
     attente.exec();
     // No loop runs any more once the program has been told to quit: the rest of the closing
     // goes on without the editor's last write.
-    if (m_etat != Etat::Ferme)
+    if (m_etat != State::Ferme)
         lanceApresSauvegardes();
 }
 

@@ -46,7 +46,7 @@ public:
     static inline const QString kCaption = QStringLiteral(" KEO - Prise de notes");
 
     // The window toolbar, by the index its click handler receives.
-    enum Bouton {
+    enum Button {
         Fermer = 0,
         HistoriqueSeul = 2,
         HistoriqueEtNotes = 3,
@@ -62,13 +62,13 @@ public:
     ~FormDigest() override;
 
     void Toolbar1_ButtonClick(int index);
-    QAction* bouton(int index) const;
+    QAction* button(int index) const;
     QToolBar* toolbar() const { return m_toolbar; }
 
     // KEO ends while the window is open: the fragment and the notes are saved as when it
     // closes, and no other window is shown. Returns once everything is written.
     void FermerPourFinDuProgramme();
-    bool unloaded() const { return m_etat == Etat::Ferme; }
+    bool unloaded() const { return m_etat == State::Ferme; }
 
     NoteTaking& priseDeNotes() { return *m_notes; }
 
@@ -100,7 +100,7 @@ public:
 Q_SIGNALS:
     // The window has closed (after its closing procedure): show the main window, or the
     // navigation bar and then the address when it is not empty.
-    void closed(keo::NoteTaking::Retour retour, const QString& adresse);
+    void closed(keo::NoteTaking::ReturnWindow retour, const QString& adresse);
     void helpRequested(int topic);
     void closeHelpRequested();
     // The closing procedure has ended.
@@ -110,7 +110,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Etat { Ouvert, EnFermeture, Ferme };
+    enum class State { Ouvert, EnFermeture, Ferme };
 
     // Opening and closing (FormDigest.cpp).
     void Form_Load();
@@ -146,7 +146,7 @@ private:
     UserSession& m_session;
     User& m_user;
     std::unique_ptr<NoteTaking> m_notes;
-    Etat m_etat = Etat::Ouvert;
+    State m_etat = State::Ouvert;
     bool m_finDuProgramme = false;
     bool m_dansCloseEvent = false;
     EditorPasteRules m_pasteRules;

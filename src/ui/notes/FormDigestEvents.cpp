@@ -40,7 +40,7 @@ private:
     bool m_avant;
 };
 
-bool memeFichier(const QString& a, const QString& b)
+bool isSameFile(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
@@ -197,7 +197,7 @@ void FormDigest::DropTree1_FragmentClick(const QString& FragURL)
     afficheDansZoneNotes(m_editor);
     m_editor->show();
     // The fragment already in the editor is neither saved nor loaded again.
-    if (!memeFichier(m_editor->DocURL(), FragURL)) {
+    if (!isSameFile(m_editor->DocURL(), FragURL)) {
         SaveFragIfDirty();
         SetGlobalOffline(true);
         m_editor->DocLoadURL(FragURL);

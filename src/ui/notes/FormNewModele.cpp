@@ -50,8 +50,8 @@ FormNewModele::FormNewModele(ErrorHandler& errors, Dialogs& dialogs, AppSettings
     centreOnScreen(*this);
 }
 
-bool FormNewModele::Choisir(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
-                            ProgramFolder& program, QWidget* parent)
+bool FormNewModele::Choose(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                           ProgramFolder& program, QWidget* parent)
 {
     FormNewModele form(errors, dialogs, settings, program, parent);
     return form.exec() == QDialog::Accepted;

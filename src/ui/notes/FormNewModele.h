@@ -23,8 +23,8 @@ public:
                            ProgramFolder& program, QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when it was left with "Valider".
-    static bool Choisir(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
-                        ProgramFolder& program, QWidget* parent);
+    static bool Choose(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
+                       ProgramFolder& program, QWidget* parent);
 
     ModelsViewCtl* ModelsViewCtl1() const { return m_ctl; }
 

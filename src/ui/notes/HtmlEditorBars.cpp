@@ -19,7 +19,7 @@ static void initEditorPictures()
 namespace keo {
 namespace {
 
-struct ToolbarButton
+struct ButtonSpec
 {
     const char* key;
     const char* picture;
@@ -29,7 +29,7 @@ struct ToolbarButton
 };
 
 // In toolbar order; a separator stands after "Color".
-const ToolbarButton kButtons[] = {
+const ButtonSpec kButtons[] = {
     {"Bold", "gras", QStringLiteral("Gras"), true, DECMD_BOLD},
     {"Italic", "italique", QStringLiteral("Italique"), true, DECMD_ITALIC},
     {"Underline", "souligne", QStringLiteral("Souligné"), true, DECMD_UNDERLINE},
@@ -89,7 +89,7 @@ void HtmlEditor::buildToolbars()
     connect(mask, &QAction::toggled, this, [this](bool on) { Q_EMIT DisplayDocsStructure(!on); });
 
     m_buttons = newToolbar(this, QStringLiteral("tbrButtons"));
-    for (const ToolbarButton& entry : kButtons) {
+    for (const ButtonSpec& entry : kButtons) {
         QAction* action = m_buttons->addAction(picture(entry.picture), QString());
         const QString key = QLatin1String(entry.key);
         action->setObjectName(key);
@@ -124,7 +124,7 @@ QAction* HtmlEditor::button(const QString& key) const
 void HtmlEditor::updateDisplay()
 {
     m_view->setEnabled(hasDocument());
-    for (const ToolbarButton& entry : kButtons) {
+    for (const ButtonSpec& entry : kButtons) {
         QAction* action = m_actions.value(QLatin1String(entry.key));
         const DecmdState state = QueryStatus(entry.command);
         action->setEnabled(hasDocument() && commandEnabled(state));
@@ -157,7 +157,7 @@ void HtmlEditor::onButton(const QString& key)
     updateDisplay();
     if (!hasDocument())
         return;
-    for (const ToolbarButton& entry : kButtons) {
+    for (const ButtonSpec& entry : kButtons) {
         if (key != QLatin1String(entry.key))
             continue;
         if (entry.command == DECMD_SETFORECOLOR)

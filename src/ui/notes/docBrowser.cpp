@@ -206,7 +206,7 @@ void docBrowser::tbrButtons_ButtonClick(int index)
         print();
         break;
     case Modeles:
-        FormNewModele::Choisir(m_errors, m_dialogs, m_settings, m_program, this);
+        FormNewModele::Choose(m_errors, m_dialogs, m_settings, m_program, this);
         Q_EMIT reloadTemplates();
         break;
     default:

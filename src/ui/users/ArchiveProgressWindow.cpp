@@ -45,11 +45,11 @@ ArchiveProgress ArchiveProgressWindow::progression()
             this, [this, name] { montrerFichier(name); }, Qt::QueuedConnection);
     };
     p.fin = [this] { fin(); };
-    p.executer = &ArchiveProgressWindow::executerHorsInterface;
+    p.executer = &ArchiveProgressWindow::runOffGuiThread;
     return p;
 }
 
-void ArchiveProgressWindow::executerHorsInterface(const std::function<void()>& work)
+void ArchiveProgressWindow::runOffGuiThread(const std::function<void()>& work)
 {
     std::exception_ptr failure;
     std::unique_ptr<QThread> thread(QThread::create([&] {
@@ -77,7 +77,7 @@ void ArchiveProgressWindow::debut(const QString& name)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     m_enCours = true;
     m_fichiersAffiches = 0;
-    m_label1->setText(archivetexts::enCours(name));
+    m_label1->setText(archivetexts::inProgress(name));
     m_labelFichier->setText(m_waiting);
     m_labelFichier->show();
     adjustSize();

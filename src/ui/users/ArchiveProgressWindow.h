@@ -24,7 +24,7 @@ public:
 
     // The run's long work on a thread of its own; returns once it is over, throwing again what
     // it threw. Window messages go on meanwhile.
-    static void executerHorsInterface(const std::function<void()>& work);
+    static void runOffGuiThread(const std::function<void()>& work);
 
     bool enCours() const { return m_enCours; }
     // How many files the window showed during the last run.

@@ -1,5 +1,6 @@
 #include "FormTeacher.h"
 
+#include "PanelControls.h"
 #include "TeacherCtl.h"
 #include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
@@ -18,16 +19,6 @@
 #include <QVBoxLayout>
 
 namespace keo {
-namespace {
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-} // namespace
 
 FormTeacher::FormTeacher(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
                          ProgramFolder& program, UsersFolder& usersFolder, UserSession& session,
@@ -44,11 +35,11 @@ FormTeacher::FormTeacher(ErrorHandler& errors, Dialogs& dialogs, AppSettings& se
 
     m_ctl = new TeacherCtl(errors, dialogs, settings, program, usersFolder, this);
     m_ctl->setObjectName(QStringLiteral("TeacherCtl1"));
-    QPushButton* utilisateur =
-        button(QStringLiteral("Quitter en mode utilisateur"), "CommandQuitterUtilisateur", this);
-    QPushButton* administrateur = button(QStringLiteral("Quitter en mode administrateur"),
-                                         "CommandQuitterAdministrateur", this);
-    QPushButton* annuler = button(QStringLiteral("Annuler"), "CommandAnnuler", this);
+    QPushButton* utilisateur = panel::pushButton(QStringLiteral("Quitter en mode utilisateur"),
+                                                 "CommandQuitterUtilisateur", this);
+    QPushButton* administrateur = panel::pushButton(
+        QStringLiteral("Quitter en mode administrateur"), "CommandQuitterAdministrateur", this);
+    QPushButton* annuler = panel::pushButton(QStringLiteral("Annuler"), "CommandAnnuler", this);
     connect(utilisateur, &QPushButton::clicked, this,
             &FormTeacher::CommandQuitterUtilisateur_Click);
     connect(administrateur, &QPushButton::clicked, this,

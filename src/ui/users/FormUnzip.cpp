@@ -16,10 +16,10 @@ bool FormUnzip::Init(const QString& zipPath, const QString& name, const QString&
 {
     const ArchiveProgress p = progression();
     debut(name);
-    struct Fin
+    struct ProgressEndGuard
     {
         FormUnzip* window;
-        ~Fin() { window->fin(); }
+        ~ProgressEndGuard() { window->fin(); }
     } fin{this};
     return RestoreUser(m_usersFolder, zipPath, name, p.fichier, p.executer);
 }

@@ -24,12 +24,12 @@ namespace {
 const QString kCaption = QStringLiteral("Groupe : ");
 
 // The text boxes show plain line feeds; the groups keep CR LF.
-QString pourAffichage(const QString& text)
+QString toDisplayText(const QString& text)
 {
     return QString(text).replace(kCrLf, QStringLiteral("\n"));
 }
 
-QString pourFichier(const QString& text)
+QString toFileText(const QString& text)
 {
     return QString(text).replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
 }
@@ -53,7 +53,7 @@ QGroupBox* GestGroupes::buildGroupListFrame()
     auto* crees = panel::boldGroupBox(QStringLiteral("Groupes créés :"), "FrameGroupes", this);
     m_lstGroupes = new QListWidget(crees);
     m_lstGroupes->setObjectName(QStringLiteral("lstGroupes"));
-    m_cmdCreer = panel::bouton(QStringLiteral("Créer un groupe"), "cmdCreer", crees);
+    m_cmdCreer = panel::pushButton(QStringLiteral("Créer un groupe"), "cmdCreer", crees);
     for (QWidget* w : {static_cast<QWidget*>(m_lstGroupes), static_cast<QWidget*>(m_cmdCreer)})
         panel::clearBold(w);
     auto* creesLayout = new QVBoxLayout(crees);
@@ -66,14 +66,14 @@ void GestGroupes::buildGroupFrame()
 {
     m_frameGroupe = panel::boldGroupBox(kCaption, "FrameGroupe", this);
     auto* commentaire =
-        panel::cadre(QStringLiteral("Commentaire"), "FrameCommentaire", m_frameGroupe);
+        panel::groupBox(QStringLiteral("Commentaire"), "FrameCommentaire", m_frameGroupe);
     m_txtInfoGroupe = new QPlainTextEdit(commentaire);
     m_txtInfoGroupe->setObjectName(QStringLiteral("txtInfoGroupe"));
     m_txtInfoGroupe->setReadOnly(true);
     auto* commentaireLayout = new QVBoxLayout(commentaire);
     commentaireLayout->addWidget(m_txtInfoGroupe);
     m_cmdSupprimer =
-        panel::bouton(QStringLiteral("Supprimer le groupe"), "cmdSupprimer", m_frameGroupe);
+        panel::pushButton(QStringLiteral("Supprimer le groupe"), "cmdSupprimer", m_frameGroupe);
     for (QWidget* w : {static_cast<QWidget*>(commentaire), static_cast<QWidget*>(m_cmdSupprimer)})
         panel::clearBold(w);
     auto* groupeLayout = new QVBoxLayout(m_frameGroupe);
@@ -83,14 +83,15 @@ void GestGroupes::buildGroupFrame()
 
 void GestGroupes::buildCreationFrame()
 {
-    m_frameCreation = panel::cadre(QStringLiteral("Création d'un groupe"), "FrameCreation", this);
+    m_frameCreation =
+        panel::groupBox(QStringLiteral("Création d'un groupe"), "FrameCreation", this);
     m_txtNomGroupe = new QLineEdit(m_frameCreation);
     m_txtNomGroupe->setObjectName(QStringLiteral("txtNomGroupe"));
     m_txtCommentGroupe = new QPlainTextEdit(m_frameCreation);
     m_txtCommentGroupe->setObjectName(QStringLiteral("txtCommentGroupe"));
     m_cmdInscrire =
-        panel::bouton(QStringLiteral("Inscrire ce groupe"), "cmdInscrire", m_frameCreation);
-    m_cmdAnnuler = panel::bouton(QStringLiteral("Annuler"), "cmdAnnuler", m_frameCreation);
+        panel::pushButton(QStringLiteral("Inscrire ce groupe"), "cmdInscrire", m_frameCreation);
+    m_cmdAnnuler = panel::pushButton(QStringLiteral("Annuler"), "cmdAnnuler", m_frameCreation);
     auto* creationLayout = new QGridLayout(m_frameCreation);
     creationLayout->addWidget(new QLabel(QStringLiteral("Nom du groupe :"), m_frameCreation), 0, 0);
     creationLayout->addWidget(m_txtNomGroupe, 0, 1);
@@ -167,7 +168,7 @@ void GestGroupes::lstGroupes_Click(int row)
     if (row < 0 || row >= m_groupes.Count())
         return;
     const Groupe& groupe = m_groupes.Item(row + 1);
-    m_txtInfoGroupe->setPlainText(pourAffichage(QStringLiteral("[") + groupe.GetUsersNames() +
+    m_txtInfoGroupe->setPlainText(toDisplayText(QStringLiteral("[") + groupe.GetUsersNames() +
                                                 QStringLiteral("]") + kCrLf + groupe.GroupComment));
     m_frameGroupe->setTitle(kCaption + groupe.GroupName);
 }
@@ -203,7 +204,7 @@ void GestGroupes::cmdInscrire_Click()
     const QString selection = list ? list->UserSelectionMultiple() : QString();
     const GroupRegistration result = RegisterGroup(m_usersFolder, m_groupes, m_txtNomGroupe->text(),
                                                    textfile::joinLines(registered), selection,
-                                                   pourFichier(m_txtCommentGroupe->toPlainText()));
+                                                   toFileText(m_txtCommentGroupe->toPlainText()));
     switch (result) {
     case GroupRegistration::Inscrit:
         m_txtNomGroupe->clear();

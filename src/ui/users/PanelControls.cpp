@@ -13,14 +13,14 @@ QCheckBox* checkBox(const QString& text, const char* name, QWidget* parent)
     return box;
 }
 
-QPushButton* bouton(const QString& text, const char* name, QWidget* parent)
+QPushButton* pushButton(const QString& text, const char* name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     return button;
 }
 
-QGroupBox* cadre(const QString& title, const char* name, QWidget* parent)
+QGroupBox* groupBox(const QString& title, const char* name, QWidget* parent)
 {
     auto* frame = new QGroupBox(title, parent);
     frame->setObjectName(QLatin1String(name));
@@ -29,7 +29,7 @@ QGroupBox* cadre(const QString& title, const char* name, QWidget* parent)
 
 QGroupBox* boldGroupBox(const QString& title, const char* name, QWidget* parent)
 {
-    QGroupBox* frame = cadre(title, name, parent);
+    QGroupBox* frame = groupBox(title, name, parent);
     QFont bold = frame->font();
     bold.setBold(true);
     frame->setFont(bold);

@@ -1,6 +1,7 @@
 #include "PathUser.h"
 
 #include "GetOneFolder.h"
+#include "PanelControls.h"
 #include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
@@ -12,17 +13,6 @@
 #include <QPushButton>
 
 namespace keo {
-namespace {
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 PathUser::PathUser(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -39,13 +29,16 @@ PathUser::PathUser(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings
     m_text->setReadOnly(true);
     m_text->setMinimumWidth(420);
 
-    QPushButton* ok = button(QStringLiteral("Ok"), "CommandOk", this);
-    QPushButton* annuler = button(QStringLiteral("Annuler"), "CommandAnnuler", this);
-    QPushButton* changer = button(QStringLiteral("Changer de dossier"), "CommandChanger", this);
+    QPushButton* ok = panel::pushButton(QStringLiteral("Ok"), "CommandOk", this);
+    QPushButton* annuler = panel::pushButton(QStringLiteral("Annuler"), "CommandAnnuler", this);
+    QPushButton* changer =
+        panel::pushButton(QStringLiteral("Changer de dossier"), "CommandChanger", this);
     QPushButton* ajouter =
-        button(QStringLiteral("Ajouter un sous dossier"), "CommandAjouter", this);
+        panel::pushButton(QStringLiteral("Ajouter un sous dossier"), "CommandAjouter", this);
     QPushButton* supprimer =
-        button(QStringLiteral("Supprimer le dernier dossier"), "CommandSupprimer", this);
+        panel::pushButton(QStringLiteral("Supprimer le dernier dossier"), "CommandSupprimer", this);
+    for (QPushButton* button : {ok, annuler, changer, ajouter, supprimer})
+        button->setAutoDefault(false);
     ok->setDefault(true);
 
     auto* layout = new QGridLayout(this);

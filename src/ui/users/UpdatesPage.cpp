@@ -20,24 +20,24 @@ UpdatesPage::UpdatesPage(ErrorHandler& errors, UsersFolder& usersFolder, UsersLi
     : QWidget(parent), m_errors(errors), m_usersFolder(usersFolder), m_users(users),
       m_checks(new OperationChecks(users, this))
 {
-    auto* historique = panel::cadre(QStringLiteral("Regénération d'un historique"),
-                                    "FrameRegenerationHistorique", this);
+    auto* historique = panel::groupBox(QStringLiteral("Regénération d'un historique"),
+                                       "FrameRegenerationHistorique", this);
     m_depuisTraces = panel::checkBox(QStringLiteral("à partir des traces"),
                                      "CheckRegenerationHistorique", historique);
-    m_creation = panel::bouton(QStringLiteral("Effectuer la création"),
-                               "CommandRegenerationHistorique", historique);
+    m_creation = panel::pushButton(QStringLiteral("Effectuer la création"),
+                                   "CommandRegenerationHistorique", historique);
     auto* historiqueLayout = new QHBoxLayout(historique);
     historiqueLayout->addWidget(m_depuisTraces);
     historiqueLayout->addWidget(m_creation);
 
     auto* version =
-        panel::cadre(QStringLiteral("Mise à jour de la ") + QStringLiteral("version 4.1") +
-                         QStringLiteral(" vers la ") + QStringLiteral("version 4.3"),
-                     "FrameMiseAJour", this);
+        panel::groupBox(QStringLiteral("Mise à jour de la ") + QStringLiteral("version 4.1") +
+                            QStringLiteral(" vers la ") + QStringLiteral("version 4.3"),
+                        "FrameMiseAJour", this);
     m_fichiers =
         panel::checkBox(QStringLiteral("Fichiers traces et historique"), "CheckMiseAJour", version);
     m_miseAJour =
-        panel::bouton(QStringLiteral("Effectuer la mise à jour"), "CommandMiseAJour", version);
+        panel::pushButton(QStringLiteral("Effectuer la mise à jour"), "CommandMiseAJour", version);
     auto* versionLayout = new QHBoxLayout(version);
     versionLayout->addWidget(m_fichiers);
     versionLayout->addWidget(m_miseAJour);

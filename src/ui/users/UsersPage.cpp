@@ -21,9 +21,9 @@
 #include <QVBoxLayout>
 
 namespace keo {
-using panel::bouton;
-using panel::cadre;
 using panel::checkBox;
+using panel::groupBox;
+using panel::pushButton;
 
 UsersPage::UsersPage(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
                      UsersFolder& usersFolder, UsersListCtl& users, QWidget* parent)
@@ -32,7 +32,7 @@ UsersPage::UsersPage(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settin
 {
     QWidget* selection = buildSelectionFrame();
     QWidget* regeneration = buildRegenerationFrame();
-    m_inscrire = bouton(QStringLiteral("Inscrire un utilisateur"), "CommandInscrire", this);
+    m_inscrire = pushButton(QStringLiteral("Inscrire un utilisateur"), "CommandInscrire", this);
     buildLayout(selection, regeneration);
     connectControls();
 }
@@ -40,7 +40,7 @@ UsersPage::UsersPage(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settin
 QWidget* UsersPage::buildSelectionFrame()
 {
     auto* selection =
-        cadre(QStringLiteral("Pour les utilisateurs sélectionnés"), "FrameSelection", this);
+        groupBox(QStringLiteral("Pour les utilisateurs sélectionnés"), "FrameSelection", this);
     QWidget* archivage = buildArchivingFrame(selection);
     QWidget* suppression = buildDeletionFrame(selection);
     auto* selectionLayout = new QVBoxLayout(selection);
@@ -51,12 +51,13 @@ QWidget* UsersPage::buildSelectionFrame()
 
 QWidget* UsersPage::buildArchivingFrame(QWidget* selection)
 {
-    auto* archivage = cadre(QStringLiteral("Archivage des données dans un fichier comprimé (zip)"),
-                            "FrameArchivage", selection);
+    auto* archivage =
+        groupBox(QStringLiteral("Archivage des données dans un fichier comprimé (zip)"),
+                 "FrameArchivage", selection);
     m_conserver = checkBox(QStringLiteral("Conserver ou"), "CheckConserver", archivage);
     m_supprimerArchive = checkBox(QStringLiteral("Supprimer l'utilisateur et ses données"),
                                   "CheckSupprimerArchive", archivage);
-    m_archiver = bouton(QStringLiteral("Archiver"), "CommandZip", archivage);
+    m_archiver = pushButton(QStringLiteral("Archiver"), "CommandZip", archivage);
     auto* archivageLayout = new QGridLayout(archivage);
     archivageLayout->addWidget(m_conserver, 0, 0);
     archivageLayout->addWidget(m_supprimerArchive, 1, 0);
@@ -66,7 +67,7 @@ QWidget* UsersPage::buildArchivingFrame(QWidget* selection)
 
 QWidget* UsersPage::buildDeletionFrame(QWidget* selection)
 {
-    auto* suppression = cadre(QStringLiteral("Suppression "), "FrameSuppression", selection);
+    auto* suppression = groupBox(QStringLiteral("Suppression "), "FrameSuppression", selection);
     m_listeEtDonnees =
         checkBox(QStringLiteral("De la liste des inscrits et de toutes les données "),
                  "CheckListeEtDonnees", suppression);
@@ -75,7 +76,7 @@ QWidget* UsersPage::buildDeletionFrame(QWidget* selection)
                  "CheckListeSeulement", suppression);
     m_pagesLocales = checkBox(QStringLiteral("Uniquement des pages copiées localement"),
                               "CheckPagesLocales", suppression);
-    m_supprimer = bouton(QStringLiteral("Supprimer"), "CommandSupprimer", suppression);
+    m_supprimer = pushButton(QStringLiteral("Supprimer"), "CommandSupprimer", suppression);
     auto* suppressionLayout = new QGridLayout(suppression);
     suppressionLayout->addWidget(m_listeEtDonnees, 0, 0);
     suppressionLayout->addWidget(m_listeSeulement, 1, 0);
@@ -87,11 +88,11 @@ QWidget* UsersPage::buildDeletionFrame(QWidget* selection)
 QWidget* UsersPage::buildRegenerationFrame()
 {
     auto* regeneration =
-        cadre(QStringLiteral("Régénération d'un utilisateur"), "FrameRegeneration", this);
+        groupBox(QStringLiteral("Régénération d'un utilisateur"), "FrameRegeneration", this);
     m_depuisZip = checkBox(QStringLiteral("à partir d'un fichier comprimé (zip)"),
                            "CheckFichierZip", regeneration);
     m_fichierZip =
-        bouton(QStringLiteral("Sélectionner le fichier"), "CommandFichierZip", regeneration);
+        pushButton(QStringLiteral("Sélectionner le fichier"), "CommandFichierZip", regeneration);
     auto* regenerationLayout = new QHBoxLayout(regeneration);
     regenerationLayout->addWidget(m_depuisZip);
     regenerationLayout->addWidget(m_fichierZip);

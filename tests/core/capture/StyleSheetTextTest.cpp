@@ -49,7 +49,7 @@ TEST(StyleSheetText, ReplacedReferencesBecomeQuotedUrlsAndTheRestStays)
     const QString css = QStringLiteral(
         "@import \"a.css\";\n@import url(b.css) print;\n/* url(c.png) */\n"
         "p{background:url( 'c.png' ) no-repeat;color:red}\nq{background:url(keep.png)}");
-    const QString result = StyleSheetText::remplace(css, [](const CssReference& reference) {
+    const QString result = StyleSheetText::replace(css, [](const CssReference& reference) {
         if (reference.adresse == QLatin1String("keep.png"))
             return QString();
         return QStringLiteral("L/") + reference.adresse + QStringLiteral("\"x");
@@ -66,7 +66,7 @@ TEST(StyleSheetText, AddressesAreReadFromTheSheet)
     const auto resolue = [&](const char* adresse) {
         CssReference reference;
         reference.adresse = QString::fromUtf8(adresse);
-        return StyleSheetText::resolue(reference, base).toString(QUrl::FullyEncoded);
+        return StyleSheetText::resolved(reference, base).toString(QUrl::FullyEncoded);
     };
     EXPECT_EQ(resolue("../../img/x.png#frag"), "http://h.test/img/x.png");
     EXPECT_EQ(resolue("//cdn.test/f.woff2"), "http://cdn.test/f.woff2");

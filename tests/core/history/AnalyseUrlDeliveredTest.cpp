@@ -35,7 +35,7 @@ protected:
 
     void SetUp() override
     {
-        const QStringList files = EngineDefinitions::FichiersMoteurs(kDelivered);
+        const QStringList files = EngineDefinitions::EngineFiles(kDelivered);
         ASSERT_EQ(files.size(), 9);
         for (const QString& file : files)
             moteurs.ReadUnMoteur(app.errors, file);
@@ -75,7 +75,7 @@ TEST_F(AnalyseUrlDelivered, FilesAreWindows1252TabSeparatedWithCrLf)
         "[NOM MOTEUR]",           "[URL VALIDE]",       "[URL ELIMINE]",    "[APPEL SIMPLE]",
         "[APPEL THEMATIQUE]",     "[APPEL AVANCE]",     "[APPEL INDIRECT]", "[RECHERCHE SIMPLE]",
         "[RECHERCHE THEMATIQUE]", "[RECHERCHE AVANCE]", "[AVANCE COMPLEXE]"};
-    for (const QString& path : EngineDefinitions::FichiersMoteurs(kDelivered)) {
+    for (const QString& path : EngineDefinitions::EngineFiles(kDelivered)) {
         SCOPED_TRACE(path.toStdString());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

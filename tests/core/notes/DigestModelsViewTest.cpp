@@ -118,7 +118,7 @@ TEST(DigestDeliveredTemplates, TheResearchCardTemplateReachesTheTemplatesFolder)
 
     TemplateConfig(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()))
         .ModeleDefault();
-    CopierModelesLivres(app.errors, TemplateChoice(app.settings, app.program.path()));
+    CopyDeliveredTemplates(app.errors, TemplateChoice(app.settings, app.program.path()));
 
     // A file already there is the administrator's.
     EXPECT_EQ(folder.read("modeles/extrait_fiche.htm"), QByteArray("<BODY>mien</BODY>"));
@@ -137,7 +137,7 @@ TEST(DigestDeliveredTemplates, TheResearchCardTemplateReachesTheTemplatesFolder)
     // Without delivered templates nothing happens.
     TempProgramFolder empty;
     ProgramServices bare(empty.path(), dialogs, clock, [] { FAIL(); });
-    CopierModelesLivres(bare.errors, TemplateChoice(bare.settings, bare.program.path()));
+    CopyDeliveredTemplates(bare.errors, TemplateChoice(bare.settings, bare.program.path()));
     EXPECT_FALSE(empty.exists("modeles"));
 }
 

@@ -181,7 +181,7 @@ TEST_F(PriseDeNotesTest, OpeningAndClosingAreTracedAndTheNotesSaved)
                      app.session.CurrentUser->files());
     notes.RetourBarre(QStringLiteral("http://exemple.fr/"));
     notes.Ouverture();
-    EXPECT_EQ(notes.retour(), NoteTaking::Retour::FenetrePrincipale);
+    EXPECT_EQ(notes.retour(), NoteTaking::ReturnWindow::FenetrePrincipale);
     EXPECT_TRUE(notes.adresseAOuvrir().isEmpty());
     EXPECT_EQ(tracedCodes(), QList<int>{TraceCode::ONotes});
     // The patterns of the current template are read, and the working copies made.
@@ -204,12 +204,12 @@ TEST_F(PriseDeNotesTest, WhereTheWindowReturns)
                      TemplateChoice(app.settings, app.program.path()),
                      app.session.CurrentUser->files());
     notes.RetourBarre();
-    EXPECT_EQ(notes.retour(), NoteTaking::Retour::BarreNavigation);
+    EXPECT_EQ(notes.retour(), NoteTaking::ReturnWindow::BarreNavigation);
     EXPECT_TRUE(notes.adresseAOuvrir().isEmpty());
     notes.RetourBarre(QStringLiteral("http://exemple.fr/page.htm"));
     EXPECT_EQ(notes.adresseAOuvrir(), QStringLiteral("http://exemple.fr/page.htm"));
     notes.RetourFenetrePrincipale();
-    EXPECT_EQ(notes.retour(), NoteTaking::Retour::FenetrePrincipale);
+    EXPECT_EQ(notes.retour(), NoteTaking::ReturnWindow::FenetrePrincipale);
     EXPECT_TRUE(notes.adresseAOuvrir().isEmpty());
     EXPECT_EQ(notes.AdresseAide(),
               folder.path().prepend(QStringLiteral("ms-its:")) +

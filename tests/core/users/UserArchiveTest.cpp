@@ -137,7 +137,7 @@ TEST_F(UserArchiveTest, ProgressTextsOfTheWindows)
     EXPECT_EQ(archivetexts::kTitreArchivage, QStringLiteral("Archivage"));
     EXPECT_EQ(archivetexts::kTitreRegeneration, QStringLiteral("Regénération d'un utilisateur"));
     EXPECT_EQ(archivetexts::kPreparation, QStringLiteral("Préparation de l'archivage ..."));
-    EXPECT_EQ(archivetexts::enCours(QStringLiteral("anne")),
+    EXPECT_EQ(archivetexts::inProgress(QStringLiteral("anne")),
               QStringLiteral("Archivage en cours de : anne"));
     EXPECT_EQ(archivetexts::archivingOf(QStringLiteral("html/a.img/B.gif")),
               QStringLiteral("Archivage de : html\\a.img\\B.gif"));

@@ -22,7 +22,7 @@ TEST_P(ProvisionalTitleTest, TellsTheEnginesStandInFromAPageTitle)
 {
     const TitleCase& c = GetParam();
     EXPECT_EQ(
-        BrowserPage::estTitreProvisoire(QString::fromUtf8(c.title), QUrl(QString::fromUtf8(c.url))),
+        BrowserPage::isProvisionalTitle(QString::fromUtf8(c.title), QUrl(QString::fromUtf8(c.url))),
         c.provisional)
         << c.title << " / " << c.url;
 }

@@ -128,7 +128,7 @@ TEST_F(FormHistoriqueTest, ASimpleTreeLineWithoutCopyGivesTheMessageOnce)
     ctl().SelecteurMode()->setCurrentIndex(1);
     QTreeWidget* arbre = ctl().Arbre();
     QTreeWidgetItem* sansCopie = arbre->topLevelItem(0)->child(0)->child(0); // a.fr /p
-    ASSERT_EQ(HistoryCtl2::LigneNoeud(sansCopie), 2);
+    ASSERT_EQ(HistoryCtl2::NodeLine(sansCopie), 2);
 
     clic(arbre, arbre->indexFromItem(sansCopie));
     ASSERT_EQ(dialogs.messages().size(), 1);
@@ -141,7 +141,7 @@ TEST_F(FormHistoriqueTest, ASimpleTreeLineWithoutCopyGivesTheMessageOnce)
 
     // The line with a copy shows it, once.
     QTreeWidgetItem* avecCopie = sansCopie->child(0); // . /q
-    ASSERT_EQ(HistoryCtl2::LigneNoeud(avecCopie), 3);
+    ASSERT_EQ(HistoryCtl2::NodeLine(avecCopie), 3);
     clic(arbre, arbre->indexFromItem(avecCopie));
     EXPECT_EQ(pagesOuvertes(),
               QStringList({folder.file("Users/anne") + QStringLiteral("/html/260305_100020.htm")}));
@@ -200,7 +200,7 @@ TEST_F(FormHistoriqueTest, ALiveNavigationShowsInTheThreeViews)
     QTreeWidgetItem* session = ctl().Arbre()->topLevelItem(0)->child(0);
     ASSERT_EQ(session->childCount(), 3);
     EXPECT_EQ(session->child(2)->text(0), QStringLiteral("c.fr /x "));
-    EXPECT_EQ(HistoryCtl2::LigneNoeud(session->child(2)), 5);
+    EXPECT_EQ(HistoryCtl2::NodeLine(session->child(2)), 5);
 
     QListWidget* chrono = ctl().Chrono();
     ASSERT_EQ(chrono->count(), 5);

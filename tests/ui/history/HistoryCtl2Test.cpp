@@ -201,7 +201,7 @@ TEST_F(HistoryCtl2Test, NodeTextsOfEachKindInBothDisplays)
         EXPECT_EQ(tree(), sessionstreetext::TreeText(histo(), c.modeProf));
 
         ASSERT_TRUE(node("sess1rech1site1page2"));
-        EXPECT_EQ(HistoryCtl2::CleNoeud(node("sess1rech1site1page2")),
+        EXPECT_EQ(HistoryCtl2::NodeKey(node("sess1rech1site1page2")),
                   QStringLiteral("sess1rech1site1page2"));
         EXPECT_FALSE(node("sess1")->font(0).bold());
         EXPECT_TRUE(node("sess1rech1")->font(0).bold());
@@ -226,8 +226,8 @@ TEST_F(HistoryCtl2Test, EmptySessionsGoButTheLast)
         open(false);
         const QTreeWidgetItem* root = ctl->ArbreSessions()->topLevelItem(0);
         ASSERT_EQ(root->childCount(), 2);
-        EXPECT_EQ(HistoryCtl2::CleNoeud(root->child(0)), QStringLiteral("sess1"));
-        EXPECT_EQ(HistoryCtl2::CleNoeud(root->child(1)), QStringLiteral("sess3"));
+        EXPECT_EQ(HistoryCtl2::NodeKey(root->child(0)), QStringLiteral("sess1"));
+        EXPECT_EQ(HistoryCtl2::NodeKey(root->child(1)), QStringLiteral("sess3"));
         EXPECT_EQ(root->child(1)->text(0), QStringLiteral("session :  5 mars 2026 - 12:00"));
         EXPECT_EQ(node("sess2"), nullptr);
         // The last branch is the one open.
@@ -320,10 +320,10 @@ HistoLine Redirection(const QString& heure)
 // Each node of the simple tree: indent, key (or "-"), line, text.
 void dumpSimple(const QTreeWidgetItem* node, int level, QStringList& out)
 {
-    const QString cle = HistoryCtl2::CleNoeud(node);
+    const QString cle = HistoryCtl2::NodeKey(node);
     out.append(QString(2 * level, u' ') + (cle.isEmpty() ? QStringLiteral("-") : cle) + u' ' +
-               QString::number(HistoryCtl2::LigneNoeud(node)) + QStringLiteral(" [") +
-               node->text(0) + u']');
+               QString::number(HistoryCtl2::NodeLine(node)) + QStringLiteral(" [") + node->text(0) +
+               u']');
     for (int i = 0; i < node->childCount(); ++i)
         dumpSimple(node->child(i), level + 1, out);
 }
@@ -771,11 +771,11 @@ TEST_F(HistoryCtl2Test, AClickInTheSimpleTreeReplaysTheCopyOrTheAddress)
                                      "ReplayURL http://a.fr/r"})
                       : QStringList({"", copie2, copie1, erreur, erreur});
         QTreeWidgetItemIterator it(ctl->Arbre());
-        ASSERT_EQ(HistoryCtl2::LigneNoeud(*it), 0);
+        ASSERT_EQ(HistoryCtl2::NodeLine(*it), 0);
         ctl->ClicArbre(*it); // the root
         EXPECT_TRUE(demandes.take().isEmpty());
         for (++it; *it; ++it) {
-            const int ligne = HistoryCtl2::LigneNoeud(*it);
+            const int ligne = HistoryCtl2::NodeLine(*it);
             ctl->ClicArbre(*it);
             EXPECT_EQ(demandes.take().join(u'|'), attendu.at(ligne - 1)) << ligne;
         }
@@ -889,7 +889,7 @@ TEST_F(HistoryCtl2Test, MouseClicksReachEachView)
 
     ctl->SelecteurMode()->setCurrentIndex(1);
     QTreeWidgetItem* ligne2 = ctl->Arbre()->topLevelItem(0)->child(0)->child(0);
-    ASSERT_EQ(HistoryCtl2::LigneNoeud(ligne2), 2);
+    ASSERT_EQ(HistoryCtl2::NodeLine(ligne2), 2);
     clic(ctl->Arbre(), ctl->Arbre()->indexFromItem(ligne2));
     EXPECT_EQ(demandes.take(), QStringList({copie}));
 

@@ -78,7 +78,7 @@ TEST_F(DigestRoutesTest, PrendreDesNotesOpensTheWindowAndFermerBringsBackTheMain
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(notes->windowTitle(), QStringLiteral("Alice -  KEO - Prise de notes"));
 
-    notes->bouton(FormDigest::Fermer)->trigger();
+    notes->button(FormDigest::Fermer)->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->isVisible(); }, 60000));
     EXPECT_EQ(routes->notes(), nullptr);
     EXPECT_TRUE(QFile::exists(usersFolder.filePath(QStringLiteral("Alice/html/fragments.txt"))));

@@ -142,8 +142,8 @@ TEST_F(FormDigestTest, TheWindowItsToolbarAndItsPanes)
         }
         EXPECT_EQ(a->isCheckable(), expected[i].checkable) << i;
     }
-    EXPECT_TRUE(window->bouton(FormDigest::HistoriqueEtNotes)->isChecked());
-    EXPECT_FALSE(window->bouton(FormDigest::Aide)->isChecked());
+    EXPECT_TRUE(window->button(FormDigest::HistoriqueEtNotes)->isChecked());
+    EXPECT_FALSE(window->button(FormDigest::Aide)->isChecked());
 
     struct Splitter
     {
@@ -264,11 +264,11 @@ TEST_F(FormDigestTest, ClosingSavesTheNotesTracesAndGoesBackOnline)
 {
     QSignalSpy closed(window.data(), &FormDigest::closed);
     EXPECT_TRUE(IsWorkingOffLine()) << "the first document is shown offline";
-    window->bouton(FormDigest::Fermer)->trigger();
+    window->button(FormDigest::Fermer)->trigger();
     flushDeletes();
     ASSERT_EQ(closed.size(), 1);
-    EXPECT_EQ(closed.first().value(0).value<NoteTaking::Retour>(),
-              NoteTaking::Retour::FenetrePrincipale);
+    EXPECT_EQ(closed.first().value(0).value<NoteTaking::ReturnWindow>(),
+              NoteTaking::ReturnWindow::FenetrePrincipale);
     EXPECT_FALSE(IsWorkingOffLine());
     EXPECT_TRUE(window.isNull()) << "the window is gone";
     EXPECT_TRUE(QFile::exists(html(QStringLiteral("fragments.txt"))));

@@ -690,7 +690,7 @@ TEST_F(AdminUsersPanelTest, TheLongWorkRunsWhileTheWindowKeepsHandlingItsMessage
     QThread* const windowThread = QThread::currentThread();
     QThread* workThread = nullptr;
     std::atomic<bool> answered{false};
-    ArchiveProgressWindow::executerHorsInterface([&] {
+    ArchiveProgressWindow::runOffGuiThread([&] {
         workThread = QThread::currentThread();
         QMetaObject::invokeMethod(
             qApp, [&] { answered = true; }, Qt::QueuedConnection);
@@ -703,7 +703,7 @@ TEST_F(AdminUsersPanelTest, TheLongWorkRunsWhileTheWindowKeepsHandlingItsMessage
     EXPECT_NE(workThread, windowThread);
 
     // A failure of the work is thrown again on the window's thread.
-    EXPECT_THROW(ArchiveProgressWindow::executerHorsInterface(
+    EXPECT_THROW(ArchiveProgressWindow::runOffGuiThread(
                      [] { throw KeoError(ErrorNumber::DiskFull, QStringLiteral("plein")); }),
                  KeoError);
 }

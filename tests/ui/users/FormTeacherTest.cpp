@@ -355,7 +355,7 @@ TEST_F(FormTeacherTest, TheTemplateDialogPutsTheFormerTemplateBackOnAnnuler)
                               Qt::LeftButton);
         });
         const bool valide =
-            FormNewModele::Choisir(app.errors, app.dialogs, app.settings, app.program, nullptr);
+            FormNewModele::Choose(app.errors, app.dialogs, app.settings, app.program, nullptr);
         EXPECT_EQ(valide, QLatin1String(button) == QLatin1String("CmdValider"));
         EXPECT_EQ(app.settings.TemplateFile == before, !valide) << button;
     }
