@@ -105,6 +105,20 @@ QStringList backwardCoreIncludes(const std::vector<Include>& includes)
     return backward;
 }
 
+// The services of a whole program are put together only where a program starts (app); every
+// piece below receives the few it uses.
+QStringList wholeProgramIncludes(const std::vector<Include>& includes)
+{
+    const QString services = QStringLiteral("core/shell/ProgramServices.h");
+    QStringList found;
+    for (const Include& include : includes) {
+        const bool itself = include.file.startsWith(QStringLiteral("core/shell/ProgramServices."));
+        if (include.target == services && !itself && part(include.file, 0) != QStringLiteral("app"))
+            found << include.file;
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(IncludeDirectionTest, LayersPointDown)
@@ -125,6 +139,25 @@ TEST(IncludeDirectionTest, CoreSubsystemsPointOneWay)
     ASSERT_FALSE(core.empty()) << "no source under " << kSourceDir.toStdString();
     const QStringList backward = backwardCoreIncludes(core);
     EXPECT_TRUE(backward.isEmpty()) << "backward includes:\n" << describe(backward);
+}
+
+TEST(IncludeDirectionTest, OnlyProgramsHoldAllTheServices)
+{
+    std::vector<Include> all;
+    for (const auto& [layer, rank] : kLayerRank) {
+        const std::vector<Include> some = includesUnder(layer);
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    const QStringList found = wholeProgramIncludes(all);
+    EXPECT_TRUE(found.isEmpty()) << "pieces that take the whole program:\n" << describe(found);
+
+    const std::vector<Include> sample = {
+        {QStringLiteral("ui/capture/FormBar.cpp"), QStringLiteral("core/shell/ProgramServices.h")},
+        {QStringLiteral("app/keo/main.cpp"), QStringLiteral("core/shell/ProgramServices.h")},
+        {QStringLiteral("core/shell/ProgramServices.cpp"),
+         QStringLiteral("core/shell/ProgramServices.h")},
+    };
+    EXPECT_EQ(wholeProgramIncludes(sample), QStringList{QStringLiteral("ui/capture/FormBar.cpp")});
 }
 
 TEST(IncludeDirectionTest, TheRulesCatchABackwardInclude)
