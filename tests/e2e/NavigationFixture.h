@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
+#include "TestProgram.h"
 #include "core/base/Clock.h"
 #include "core/capture/TraceEvent.h"
 #include "core/shell/ProgramServices.h"
@@ -36,9 +35,15 @@ void PrintTo(const LigneTrace& ligne, std::ostream* out);
 
 // A program folder with the delivered files, the test engine and advertising list, and a
 // users folder where "anne" is registered and open, her session begun.
-class NavigationFixture : public ::testing::Test
+// The program runs on the machine's clock, as the web engine's pages and files do.
+class NavigationFixture : public ::testing::Test, public keo::test::TestProgramOn<keo::SystemClock>
 {
 protected:
+    NavigationFixture()
+        : TestProgramOn([this] { finAbandon(); }, keo::test::TempProgramFolder::WithDeliveredFiles)
+    {
+    }
+
     void SetUp() override;
     void TearDown() override;
 
@@ -61,13 +66,9 @@ protected:
     // Waits until the copy of the address is written, and returns its full path.
     QString attendCopie(const QString& address, int timeoutMs = 15000) const;
 
-    TempProgramFolder folder{TempProgramFolder::WithDeliveredFiles};
     QTemporaryDir usersFolder;
     // Where the files the tests download go.
     QTemporaryDir downloadFolder;
-    ScriptedDialogs dialogs;
-    SystemClock clock;
-    ProgramServices app{folder.path(), dialogs, clock, [this] { finAbandon(); }};
     // An error box answered Abort: the test fails with what the box said.
     [[noreturn]] void finAbandon();
     QPointer<FormBar> bar;

@@ -24,22 +24,36 @@ inline QDateTime testNow()
 }
 
 // KEO's services as a program builds them, over a temporary program folder, with scripted
-// dialogs and a clock that stands still: what the tests of core and of the windows start from.
-class TestProgram
+// dialogs and the clock the program runs on: what the tests of core and of the windows start
+// from.
+template <class ProgramClock> class TestProgramOn
+{
+public:
+    template <class... ClockArguments>
+    TestProgramOn(std::function<void()> onEnd, TempProgramFolder::Content content,
+                  ClockArguments&&... clockArguments)
+        : folder(content), clock(std::forward<ClockArguments>(clockArguments)...),
+          app(folder.path(), dialogs, clock, std::move(onEnd))
+    {
+    }
+
+    TempProgramFolder folder;
+    ScriptedDialogs dialogs;
+    ProgramClock clock;
+    ProgramServices app;
+};
+
+// On a clock that stands still, so that every date the program writes is known.
+class TestProgram : public TestProgramOn<FixedClock>
 {
 public:
     explicit TestProgram(
         const QDateTime& now = testNow(),
         std::function<void()> onEnd = [] { throw ProgramEnded(); },
         TempProgramFolder::Content content = TempProgramFolder::Empty)
-        : folder(content), clock(now), app(folder.path(), dialogs, clock, std::move(onEnd))
+        : TestProgramOn<FixedClock>(std::move(onEnd), content, now)
     {
     }
-
-    TempProgramFolder folder;
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    ProgramServices app;
 };
 
 } // namespace keo::test

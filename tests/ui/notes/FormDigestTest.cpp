@@ -1,7 +1,6 @@
 #include "ui/notes/FormDigest.h"
 
-#include "ScriptedDialogs.h"
-#include "TempProgramFolder.h"
+#include "TestProgram.h"
 #include "UiTestSupport.h"
 #include "core/base/Clock.h"
 #include "core/capture/TraceEvent.h"
@@ -42,9 +41,16 @@ using namespace keo::test;
 
 namespace {
 
-class FormDigestTest : public ::testing::Test
+// The program runs on the machine's clock: the notes' save compares it with the times of the
+// fragment files.
+class FormDigestTest : public ::testing::Test, public TestProgramOn<SystemClock>
 {
 protected:
+    FormDigestTest()
+        : TestProgramOn([this] { finAbandon(); }, TempProgramFolder::WithDeliveredFiles)
+    {
+    }
+
     void SetUp() override
     {
         Config(app.errors, app.dialogs, app.settings, app.program, app.session).Init_Default();
@@ -95,10 +101,6 @@ protected:
     }
 
     QTemporaryDir usersFolder;
-    TempProgramFolder folder{TempProgramFolder::WithDeliveredFiles};
-    ScriptedDialogs dialogs;
-    SystemClock clock;
-    ProgramServices app{folder.path(), dialogs, clock, [this] { finAbandon(); }};
 
     // An error box answered Abort: the test fails with what the box said.
     [[noreturn]] void finAbandon()
