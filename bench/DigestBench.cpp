@@ -64,8 +64,7 @@ int run()
     const QString key = tree.findDocument(QStringLiteral("Les volcans"));
     if (key.isEmpty())
         throw std::runtime_error("no document");
-    Digest digest(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()),
-                  user.files());
+    Digest digest(app.errors, app.dialogs, app.templates(), user.files());
     digest.relire_frag_extrait_templates();
 
     QString page;

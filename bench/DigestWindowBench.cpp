@@ -100,8 +100,7 @@ int run()
     app.settings.TemplatesFolder = app.program.file(QStringLiteral("modeles"));
     app.settings.TemplateExtraitFile = QStringLiteral("extrait_defaut.htm");
     app.settings.TemplateFragmentFile = QStringLiteral("fragment_defaut.htm");
-    TemplateConfig(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()))
-        .ModeleDefault();
+    TemplateConfig(app.errors, app.dialogs, app.templates()).ModeleDefault();
 
     FormDigest* window = nullptr;
     bool shown = false;

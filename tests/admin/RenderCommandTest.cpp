@@ -63,8 +63,7 @@ protected:
         NotesTree tree(app.errors, app.dialogs, host);
         tree.Init();
         tree.RebuildFragsTree(QString::fromLatin1(kNotes));
-        Digest digest(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()),
-                      user.files());
+        Digest digest(app.errors, app.dialogs, app.templates(), user.files());
         digest.relire_frag_extrait_templates();
         const QString key = tree.findDocument(title);
         return encodeWindows1252(digest.GenerateHTML(title, tree.AssembleFragments(key)));

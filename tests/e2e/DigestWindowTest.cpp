@@ -61,8 +61,7 @@ protected:
         app.settings.TemplatesFolder = app.program.file(QStringLiteral("modeles"));
         app.settings.TemplateExtraitFile = QStringLiteral("extrait_defaut.htm");
         app.settings.TemplateFragmentFile = QStringLiteral("fragment_defaut.htm");
-        TemplateConfig(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()))
-            .ModeleDefault();
+        TemplateConfig(app.errors, app.dialogs, app.templates()).ModeleDefault();
         routes =
             std::make_unique<DigestRoutes>(app.errors, app.dialogs, app.clock, app.settings,
                                            app.program, app.engines, app.pub, app.session, main);

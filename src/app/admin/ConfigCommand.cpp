@@ -133,8 +133,7 @@ bool readAssignments(const QStringList& words, std::map<QString, QString>& value
 bool templateReadsWell(ProgramServices& services, const QString& name)
 {
     services.settings.TemplatesFolder = services.program.file(QStringLiteral("modeles"));
-    return TemplateConfig(services.errors, services.dialogs,
-                          TemplateChoice(services.settings, services.program.path()))
+    return TemplateConfig(services.errors, services.dialogs, services.templates())
         .Read_File_Modele(name);
 }
 
@@ -182,8 +181,7 @@ int runConfig(AdminSession& session)
             else if (field == QLatin1String("AutoArchive"))
                 s.AutoArchive = value == QLatin1String("true");
             else if (field == QLatin1String("TemplateFile"))
-                TemplateConfig(services.errors, services.dialogs,
-                               TemplateChoice(services.settings, services.program.path()))
+                TemplateConfig(services.errors, services.dialogs, services.templates())
                     .Read_File_Modele(value);
         }
         // As the panel: the template line is written only when asked for.

@@ -37,8 +37,7 @@ int runRender(AdminSession& session)
                                  QStringLiteral(" » dans les notes de ") + name + u'.');
         return session.finish(false);
     }
-    Digest digest(services.errors, services.dialogs,
-                  TemplateChoice(services.settings, services.program.path()), user.files());
+    Digest digest(services.errors, services.dialogs, services.templates(), user.files());
     digest.relire_frag_extrait_templates();
     if (!digest.WriteDigest(tree.text(key), tree.AssembleFragments(key)))
         return session.finish(false);

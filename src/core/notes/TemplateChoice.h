@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/AppSettings.h"
+#include "core/base/ProgramFolder.h"
 
 #include <QString>
 #include <utility>
@@ -12,13 +13,13 @@ namespace keo {
 class TemplateChoice
 {
 public:
-    TemplateChoice(AppSettings& settings, QString programFolder)
-        : m_settings(settings), m_programFolder(std::move(programFolder))
+    TemplateChoice(AppSettings& settings, ProgramFolder program)
+        : m_settings(settings), m_program(std::move(program))
     {
     }
 
     AppSettings& settings() const { return m_settings; }
-    const QString& programFolder() const { return m_programFolder; }
+    const QString& programFolder() const { return m_program.path(); }
     // The templates folder: the configured one, or "modeles" in the program folder.
     QString folder() const
     {
@@ -26,11 +27,11 @@ public:
                                                     : m_settings.TemplatesFolder;
     }
     // A file the program folder holds.
-    QString delivered(const QString& relative) const { return m_programFolder + u'/' + relative; }
+    QString delivered(const QString& relative) const { return m_program.file(relative); }
 
 private:
     AppSettings& m_settings;
-    QString m_programFolder;
+    ProgramFolder m_program;
 };
 
 } // namespace keo

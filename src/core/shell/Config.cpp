@@ -201,7 +201,7 @@ void Config::Init_Default()
     s.TemplatePicture = QStringLiteral("modele_defaut.gif");
     m_session.AdminMode = false;
 
-    const TemplateChoice templates(m_settings, m_program.path());
+    const TemplateChoice templates(m_settings, m_program);
     TemplateConfig(m_errors, m_dialogs, templates).ModeleDefault();
     CopyDeliveredTemplates(m_errors, templates);
 }
@@ -391,7 +391,7 @@ void Config::Read_Modele(const QStringList& lines, qsizetype& pos)
     while (end < lines.size() && !isHeader(lines.at(end)))
         ++end;
     const QString section = textfile::joinLines(lines.mid(pos, end - pos));
-    if (TemplateConfig(m_errors, m_dialogs, {m_settings, m_program.path()}).Read_Modele(section) &&
+    if (TemplateConfig(m_errors, m_dialogs, {m_settings, m_program}).Read_Modele(section) &&
         pos < end)
         ++pos;
 }

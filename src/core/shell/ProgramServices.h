@@ -6,6 +6,7 @@
 #include "core/capture/AdvertisingFilter.h"
 #include "core/capture/SameActionTable.h"
 #include "core/history/Analyse_URL.h"
+#include "core/notes/TemplateChoice.h"
 #include "core/shell/UserSession.h"
 #include "core/users/UsersFolder.h"
 
@@ -40,6 +41,9 @@ struct ProgramServices
     AnalyseURL engines;
     UsersFolder users;
     UserSession session;
+
+    // The templates folder and the current template, as the settings hold them now.
+    TemplateChoice templates() { return TemplateChoice(settings, program); }
 };
 
 } // namespace keo

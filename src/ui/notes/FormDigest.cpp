@@ -57,7 +57,7 @@ FormDigest::FormDigest(ErrorHandler& errors, Dialogs& dialogs, const Clock& cloc
     : QWidget(parent, Qt::Window), m_errors(errors), m_dialogs(dialogs), m_clock(clock),
       m_settings(settings), m_program(program), m_session(session), m_user(*session.CurrentUser),
       m_notes(std::make_unique<NoteTaking>(errors, dialogs, clock, session.Recorder(),
-                                           TemplateChoice(settings, program.path()),
+                                           TemplateChoice(settings, program),
                                            session.CurrentUser->files()))
 {
     setObjectName(QStringLiteral("Digest"));

@@ -19,7 +19,7 @@ FormNewModele::FormNewModele(ErrorHandler& errors, Dialogs& dialogs, AppSettings
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_errors(errors), m_dialogs(dialogs), m_settings(settings), m_program(program),
-      m_choice(errors, dialogs, TemplateChoice(settings, program.path()))
+      m_choice(errors, dialogs, TemplateChoice(settings, program))
 {
     setObjectName(QStringLiteral("FormNewModele"));
     setWindowTitle(QStringLiteral("Changer de modèle pour la mise en page"));

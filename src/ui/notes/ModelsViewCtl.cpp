@@ -24,8 +24,8 @@ constexpr int kPictureHeight = 150;
 
 ModelsViewCtl::ModelsViewCtl(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
                              ProgramFolder& program, QWidget* parent)
-    : QWidget(parent), m_own(std::make_unique<ModelsView>(
-                           errors, dialogs, TemplateChoice(settings, program.path()))),
+    : QWidget(parent),
+      m_own(std::make_unique<ModelsView>(errors, dialogs, TemplateChoice(settings, program))),
       m_view(m_own.get())
 {
     build();

@@ -147,7 +147,7 @@ void FormUsers::Init()
 
 QString FormUsers::ReadDescriptionModele() const
 {
-    return TemplateConfig(m_errors, m_dialogs, TemplateChoice(m_settings, m_program.path()))
+    return TemplateConfig(m_errors, m_dialogs, TemplateChoice(m_settings, m_program))
         .ReadDescriptionModele();
 }
 

@@ -18,8 +18,7 @@ protected:
     DigestModelsViewTest()
     {
         copyTree(QStringLiteral(KEO_TEST_DATA_DIR "/notes/modeles"), folder.file("modeles"));
-        EXPECT_TRUE(TemplateConfig(app.errors, app.dialogs,
-                                   TemplateChoice(app.settings, app.program.path()))
+        EXPECT_TRUE(TemplateConfig(app.errors, app.dialogs, app.templates())
                         .Read_File_Modele(QStringLiteral("modele_test.txt")));
     }
 
@@ -37,7 +36,7 @@ protected:
 
 TEST_F(DigestModelsViewTest, InitListsTheTemplatesAndSelectsTheCurrentOne)
 {
-    ModelsView view(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()));
+    ModelsView view(app.errors, app.dialogs, app.templates());
     view.Init();
 
     EXPECT_EQ(view.descriptions(),
@@ -57,7 +56,7 @@ TEST_F(DigestModelsViewTest, InitListsTheTemplatesAndSelectsTheCurrentOne)
 
 TEST_F(DigestModelsViewTest, SelectingATemplateMakesItCurrentWhenItReads)
 {
-    ModelsView view(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()));
+    ModelsView view(app.errors, app.dialogs, app.templates());
     view.Init();
 
     EXPECT_TRUE(view.Select(1));
@@ -80,8 +79,7 @@ TEST_F(DigestModelsViewTest, SelectingATemplateMakesItCurrentWhenItReads)
 
 TEST_F(DigestModelsViewTest, CancellingTheChooserRestoresTheTemplateOfItsOpening)
 {
-    NewTemplateChoice dialog(app.errors, app.dialogs,
-                             TemplateChoice(app.settings, app.program.path()));
+    NewTemplateChoice dialog(app.errors, app.dialogs, app.templates());
     dialog.Open();
     dialog.view().Select(1);
     dialog.view().Select(0);
@@ -89,8 +87,7 @@ TEST_F(DigestModelsViewTest, CancellingTheChooserRestoresTheTemplateOfItsOpening
     dialog.Annuler();
     EXPECT_EQ(templateFields(), testFields);
 
-    NewTemplateChoice kept(app.errors, app.dialogs,
-                           TemplateChoice(app.settings, app.program.path()));
+    NewTemplateChoice kept(app.errors, app.dialogs, app.templates());
     kept.Open();
     kept.view().Select(1);
     kept.Valider();
@@ -98,8 +95,7 @@ TEST_F(DigestModelsViewTest, CancellingTheChooserRestoresTheTemplateOfItsOpening
 
     // The patterns follow the choice once reloaded.
     app.settings.TemplateFragmentFile = QStringLiteral("extrait_test.htm");
-    Digest digest(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()),
-                  user.files());
+    Digest digest(app.errors, app.dialogs, app.templates(), user.files());
     digest.relire_frag_extrait_templates();
     EXPECT_TRUE(digest.NotePattern().startsWith(QStringLiteral("[E ")));
 }
@@ -116,15 +112,14 @@ TEST(DigestDeliveredTemplates, TheResearchCardTemplateReachesTheTemplatesFolder)
     app.settings.TemplatesFolder = folder.file("modeles");
     folder.write("modeles/extrait_fiche.htm", "<BODY>mien</BODY>");
 
-    TemplateConfig(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()))
-        .ModeleDefault();
-    CopyDeliveredTemplates(app.errors, TemplateChoice(app.settings, app.program.path()));
+    TemplateConfig(app.errors, app.dialogs, app.templates()).ModeleDefault();
+    CopyDeliveredTemplates(app.errors, app.templates());
 
     // A file already there is the administrator's.
     EXPECT_EQ(folder.read("modeles/extrait_fiche.htm"), QByteArray("<BODY>mien</BODY>"));
     EXPECT_EQ(folder.read("modeles/modele_fiche.gif"),
               folder.read("modeles_livres/modele_fiche.gif"));
-    ModelsView view(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()));
+    ModelsView view(app.errors, app.dialogs, app.templates());
     view.Init();
     EXPECT_EQ(view.descriptions(),
               (QStringList{QStringLiteral("Modèle par défaut"), "Fiche de recherche"}));
@@ -137,7 +132,7 @@ TEST(DigestDeliveredTemplates, TheResearchCardTemplateReachesTheTemplatesFolder)
     // Without delivered templates nothing happens.
     TempProgramFolder empty;
     ProgramServices bare(empty.path(), dialogs, clock, [] { FAIL(); });
-    CopyDeliveredTemplates(bare.errors, TemplateChoice(bare.settings, bare.program.path()));
+    CopyDeliveredTemplates(bare.errors, bare.templates());
     EXPECT_FALSE(empty.exists("modeles"));
 }
 

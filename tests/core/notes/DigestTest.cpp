@@ -72,8 +72,7 @@ protected:
         setModified(html("260310_142233.htm"), QDateTime(QDate(2026, 3, 10), QTime(14, 22, 33)));
     }
 
-    Digest digest{app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()),
-                  user.files()};
+    Digest digest{app.errors, app.dialogs, app.templates(), user.files()};
 };
 
 TEST_F(DigestTest, WorkingCopiesOfTheCurrentTemplate)

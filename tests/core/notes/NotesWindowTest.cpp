@@ -176,8 +176,7 @@ protected:
 
 TEST_F(PriseDeNotesTest, OpeningAndClosingAreTracedAndTheNotesSaved)
 {
-    NoteTaking notes(app.errors, app.dialogs, app.clock, app.session.Recorder(),
-                     TemplateChoice(app.settings, app.program.path()),
+    NoteTaking notes(app.errors, app.dialogs, app.clock, app.session.Recorder(), app.templates(),
                      app.session.CurrentUser->files());
     notes.RetourBarre(QStringLiteral("http://exemple.fr/"));
     notes.Ouverture();
@@ -200,8 +199,7 @@ TEST_F(PriseDeNotesTest, OpeningAndClosingAreTracedAndTheNotesSaved)
 
 TEST_F(PriseDeNotesTest, WhereTheWindowReturns)
 {
-    NoteTaking notes(app.errors, app.dialogs, app.clock, app.session.Recorder(),
-                     TemplateChoice(app.settings, app.program.path()),
+    NoteTaking notes(app.errors, app.dialogs, app.clock, app.session.Recorder(), app.templates(),
                      app.session.CurrentUser->files());
     notes.RetourBarre();
     EXPECT_EQ(notes.retour(), NoteTaking::ReturnWindow::BarreNavigation);

@@ -60,8 +60,7 @@ protected:
         app = std::make_unique<ProgramServices>(folder->path(), dialogs, clock,
                                                 [this] { ended = true; });
         app->settings.TemplatesFolder = app->program.file(QStringLiteral("modeles"));
-        config = std::make_unique<TemplateConfig>(
-            app->errors, app->dialogs, TemplateChoice(app->settings, app->program.path()));
+        config = std::make_unique<TemplateConfig>(app->errors, app->dialogs, app->templates());
     }
 
     // The fixture templates laid out in the templates folder, and a template made current

@@ -41,8 +41,7 @@ protected:
         folder.write(QStringLiteral("fragment.htm"), "<HTML><BODY>#fragment#</BODY></HTML>");
         folder.write(QStringLiteral("modele.txt"), "DESCRIPTION=Essai\r\n");
         folder.write(QStringLiteral("modele.gif"), "GIF89a");
-        TemplateConfig(app.errors, app.dialogs, TemplateChoice(app.settings, app.program.path()))
-            .ModeleDefault();
+        TemplateConfig(app.errors, app.dialogs, app.templates()).ModeleDefault();
         QDir(usersFolder.path()).mkpath(QStringLiteral("Alice/html"));
         openForm();
         routes =

@@ -339,8 +339,7 @@ TEST_F(FormTeacherTest, TheTemplateDialogPutsTheFormerTemplateBackOnAnnuler)
     const QString before = app.settings.TemplateFile;
     for (const char* button : {"CmdAnnuler", "CmdValider"}) {
         app.settings.TemplateFile = before;
-        ASSERT_TRUE(TemplateConfig(app.errors, app.dialogs,
-                                   TemplateChoice(app.settings, app.program.path()))
+        ASSERT_TRUE(TemplateConfig(app.errors, app.dialogs, app.templates())
                         .Read_File_Modele(QStringLiteral("modele_defaut.txt")));
         const keo::test::ModalWatch watch([&](QWidget* modal) {
             EXPECT_EQ(modal->windowTitle(),
