@@ -22,11 +22,26 @@ static void initEditorResources()
 namespace keo {
 namespace {
 
+// The editing script's files, in the order they run: the parts declare, the last starts them.
+const char* const kEditingScriptFiles[] = {
+    "html-editor/bridge.js", "html-editor/states.js",       "html-editor/positioning.js",
+    "html-editor/tables.js", "html-editor/views.js",        "html-editor/commands.js",
+    "html-editor/events.js", "html-editor/read-as-html.js", "html-editor.js"};
+
+// The parts joined in one scope of their own: they share it, and leave in KEO's world only
+// what they set on the window.
+QString editingScriptText(const QString& token)
+{
+    QString text = QStringLiteral("(function () {\n\"use strict\";\n");
+    for (const char* file : kEditingScriptFiles)
+        text += resourceText(QStringLiteral(":/keo/web/") + QLatin1String(file)) + u'\n';
+    text += QStringLiteral("})();\n");
+    return text.replace(QStringLiteral("%KEO_EDITOR_TOKEN%"), token);
+}
+
 QWebEngineScript editingScript(const QString& token)
 {
-    return keoScript(QStringLiteral("keo-html-editor"),
-                     withWebChannel(resourceText(QStringLiteral(":/keo/web/html-editor.js"))
-                                        .replace(QStringLiteral("%KEO_EDITOR_TOKEN%"), token)),
+    return keoScript(QStringLiteral("keo-html-editor"), withWebChannel(editingScriptText(token)),
                      EditorPage::kScriptWorld, QWebEngineScript::DocumentCreation, false);
 }
 
