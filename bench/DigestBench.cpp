@@ -4,6 +4,7 @@
 #include "HistoryBenchSupport.h"
 #include "core/base/Windows1252.h"
 #include "core/notes/Digest.h"
+#include "core/notes/FragsTreeText.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/NotesTreeHost.h"
 #include "core/users/User.h"
@@ -60,7 +61,7 @@ int run()
     UserNotesHost host(user.files());
     NotesTree tree(app.errors, app.dialogs, host);
     tree.Init();
-    tree.RebuildFragsTree(decodeWindows1252(kNotes));
+    FragsTreeText(app.errors).RebuildFragsTree(tree, decodeWindows1252(kNotes));
     const QString key = tree.findDocument(QStringLiteral("Les volcans"));
     if (key.isEmpty())
         throw std::runtime_error("no document");

@@ -4,6 +4,7 @@
 #include "core/base/Clock.h"
 #include "core/base/Windows1252.h"
 #include "core/notes/Digest.h"
+#include "core/notes/FragsTreeText.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/NotesTreeHost.h"
 #include "core/shell/ProgramServices.h"
@@ -62,7 +63,7 @@ protected:
         UserNotesHost host(user.files());
         NotesTree tree(app.errors, app.dialogs, host);
         tree.Init();
-        tree.RebuildFragsTree(QString::fromLatin1(kNotes));
+        FragsTreeText(app.errors).RebuildFragsTree(tree, QString::fromLatin1(kNotes));
         Digest digest(app.errors, app.dialogs, app.templates(), user.files());
         digest.relire_frag_extrait_templates();
         const QString key = tree.findDocument(title);

@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "core/notes/Digest.h"
 #include "core/notes/FragmentsFile.h"
+#include "core/notes/FragsTreeText.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/NotesTreeHost.h"
 #include "core/shell/UserOpening.h"
@@ -29,7 +30,8 @@ int runRender(AdminSession& session)
     UserNotesHost host(user.files());
     NotesTree tree(services.errors, services.dialogs, host);
     tree.Init();
-    tree.RebuildFragsTree(LoadFragmentsFile(services.errors, user.files()));
+    FragsTreeText(services.errors)
+        .RebuildFragsTree(tree, LoadFragmentsFile(services.errors, user.files()));
 
     const QString key = tree.findDocument(title);
     if (key.isEmpty()) {

@@ -1,7 +1,7 @@
 #include "FragmentsFile.h"
 
+#include "FragsTreeText.h"
 #include "NotesFiles.h"
-#include "NotesTree.h"
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
@@ -128,7 +128,7 @@ bool SaveFragmentsFile(ErrorHandler& errors, Dialogs& dialogs, const Clock& cloc
         const QDateTime reference =
             previous.exists() ? previous.lastModified() : now.addSecs(-2 * 3600);
 
-        const QString text = tree.SerializeFragsTree();
+        const QString text = FragsTreeText(errors).SerializeFragsTree(tree);
         const QStringList copied =
             backUpChangedFragments(textfile::splitLines(text), html, reference, backup);
         const QStringList lists = backUpChangedLists(user, reference, backup);

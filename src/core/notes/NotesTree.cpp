@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace keo {
 
@@ -326,6 +328,89 @@ bool NotesTree::moveNode(NotesNode* n, NotesNode* newParent, int row)
     return true;
 }
 
+// --- The nodes themselves ---
+
+void NotesTree::replaceDocuments(std::unique_ptr<NotesNode> top)
+{
+    beginResetModel();
+    m_root = std::move(top);
+    m_byKey.clear();
+    m_recordCount = 0;
+    m_selected.clear();
+    for (const auto& root : m_root->children)
+        indexSubtree(root.get());
+    endResetModel();
+
+    // A text without any document gives the start-up document rather than an empty tree.
+    if (m_root->children.empty())
+        addStartDocument();
+    select(m_root->children.front()->key);
+    startRootDocsTimer();
+}
+
+QString NotesTree::htmlFolder() const
+{
+    return m_host.GetUserPathHTML();
+}
+
+QString NotesTree::addFragment(const QString& placeKey, Fragment record)
+{
+    NotesNode* place = node(placeKey);
+    if (!place)
+        return QString();
+    const QString key = GetNewFragmentKey();
+    record.FragmentLabel = QStringLiteral("Nouvel extrait ") + key.mid(1);
+    auto fragment = newFragmentNode(key, record);
+    if (place->isDocument())
+        insertNode(place, static_cast<int>(place->children.size()), std::move(fragment));
+    else
+        insertAfter(place, std::move(fragment));
+    return key;
+}
+
+// --- Listing ---
+
+QList<Fragment> NotesTree::AssembleFragments(const QString& key) const
+{
+    Procedure proc(m_errors, "DropTree", "AssembleFragments");
+    QList<Fragment> listing;
+    NotesNode* top = node(key);
+    if (!top || !top->isDocument())
+        return listing;
+    const int topDepth = depthOf(top);
+    std::vector<std::pair<const NotesNode*, int>> pending{{top, topDepth}};
+    while (!pending.empty()) {
+        const auto [n, depth] = pending.back();
+        pending.pop_back();
+        if (!n->isDocument()) {
+            listing.append(n->record);
+            continue;
+        }
+        Fragment heading;
+        heading.FragmentLabel = n->text;
+        heading.OriginalDocURL = QString::number(depth);
+        listing.append(heading);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            pending.emplace_back(it->get(), depth + 1);
+    }
+    return listing;
+}
+
+QString NotesTree::findDocument(const QString& title) const
+{
+    QString found;
+    visitPreOrder(m_root.get(), [&](NotesNode* n) {
+        if (!found.isEmpty())
+            return false;
+        if (n != m_root.get() && n->isDocument() && n->text == title) {
+            found = n->key;
+            return false;
+        }
+        return n->isDocument();
+    });
+    return found;
+}
+
 // --- Current node and clicks ---
 
 void NotesTree::select(const QString& key)
@@ -397,10 +482,14 @@ void NotesTree::Init()
 {
     Procedure proc(m_errors, "DropTree", "Init");
     clearTree();
+    NodeClick(addStartDocument());
+}
+
+QString NotesTree::addStartDocument()
+{
     const QString key = GetNewDocumentKey();
     insertNode(m_root.get(), 0, newDocumentNode(key, QStringLiteral("Nouveau Document")));
-    NodeClick(key);
-    Q_EMIT archiveListChanged(FillArchiveList());
+    return key;
 }
 
 bool NotesTree::Rename(const QString& key, const QString& newText)

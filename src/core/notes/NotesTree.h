@@ -19,9 +19,11 @@ class NotesTreeHost;
 struct NotesNode;
 
 // A pupil's notes: a forest of documents holding fragments and sub-documents, with the
-// fragment records, the node keys, the current node and every operation of the document
-// tree. The tree control of the note-taking window is a view of this model; it reports the
-// person's clicks here and follows `selectionMoved`.
+// fragment records, the node keys, the current node and the operations on the nodes. The tree
+// control of the note-taking window is a view of this model; it reports the person's clicks
+// here and follows `selectionMoved`. The text of fragments.txt (FragsTreeText), the captures
+// (FragmentCapture), the fragment pane (FragmentOrigin) and the archives (DocumentArchives)
+// work on it from outside.
 //
 // Operations named after a toolbar button act on the current node, as the buttons do.
 class NotesTree : public QAbstractItemModel
@@ -82,19 +84,26 @@ public:
     void SetActiveDoc(int index);
     void RefreshDigestViewAfterTemplateChange();
 
-    // --- Start-up and the fragments.txt text ---
+    // --- Start-up and listings ---
     // One root document "Nouveau Document", current and clicked.
     void Init();
-    QString SerializeFragsTree() const;
-    QString SerializeFragsTree2(const QString& key) const;
-    // Replaces the tree with the content of a text; an empty text leaves it unchanged.
-    void RebuildFragsTree(const QString& text);
-    // The text up to the first line end, removed from the text with its line end.
-    static QString FirstLine(QString& text);
     // A document listed in pre-order: its heading entry, then fragments and sub-documents.
     QList<Fragment> AssembleFragments(const QString& key) const;
     // The first document of that title in tree order (sub-documents included); empty if none.
     QString findDocument(const QString& title) const;
+
+    // --- The nodes themselves, for the readers and writers of the notes ---
+    // The invisible node above the root documents.
+    const NotesNode& topNode() const { return *m_root; }
+    const NotesNode* findNode(const QString& key) const { return node(key); }
+    // Every node replaced by the documents under `top`, whose keys this tree gave; the first
+    // root becomes current and the timer is started. No document gives the start-up document.
+    void replaceDocuments(std::unique_ptr<NotesNode> top);
+    // The user's html folder followed by "/", where the fragments' files lie.
+    QString htmlFolder() const;
+    // A fragment node "Nouvel extrait " + its number, last in a document or right after a
+    // fragment, with that record; not made current. Its key.
+    QString addFragment(const QString& placeKey, Fragment record);
 
     // --- Toolbar; each returns the key of the node it made, or empty when it did nothing ---
     QString NewDocument();
@@ -115,30 +124,6 @@ public:
     // Drops a node of the tree on a target; false when the drop is refused (a root document,
     // or a target inside the dragged subtree).
     bool DropNode(const QString& draggedKey, const QString& targetKey);
-    // Drops "HTML Format" data on a target: a fragment when the host accepts it.
-    bool DropHtml(const QByteArray& htmlFormat, const QString& targetKey);
-    // A fragment from captured "HTML Format" data, under or after the drop node (the current
-    // node when empty). Returns its key, or empty when the data was refused.
-    QString InsertNewFragment(const QByteArray& htmlFormat, const QString& dropKey = QString());
-
-    // --- Fragment pane, on the current fragment ---
-    // The pre-edit copy to show, or empty after the message that there is none.
-    QString OrgFragmentBrowse();
-    // Puts the pre-edit copy back after confirmation.
-    bool OrgFragmentReload();
-    void ViewFragmentPage();
-
-    // --- Document pane: archives in the user folder's "rapports" ---
-    QStringList FillArchiveList() const;
-    // The archives kept in a folder: the names of its sub-folders; none when it is missing.
-    static QStringList ArchiveNames(const QString& folder);
-    // Archives the current node; false when there was nothing to archive.
-    bool ArchiveDoc();
-    // Raises DisplayArchive with the archive's rapport.htm and returns that path.
-    QString ArchiveBrowse(const QString& name);
-    bool DeleteArchive(const QString& name);
-    // The folder name, inside "rapports", of a document's archive.
-    static QString ArchiveFolderName(const QString& title);
 
     // --- The root-documents timer ---
     bool rootDocsTimerPending() const { return m_timerPending; }
@@ -146,12 +131,8 @@ public:
 
 Q_SIGNALS:
     void FragmentClick(const QString& FragURL);
-    void FragmentReload(const QString& FragURL);
     void DocumentClick(const QString& title, const QList<keo::Fragment>& Frags);
     void RootDocsModified();
-    void DisplayArchive(const QString& ArcFileName);
-    void ViewLocalPage(const QString& PageFileName);
-    void archiveListChanged(const QStringList& names);
     // For the view: the current node moved there; a new node's label is to be edited.
     void selectionMoved(const QModelIndex& index);
     void labelEditRequested(const QModelIndex& index);
@@ -177,9 +158,7 @@ private:
 
     NotesNode* deleteNode(NotesNode* node);
     void deleteFragmentFiles(const Fragment& record);
-    void appendBlock(const NotesNode* node, QString& out) const;
-
-    QString archivesFolder() const;
+    QString addStartDocument();
     void startRootDocsTimer();
 
     ErrorHandler& m_errors;

@@ -42,18 +42,11 @@ QString NotesTree::NewFragment()
     if (!proc.step(1, [&] { notesfiles::writeBytes(file.FragmentName, kEmptyFragmentFile); }))
         return QString();
 
-    const QString key = GetNewFragmentKey();
     Fragment record;
     record.FragmentFileName = file.FragmentName;
     record.LocalDocFileName = kAboutBlank;
-    record.FragmentLabel = QStringLiteral("Nouvel extrait ") + key.mid(1);
-    auto fragment = newFragmentNode(key, record);
-    NotesNode* added = fragment.get();
-    if (selected->isDocument())
-        insertNode(selected, static_cast<int>(selected->children.size()), std::move(fragment));
-    else
-        insertAfter(selected, std::move(fragment));
-    showNew(added);
+    const QString key = addFragment(selected->key, record);
+    showNew(node(key));
     return key;
 }
 

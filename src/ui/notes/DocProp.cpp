@@ -1,6 +1,6 @@
 #include "DocProp.h"
 
-#include "core/notes/NotesTree.h"
+#include "core/notes/DocumentArchives.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -52,7 +52,7 @@ DocProp::DocProp(QWidget* parent)
 
 void DocProp::FillArchiveList(const QString& folder)
 {
-    setArchiveNames(NotesTree::ArchiveNames(folder));
+    setArchiveNames(DocumentArchives::ArchiveNames(folder));
 }
 
 void DocProp::setArchiveNames(const QStringList& names)

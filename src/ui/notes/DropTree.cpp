@@ -8,6 +8,10 @@
 #include "OrgExtractWindow.h"
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
+#include "core/notes/DocumentArchives.h"
+#include "core/notes/FragmentCapture.h"
+#include "core/notes/FragmentOrigin.h"
+#include "core/notes/FragsTreeText.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/NotesTreeHost.h"
 #include "ui/shell/RebarBand.h"
@@ -88,6 +92,9 @@ constexpr ButtonSpec kButtons[] = {
 DropTree::DropTree(ErrorHandler& errors, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_errors(errors), m_dialogs(dialogs), m_host(std::make_unique<Host>(*this)),
       m_tree(std::make_unique<NotesTree>(errors, dialogs, *m_host)),
+      m_capture(std::make_unique<FragmentCapture>(errors, dialogs, *m_host, *m_tree)),
+      m_origin(std::make_unique<FragmentOrigin>(errors, dialogs, *m_tree)),
+      m_archives(std::make_unique<DocumentArchives>(errors, dialogs, *m_host, *m_tree)),
       m_orgWindow(std::make_unique<OrgExtractWindow>()), m_toolbar(new QToolBar(this)),
       m_splitter(new MTSplitter(this)), m_view(new DropTreeView(m_splitter)),
       m_fragProp(new FragProp(m_splitter)), m_docProp(new DocProp(m_splitter))
@@ -168,27 +175,34 @@ void DropTree::connectModel()
                 showPane(m_docProp);
                 Q_EMIT DocumentClick(title, Frags);
             });
-    connect(tree, &NotesTree::FragmentReload, this, &DropTree::FragmentReload);
     connect(tree, &NotesTree::RootDocsModified, this, &DropTree::RootDocsModified);
-    connect(tree, &NotesTree::DisplayArchive, this, &DropTree::DisplayArchive);
-    connect(tree, &NotesTree::ViewLocalPage, this, &DropTree::ViewLocalPage);
-    connect(tree, &NotesTree::archiveListChanged, m_docProp, &DocProp::setArchiveNames);
     connect(tree, &NotesTree::selectionMoved, this, &DropTree::showSelection);
     connect(tree, &NotesTree::labelEditRequested, m_view,
             [this](const QModelIndex& index) { m_view->edit(index); });
+    connectPanes();
+}
 
+void DropTree::connectPanes()
+{
+    connect(m_origin.get(), &FragmentOrigin::FragmentReload, this, &DropTree::FragmentReload);
+    connect(m_origin.get(), &FragmentOrigin::ViewLocalPage, this, &DropTree::ViewLocalPage);
     connect(m_fragProp, &FragProp::OrgFragmentBrowse, this, &DropTree::OrgFragmentBrowse);
     connect(m_fragProp, &FragProp::OrgFragmentReload, this, [this] {
         const QScopedValueRollback following(m_following, true);
-        m_tree->OrgFragmentReload();
+        m_origin->OrgFragmentReload();
     });
-    connect(m_fragProp, &FragProp::ViewFragmentPage, this, [this] { m_tree->ViewFragmentPage(); });
-    connect(m_docProp, &DocProp::ArchiveDoc, this, [this] { m_tree->ArchiveDoc(); });
+    connect(m_fragProp, &FragProp::ViewFragmentPage, this,
+            [this] { m_origin->ViewFragmentPage(); });
+
+    connect(m_archives.get(), &DocumentArchives::DisplayArchive, this, &DropTree::DisplayArchive);
+    connect(m_archives.get(), &DocumentArchives::archiveListChanged, m_docProp,
+            &DocProp::setArchiveNames);
+    connect(m_docProp, &DocProp::ArchiveDoc, this, [this] { m_archives->ArchiveDoc(); });
     connect(m_docProp, &DocProp::ArchiveBrowse, this,
-            [this](const QString& name) { m_tree->ArchiveBrowse(name); });
+            [this](const QString& name) { m_archives->ArchiveBrowse(name); });
     connect(m_docProp, &DocProp::DeleteArchive, this, [this](const QString& name) {
         const QScopedValueRollback following(m_following, true);
-        m_tree->DeleteArchive(name);
+        m_archives->DeleteArchive(name);
     });
 }
 
@@ -236,7 +250,7 @@ void DropTree::RefreshDigestViewAfterTemplateChange()
 QString DropTree::InsertNewFragment(const QByteArray& htmlFormat, const QString& dropKey)
 {
     const QScopedValueRollback following(m_following, true);
-    return m_tree->InsertNewFragment(htmlFormat, dropKey);
+    return m_capture->InsertNewFragment(htmlFormat, dropKey);
 }
 
 NotesTree& DropTree::GetNodes() const
@@ -269,17 +283,18 @@ void DropTree::Init()
 {
     const QScopedValueRollback following(m_following, true);
     m_tree->Init();
+    m_docProp->setArchiveNames(m_archives->FillArchiveList());
 }
 
 QString DropTree::SerializeFragsTree() const
 {
-    return m_tree->SerializeFragsTree();
+    return FragsTreeText(m_errors).SerializeFragsTree(*m_tree);
 }
 
 void DropTree::RebuildFragsTree(const QString& text)
 {
     const QScopedValueRollback following(m_following, true);
-    m_tree->RebuildFragsTree(text);
+    FragsTreeText(m_errors).RebuildFragsTree(*m_tree, text);
 }
 
 // --- The toolbar ---
@@ -336,7 +351,7 @@ void DropTree::showSelection(const QModelIndex& index)
 
 void DropTree::OrgFragmentBrowse()
 {
-    const QString address = m_tree->OrgFragmentBrowse();
+    const QString address = m_origin->OrgFragmentBrowse();
     if (!address.isEmpty())
         m_orgWindow->show(address);
 }

@@ -18,7 +18,10 @@ namespace keo {
 class ErrorHandler;
 class Dialogs;
 class DocProp;
+class DocumentArchives;
 class DropTreeView;
+class FragmentCapture;
+class FragmentOrigin;
 class FragProp;
 class MTSplitter;
 class NotesTree;
@@ -26,8 +29,10 @@ class OrgExtractWindow;
 
 // The notes control of the note-taking window: the tree of documents and fragments with its
 // toolbar, and under it the fragment pane or the document pane. It is a view of the notes
-// model (NotesTree), which holds the tree and does every operation; the control knows no file
-// name of its own and asks its host through the events below, answered by direct connections.
+// model (NotesTree), which holds the tree and does the operations on its nodes; the captures,
+// the fragment pane's and the document pane's work are done by the classes of the notes that
+// work on that model. The control knows no file name of its own and asks its host through the
+// events below, answered by direct connections.
 class DropTree : public QWidget
 {
     Q_OBJECT
@@ -96,6 +101,7 @@ private:
 
     void buildToolbar();
     void connectModel();
+    void connectPanes();
     void connectView();
     void tbrButtons_ButtonClick(const QString& key);
     void showPane(QWidget* pane);
@@ -107,6 +113,9 @@ private:
     Dialogs& m_dialogs;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<NotesTree> m_tree;
+    std::unique_ptr<FragmentCapture> m_capture;
+    std::unique_ptr<FragmentOrigin> m_origin;
+    std::unique_ptr<DocumentArchives> m_archives;
     std::unique_ptr<OrgExtractWindow> m_orgWindow;
     QToolBar* m_toolbar;
     MTSplitter* m_splitter;

@@ -1,5 +1,6 @@
 #include "DropTree.h"
 #include "DropTreeView.h"
+#include "core/notes/FragmentCapture.h"
 #include "core/notes/HtmlClipboard.h"
 #include "core/notes/NotesTree.h"
 
@@ -60,7 +61,7 @@ void DropTree::dropOnNode(const QMimeData* data, QObject* source, const QModelIn
         const QByteArray htmlFormat = BuildHtmlFormat(data->html(), addressOfDragSource(source));
         {
             const QScopedValueRollback following(m_following, true);
-            m_tree->DropHtml(htmlFormat, targetKey);
+            m_capture->DropHtml(htmlFormat, targetKey);
         }
         m_view->setDropTarget(QModelIndex());
         m_view->setFocus();

@@ -1,4 +1,5 @@
 #include "NotesFixture.h"
+#include "core/notes/FragmentCapture.h"
 #include "core/notes/HtmlClipboard.h"
 
 using namespace keo;
@@ -89,7 +90,12 @@ TEST(NotesHtmlFormat, TheDropMustComeFromTheShownPage)
     EXPECT_FALSE(IsDropFromShownPage(dropped, QString()));
 }
 
-using NotesCaptureTest = NotesFixture;
+// The notes of the fixture, and the captures into them.
+class NotesCaptureTest : public NotesFixture
+{
+protected:
+    FragmentCapture capture{app.errors, app.dialogs, host, tree};
+};
 
 TEST_F(NotesCaptureTest, ACapturedFragmentGoesAfterTheFragmentItIsDroppedOn)
 {
@@ -101,7 +107,7 @@ TEST_F(NotesCaptureTest, ACapturedFragmentGoesAfterTheFragmentItIsDroppedOn)
     const QString page = QStringLiteral("file://") + html("260310_142233.htm");
 
     const QString key =
-        tree.InsertNewFragment(BuildHtmlFormat(QStringLiteral("<B>Été</B>"), page), "E1");
+        capture.InsertNewFragment(BuildHtmlFormat(QStringLiteral("<B>Été</B>"), page), "E1");
 
     EXPECT_EQ(key, QStringLiteral("E2"));
     EXPECT_EQ(tree.childKeys("D2"), (QStringList{"E1", "E2"}));
@@ -120,8 +126,10 @@ TEST_F(NotesCaptureTest, ACapturedFragmentGoesAfterTheFragmentItIsDroppedOn)
     EXPECT_EQ(QDir(html()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 4);
 
     // Saved, it names the page copy alone.
-    EXPECT_TRUE(tree.SerializeFragsTree2("E2").contains(
-        QStringLiteral("\r\n00000003.frg\r\n260310_142233.htm\r\nhttp://exemple.fr/etna.htm\r\n")));
+    EXPECT_TRUE(
+        fragsText.SerializeFragsTree2(tree, "E2")
+            .contains(QStringLiteral(
+                "\r\n00000003.frg\r\n260310_142233.htm\r\nhttp://exemple.fr/etna.htm\r\n")));
 }
 
 TEST_F(NotesCaptureTest, APageKeptElsewhereIsCopiedWithItsImages)
@@ -133,7 +141,7 @@ TEST_F(NotesCaptureTest, APageKeptElsewhereIsCopiedWithItsImages)
     writeHtml("260301_080000.img/a.gif", "ancienne");
 
     tree.select("D3");
-    const QString key = tree.InsertNewFragment(
+    const QString key = capture.InsertNewFragment(
         BuildHtmlFormat("<I>x</I>", folder.file("ailleurs/260301_080000.htm")));
 
     EXPECT_EQ(tree.childKeys("D3"), QStringList{key});
@@ -143,10 +151,10 @@ TEST_F(NotesCaptureTest, APageKeptElsewhereIsCopiedWithItsImages)
     EXPECT_EQ(folder.read("ailleurs/260301_080000.htm"), QByteArray("page"));
 
     // A page that is not on this disk is not copied, and not reported.
-    tree.InsertNewFragment(BuildHtmlFormat("<I>y</I>", "http://exemple.fr/p.htm"));
+    capture.InsertNewFragment(BuildHtmlFormat("<I>y</I>", "http://exemple.fr/p.htm"));
     EXPECT_FALSE(existsHtml("p.htm"));
     // HTML that names no page is a fragment of no page.
-    const QString none = tree.InsertNewFragment("StartHTML:26\r\nEndHTML:34\r\n<B>x</B>");
+    const QString none = capture.InsertNewFragment("StartHTML:26\r\nEndHTML:34\r\n<B>x</B>");
     EXPECT_EQ(tree.record(none)->LocalDocFileName, QStringLiteral("about:blank"));
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
@@ -160,8 +168,8 @@ TEST_F(NotesCaptureTest, MalformedHtmlIsRefusedAndCreatesNothing)
         host.acceptDrops = true;
 
         const QString vide = key(QStringLiteral("Vide"));
-        EXPECT_EQ(tree.InsertNewFragment(data, vide), QString());
-        EXPECT_FALSE(tree.DropHtml(data, vide));
+        EXPECT_EQ(capture.InsertNewFragment(data, vide), QString());
+        EXPECT_FALSE(capture.DropHtml(data, vide));
 
         EXPECT_EQ(messageTexts(), (QStringList{kRefused, kRefused}));
         EXPECT_EQ(dialogs.messages().first().icon, DialogIcon::Critical);
@@ -177,7 +185,7 @@ TEST_F(NotesCaptureTest, DroppingHtml)
     const QByteArray data = BuildHtmlFormat("<B>x</B>", html("260310_142233.htm"));
 
     // Not from the page shown in the history page browser.
-    EXPECT_FALSE(tree.DropHtml(data, "D3"));
+    EXPECT_FALSE(capture.DropHtml(data, "D3"));
     EXPECT_EQ(host.droppedTexts, QStringList{decodeWindows1252(data)});
     ASSERT_EQ(dialogs.messages().size(), 1);
     const MessageBox box = dialogs.messages().first();
@@ -190,11 +198,11 @@ TEST_F(NotesCaptureTest, DroppingHtml)
     EXPECT_TRUE(QDir(html()).isEmpty());
 
     // No target: nothing happens.
-    EXPECT_FALSE(tree.DropHtml(data, QString()));
+    EXPECT_FALSE(capture.DropHtml(data, QString()));
     EXPECT_EQ(host.droppedTexts.size(), 1);
 
     host.acceptDrops = true;
-    EXPECT_TRUE(tree.DropHtml(data, "D3"));
+    EXPECT_TRUE(capture.DropHtml(data, "D3"));
     EXPECT_EQ(tree.childKeys("D3").size(), 1);
     EXPECT_TRUE(existsHtml("00000001.frg"));
 }

@@ -2,6 +2,7 @@
 
 #include "NotesUserFolder.h"
 #include "core/base/Windows1252.h"
+#include "core/notes/FragsTreeText.h"
 #include "core/notes/NotesTreeHost.h"
 
 #include <QFile>
@@ -37,7 +38,8 @@ public:
     QStringList droppedTexts;
 };
 
-// A user "anne" with an html folder, a notes tree over her, and every click recorded.
+// A user "anne" with an html folder, a notes tree over her with its fragments.txt text, and
+// every click recorded.
 class NotesFixture : public ::testing::Test, public NotesUserFolder
 {
 protected:
@@ -60,7 +62,7 @@ protected:
     void rebuild(const QByteArray& lfText)
     {
         tree.Init();
-        tree.RebuildFragsTree(decodeWindows1252(crlf(lfText)));
+        fragsText.RebuildFragsTree(tree, decodeWindows1252(crlf(lfText)));
         tree.Timer1_Timer();
         clicks.clear();
     }
@@ -73,6 +75,7 @@ protected:
 
     TestNotesHost host{user.files()};
     NotesTree tree{app.errors, app.dialogs, host};
+    FragsTreeText fragsText{app.errors};
     QStringList clicks;
 };
 

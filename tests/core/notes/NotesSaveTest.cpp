@@ -31,7 +31,7 @@ TEST_F(NotesSaveTest, AUserWithoutNotesGetsHisFirstDocument)
 {
     EXPECT_EQ(LoadFragmentsFile(app.errors, user.files()), QString());
     tree.Init();
-    tree.RebuildFragsTree(LoadFragmentsFile(app.errors, user.files()));
+    fragsText.RebuildFragsTree(tree, LoadFragmentsFile(app.errors, user.files()));
 
     EXPECT_TRUE(SaveFragmentsFile(app.errors, app.dialogs, app.clock, user.files(), tree));
 
@@ -93,7 +93,7 @@ TEST_F(NotesSaveTest, FragmentsChangedSinceTheLastSaveAreBackedUp)
     setModified(user.FileListDelName(), lastSave.addSecs(60));
 
     tree.Init();
-    tree.RebuildFragsTree(LoadFragmentsFile(app.errors, user.files()));
+    fragsText.RebuildFragsTree(tree, LoadFragmentsFile(app.errors, user.files()));
     tree.Rename(key("A"), QStringLiteral("A renommé"));
     EXPECT_TRUE(SaveFragmentsFile(app.errors, app.dialogs, app.clock, user.files(), tree));
 

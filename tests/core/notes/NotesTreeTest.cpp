@@ -13,7 +13,7 @@ QString lines(const QByteArray& lfText)
     return decodeWindows1252(crlf(lfText));
 }
 
-// --- Start-up, writing and reading ---
+// --- Start-up and listings ---
 
 TEST_F(NotesTreeTest, InitGivesOneDocumentSelectedAndClicked)
 {
@@ -23,162 +23,8 @@ TEST_F(NotesTreeTest, InitGivesOneDocumentSelectedAndClicked)
     EXPECT_EQ(tree.image("D0"), NotesTree::DocumentImage);
     EXPECT_EQ(tree.selectedKey(), QStringLiteral("D0"));
     EXPECT_EQ(clicks, QStringList{"D:Nouveau Document"});
-    EXPECT_EQ(tree.SerializeFragsTree(), lines("<Document>\nNouveau Document\n</Document>\n"));
-}
-
-TEST_F(NotesTreeTest, ASaveFollowedByARebuildGivesTheSameTreeWithFreshKeys)
-{
-    rebuild(kSampleNotes);
-    EXPECT_EQ(tree.SerializeFragsTree(), lines(kSampleNotes));
-    const QStringList rootsBefore = tree.childKeys();
-    EXPECT_EQ(rootsBefore, (QStringList{"D1", "D3"}));
-    EXPECT_EQ(tree.childKeys("D1"), (QStringList{"E0", "D2"}));
-    EXPECT_EQ(tree.childKeys("D2"), QStringList{"E1"});
-
-    const Fragment* etna = tree.record("E0");
-    ASSERT_NE(etna, nullptr);
-    EXPECT_EQ(etna->FragmentFileName, html("00000001.frg"));
-    EXPECT_EQ(etna->LocalDocFileName, html("260310_142233.htm"));
-    EXPECT_EQ(etna->OriginalDocURL, QStringLiteral("http://exemple.fr/etna.htm"));
-    EXPECT_EQ(etna->FragmentLabel, QStringLiteral("L'Etna"));
-    EXPECT_EQ(tree.record("E1")->LocalDocFileName, QStringLiteral("about:blank"));
-    EXPECT_EQ(tree.record("D1"), nullptr);
-
-    // Rebuilt from its own text: same titles, labels, order and nesting, new keys.
-    const QString text = tree.SerializeFragsTree();
-    tree.RebuildFragsTree(text + kCrLf);
-    EXPECT_EQ(tree.SerializeFragsTree(), text);
-    for (const QString& key : tree.childKeys())
-        EXPECT_FALSE(rootsBefore.contains(key));
-    EXPECT_EQ(tree.childKeys(), (QStringList{"D4", "D6"}));
-
-    // The first root is selected; the host hears of the roots 100 ms later.
-    EXPECT_EQ(tree.selectedKey(), QStringLiteral("D4"));
-    EXPECT_TRUE(tree.rootDocsTimerPending());
-    EXPECT_TRUE(clicks.isEmpty());
-    tree.Timer1_Timer();
-    EXPECT_EQ(clicks, (QStringList{"D:Les volcans", "RootDocsModified"}));
-    EXPECT_FALSE(tree.rootDocsTimerPending());
-}
-
-TEST_F(NotesTreeTest, PathsWithAFolderAreTakenAsNamesInTheHtmlFolder)
-{
-    rebuild("<Document>\nA\n<Fragment>\nx\n/ailleurs/00000007.frg\nC:\\KEO\\anne\\html\\p.htm\n"
-            "http://a.fr/\n</Fragment>\n</Document>\n");
-    EXPECT_EQ(tree.record("E0")->FragmentFileName, html("00000007.frg"));
-    EXPECT_EQ(tree.record("E0")->LocalDocFileName, html("p.htm"));
-    EXPECT_EQ(tree.SerializeFragsTree(),
-              lines("<Document>\nA\n<Fragment>\nx\n00000007.frg\np.htm\nhttp://a.fr/\n"
-                    "</Fragment>\n</Document>\n"));
-}
-
-TEST_F(NotesTreeTest, ReadingToleratesWhatTheFileMayHold)
-{
-    struct Case
-    {
-        const char* name;
-        QByteArray text;
-        QByteArray serialized;
-    };
-    const Case cases[] = {
-        {"blank lines before blocks, spaces around the first marker",
-         "\n   \n  <Document>  \nA\n</Document>\n\n\n<Document>\nB\n</Document>\n",
-         "<Document>\nA\n</Document>\n<Document>\nB\n</Document>\n"},
-        {"other lines inside a document are ignored",
-         "<Document>\nA\nbruit\n  <Fragment>\n\n</document>\n<Document>\nB\n</Document>\n"
-         "</Document>\n",
-         "<Document>\nA\n<Document>\nB\n</Document>\n</Document>\n"},
-        {"LF line ends", "<Document>\nA\n</Document>\n", "<Document>\nA\n</Document>\n"},
-        {"a document without its end keeps what was read",
-         "<Document>\nA\n<Fragment>\nf\n00000001.frg\nabout:blank\n\n</Fragment>\n<Document>\nB\n",
-         "<Document>\nA\n<Fragment>\nf\n00000001.frg\nabout:blank\n\n</Fragment>\n<Document>\nB\n"
-         "</Document>\n</Document>\n"},
-        {"a title as the last line", "<Document>\nA", "<Document>\nA\n</Document>\n"},
-        {"a fragment block cut short", "<Document>\nA\n<Fragment>\nf\n00000001.frg",
-         "<Document>\nA\n<Fragment>\nf\n00000001.frg\n\n\n</Fragment>\n</Document>\n"},
-        {"a fragment and other lines outside any document are passed over",
-         "<Fragment>\nf\n00000001.frg\nabout:blank\n\n</Fragment>\nbruit\n</Document>\n"
-         "<Document>\nA\n</Document>\n",
-         "<Document>\nA\n</Document>\n"},
-        {"no document at all gives the start-up document", "bruit\n<fragment>\n",
-         "<Document>\nNouveau Document\n</Document>\n"},
-        {"blank lines only", "\n  \n\n", "<Document>\nNouveau Document\n</Document>\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        rebuild(c.text);
-        EXPECT_EQ(tree.SerializeFragsTree(), lines(c.serialized));
-        // LF only: the reader takes both line ends.
-        tree.Init();
-        tree.RebuildFragsTree(QString::fromLatin1(c.text));
-        EXPECT_EQ(tree.SerializeFragsTree(), lines(c.serialized));
-    }
-}
-
-TEST_F(NotesTreeTest, AnEmptyTextLeavesTheTreeAsItIs)
-{
-    tree.Init();
-    tree.RebuildFragsTree(QString());
-    EXPECT_EQ(tree.childKeys(), QStringList{"D0"});
-    EXPECT_FALSE(tree.rootDocsTimerPending());
-}
-
-TEST_F(NotesTreeTest, BadInputNeverHangsNorCrashes)
-{
-    // Binary bytes, with line ends among them.
-    QByteArray binary;
-    for (int i = 0; i < 4096; ++i)
-        binary.append(static_cast<char>((i * 7919) % 256));
-    tree.Init();
-    tree.RebuildFragsTree(decodeWindows1252("<Document>\r\nA\r\n" + binary));
-    EXPECT_EQ(tree.text(tree.childKeys().value(0)), QStringLiteral("A"));
-
-    // 100 000 lines: fragments in one document.
-    QString many = QStringLiteral("<Document>\r\nGros\r\n");
-    for (int i = 0; i < 100000 / 6; ++i)
-        many += QStringLiteral("<Fragment>\r\nf\r\n%1.frg\r\nabout:blank\r\n\r\n</Fragment>\r\n")
-                    .arg(i, 8, 10, QChar(u'0'));
-    many += QStringLiteral("</Document>\r\n");
-    tree.RebuildFragsTree(many);
-    EXPECT_EQ(tree.recordCount(), 100000 / 6);
-    EXPECT_EQ(tree.SerializeFragsTree(), many);
-
-    // 100 000 lines: 50 000 documents, each inside the previous one, never closed.
-    QString deep;
-    for (int i = 0; i < 50000; ++i)
-        deep += QStringLiteral("<Document>\r\nniveau\r\n");
-    tree.RebuildFragsTree(deep);
-    EXPECT_EQ(tree.AssembleFragments(tree.childKeys().value(0)).size(), 50000);
-    EXPECT_EQ(tree.AssembleFragments(tree.childKeys().value(0)).last().OriginalDocURL,
-              QStringLiteral("50000"));
-    EXPECT_EQ(tree.SerializeFragsTree().size(),
-              deep.size() + 50000 * QStringLiteral("</Document>\r\n").size());
-
-    // A line of 1 MB as a title.
-    const QString longTitle(1024 * 1024, u'x');
-    tree.RebuildFragsTree(QStringLiteral("<Document>\r\n") + longTitle +
-                          QStringLiteral("\r\n</Document>\r\n"));
-    EXPECT_EQ(tree.text(tree.childKeys().value(0)), longTitle);
-    EXPECT_TRUE(dialogs.shown().isEmpty());
-}
-
-TEST_F(NotesTreeTest, FirstLine)
-{
-    struct Case
-    {
-        QString text;
-        QString line;
-        QString rest;
-    };
-    const Case cases[] = {
-        {"a\r\nb\r\n", "a", "b\r\n"}, {"a\nb", "a", "b"}, {"seul", "seul", ""},
-        {"\r\nx", "", "x"},           {"", "", ""},       {"a\rb\r\n", "a\rb", ""},
-    };
-    for (const Case& c : cases) {
-        QString text = c.text;
-        EXPECT_EQ(NotesTree::FirstLine(text), c.line);
-        EXPECT_EQ(text, c.rest);
-    }
+    EXPECT_EQ(fragsText.SerializeFragsTree(tree),
+              lines("<Document>\nNouveau Document\n</Document>\n"));
 }
 
 TEST_F(NotesTreeTest, TheListingOfADocumentCarriesTheDepthInTheWholeTree)
@@ -256,7 +102,7 @@ TEST_F(NotesTreeTest, NewFragmentWritesAnEmptyFragmentAndNumbersIt)
     EXPECT_TRUE(existsHtml("00000012.frg"));
 
     // A fragment created empty keeps "about:blank" through a save and a reload.
-    tree.RebuildFragsTree(tree.SerializeFragsTree());
+    fragsText.RebuildFragsTree(tree, fragsText.SerializeFragsTree(tree));
     EXPECT_EQ(tree.record(tree.childKeys(tree.childKeys().last()).value(0))->LocalDocFileName,
               QStringLiteral("about:blank"));
 }
@@ -366,11 +212,11 @@ TEST_F(NotesTreeTest, UpAndDownMoveANodeWithItsSubtreeAndKeys)
     EXPECT_FALSE(tree.rootDocsTimerPending());
 
     // First and last siblings stay.
-    const QString before = tree.SerializeFragsTree();
+    const QString before = fragsText.SerializeFragsTree(tree);
     tree.Up();
     tree.select("E0");
     tree.Down();
-    EXPECT_EQ(tree.SerializeFragsTree(), before);
+    EXPECT_EQ(fragsText.SerializeFragsTree(tree), before);
 
     tree.select("D2");
     tree.Down();
@@ -442,61 +288,6 @@ TEST_F(NotesTreeTest, DroppingANode)
             EXPECT_TRUE(clicks.isEmpty());
         }
     }
-}
-
-// --- The fragment pane ---
-
-TEST_F(NotesTreeTest, PreEditCopies)
-{
-    rebuild(kSampleNotes);
-    const QString notModified = QStringLiteral("Cet extrait n'a pas été modifié.");
-    writeHtml("00000001.frg", "après");
-    QStringList reloaded;
-    QObject::connect(&tree, &NotesTree::FragmentReload,
-                     [&](const QString& path) { reloaded << path; });
-
-    tree.select("E0");
-    EXPECT_EQ(tree.OrgFragmentBrowse(), QString());
-    EXPECT_FALSE(tree.OrgFragmentReload());
-    EXPECT_EQ(messageTexts(), (QStringList{notModified, notModified}));
-    EXPECT_EQ(dialogs.messages().first().title, QStringLiteral("Attention"));
-    EXPECT_EQ(dialogs.messages().first().icon, DialogIcon::Information);
-    EXPECT_EQ(readHtml("00000001.frg"), QByteArray("après"));
-
-    writeHtml("00000001.frg.org", "avant");
-    EXPECT_EQ(tree.OrgFragmentBrowse(), QStringLiteral("file://") + html("00000001.frg.org"));
-
-    dialogs.clear();
-    dialogs.queueAnswer(DialogAnswer::Cancel);
-    EXPECT_FALSE(tree.OrgFragmentReload());
-    EXPECT_EQ(readHtml("00000001.frg"), QByteArray("après"));
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    const MessageBox box = dialogs.messages().first();
-    EXPECT_EQ(box.text, QStringLiteral("Tous les changements apportés à cet extrait seront perdus. "
-                                       "Etes-vous sûr de vouloir poursuivre ?"));
-    EXPECT_EQ(box.title, QStringLiteral("Attention"));
-    EXPECT_EQ(box.icon, DialogIcon::Critical);
-    EXPECT_EQ(box.buttons, DialogButtons::OkCancel);
-
-    dialogs.queueAnswer(DialogAnswer::Ok);
-    EXPECT_TRUE(tree.OrgFragmentReload());
-    EXPECT_EQ(readHtml("00000001.frg"), QByteArray("avant"));
-    EXPECT_FALSE(existsHtml("00000001.frg.org"));
-    EXPECT_EQ(reloaded, QStringList{html("00000001.frg")});
-}
-
-TEST_F(NotesTreeTest, TheOriginalPageOfAFragment)
-{
-    rebuild(kSampleNotes);
-    QStringList pages;
-    QObject::connect(&tree, &NotesTree::ViewLocalPage, [&](const QString& p) { pages << p; });
-    tree.select("E0");
-    tree.ViewFragmentPage();
-    EXPECT_EQ(pages, QStringList{"260310_142233.htm"});
-    tree.select("E1");
-    tree.ViewFragmentPage();
-    EXPECT_EQ(messageTexts(),
-              QStringList{QStringLiteral("Cet extrait ne provient pas d'une copie locale.")});
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "NotesWebTestSupport.h"
 #include "TestProgram.h"
+#include "core/notes/FragmentCapture.h"
+#include "core/notes/FragsTreeText.h"
 #include "core/notes/HtmlClipboard.h"
 #include "core/notes/NotesTree.h"
 #include "core/notes/NotesTreeHost.h"
@@ -54,9 +56,11 @@ protected:
         browser = std::make_unique<HistBrowser>(app.dialogs, app.settings);
         host = std::make_unique<PageHost>(user, *browser);
         tree = std::make_unique<NotesTree>(app.errors, app.dialogs, *host);
+        capture = std::make_unique<FragmentCapture>(app.errors, app.dialogs, *host, *tree);
         tree->Init();
-        QObject::connect(browser.get(), &HistBrowser::CreateNewFragment,
-                         [this](const QByteArray& text) { keys << tree->InsertNewFragment(text); });
+        QObject::connect(
+            browser.get(), &HistBrowser::CreateNewFragment,
+            [this](const QByteArray& text) { keys << capture->InsertNewFragment(text); });
         browser->resize(700, 500);
         browser->show();
         EXPECT_TRUE(loadAndWait(browser->Document(), [&] {
@@ -65,6 +69,7 @@ protected:
     }
     ~CaptureIntoNotesTest() override
     {
+        capture.reset();
         tree.reset();
         browser.reset();
     }
@@ -75,6 +80,7 @@ protected:
     std::unique_ptr<HistBrowser> browser;
     std::unique_ptr<PageHost> host;
     std::unique_ptr<NotesTree> tree;
+    std::unique_ptr<FragmentCapture> capture;
     QStringList keys;
 };
 
@@ -101,7 +107,8 @@ TEST_F(CaptureIntoNotesTest, ASelectedParagraphBecomesAFragmentOfItsPage)
     // The page is already beside the fragments: nothing is copied.
     EXPECT_EQ(QDir(user.SavePathHtml()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{"00000001.frg", "260310_142233.htm", "260310_142233.img"}));
-    EXPECT_TRUE(tree->SerializeFragsTree2(keys.first())
+    EXPECT_TRUE(FragsTreeText(app.errors)
+                    .SerializeFragsTree2(*tree, keys.first())
                     .contains(QStringLiteral("\r\n00000001.frg\r\n260310_142233.htm\r\n"
                                              "http://exemple.fr/etna.htm\r\n")));
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -113,12 +120,12 @@ TEST_F(CaptureIntoNotesTest, OnlyADragFromThePageShownIsTaken)
     dragged.setHtml(QStringLiteral("<b>Etna</b>"));
     dragged.setData(HtmlClipboard::kSourceMime, browser->DocumentURL().toUtf8());
     const QString target = tree->childKeys().first();
-    EXPECT_TRUE(tree->DropHtml(HtmlClipboard::HtmlFormatOf(&dragged), target));
+    EXPECT_TRUE(capture->DropHtml(HtmlClipboard::HtmlFormatOf(&dragged), target));
     EXPECT_TRUE(folder.exists("users/lea/html/00000001.frg"));
 
     QMimeData outside;
     outside.setHtml(QStringLiteral("<b>Etna</b>"));
-    EXPECT_FALSE(tree->DropHtml(HtmlClipboard::HtmlFormatOf(&outside), target));
+    EXPECT_FALSE(capture->DropHtml(HtmlClipboard::HtmlFormatOf(&outside), target));
     EXPECT_FALSE(folder.exists("users/lea/html/00000002.frg"));
     ASSERT_EQ(dialogs.messages().size(), 1);
 }

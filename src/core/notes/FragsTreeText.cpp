@@ -1,9 +1,8 @@
-// The notes tree as the text of fragments.txt, and the listing of a document.
+#include "FragsTreeText.h"
 
 #include "FragmentsFile.h"
 #include "NotesNode.h"
 #include "NotesTree.h"
-#include "NotesTreeHost.h"
 #include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
 
@@ -158,43 +157,26 @@ std::unique_ptr<NotesNode> parseFragsText(NotesTree& tree, const QString& text,
     return root;
 }
 
-} // namespace
-
-QString NotesTree::FirstLine(QString& text)
+void appendFragment(const NotesNode* n, QString& out)
 {
-    const qsizetype lf = text.indexOf(u'\n');
-    if (lf < 0) {
-        QString line = text;
-        text.clear();
-        return line;
-    }
-    qsizetype end = lf;
-    if (end > 0 && text.at(end - 1) == u'\r')
-        --end;
-    QString line = text.left(end);
-    text.remove(0, lf + 1);
-    return line;
+    const Fragment& r = n->record;
+    QString proto, folder, name, ext;
+    const QString local = Fragment::CrackFileUrl(r.LocalDocFileName, proto, folder, name, ext)
+                              ? name + ext
+                              : r.LocalDocFileName;
+    appendLine(out, kFragment);
+    appendLine(out, r.FragmentLabel);
+    appendLine(out, bareName(r.FragmentFileName));
+    appendLine(out, local);
+    appendLine(out, r.OriginalDocURL);
+    appendLine(out, kFragmentEnd);
 }
 
-// --- Writing ---
-
-void NotesTree::appendBlock(const NotesNode* top, QString& out) const
+// The block of a node: a document with everything below it, or a fragment.
+void appendBlock(const NotesNode* top, QString& out)
 {
-    const auto appendFragment = [&out](const NotesNode* n) {
-        const Fragment& r = n->record;
-        QString proto, folder, name, ext;
-        const QString local = Fragment::CrackFileUrl(r.LocalDocFileName, proto, folder, name, ext)
-                                  ? name + ext
-                                  : r.LocalDocFileName;
-        appendLine(out, kFragment);
-        appendLine(out, r.FragmentLabel);
-        appendLine(out, bareName(r.FragmentFileName));
-        appendLine(out, local);
-        appendLine(out, r.OriginalDocURL);
-        appendLine(out, kFragmentEnd);
-    };
     if (!top->isDocument()) {
-        appendFragment(top);
+        appendFragment(top, out);
         return;
     }
     std::vector<std::pair<const NotesNode*, std::size_t>> open;
@@ -214,96 +196,59 @@ void NotesTree::appendBlock(const NotesNode* top, QString& out) const
             appendLine(out, child->text);
             open.emplace_back(child, 0);
         } else {
-            appendFragment(child);
+            appendFragment(child, out);
         }
     }
 }
 
-QString NotesTree::SerializeFragsTree() const
+} // namespace
+
+FragsTreeText::FragsTreeText(ErrorHandler& errors) : m_errors(errors) {}
+
+QString FragsTreeText::FirstLine(QString& text)
+{
+    const qsizetype lf = text.indexOf(u'\n');
+    if (lf < 0) {
+        QString line = text;
+        text.clear();
+        return line;
+    }
+    qsizetype end = lf;
+    if (end > 0 && text.at(end - 1) == u'\r')
+        --end;
+    QString line = text.left(end);
+    text.remove(0, lf + 1);
+    return line;
+}
+
+// --- Writing ---
+
+QString FragsTreeText::SerializeFragsTree(const NotesTree& tree) const
 {
     Procedure proc(m_errors, "DropTree", "SerializeFragsTree");
     QString out;
-    for (const auto& root : m_root->children)
+    for (const auto& root : tree.topNode().children)
         appendBlock(root.get(), out);
     return out;
 }
 
-QString NotesTree::SerializeFragsTree2(const QString& key) const
+QString FragsTreeText::SerializeFragsTree2(const NotesTree& tree, const QString& key) const
 {
     Procedure proc(m_errors, "DropTree", "SerializeFragsTree2");
     QString out;
-    if (const NotesNode* n = node(key))
+    if (const NotesNode* n = tree.findNode(key))
         appendBlock(n, out);
     return out;
 }
 
 // --- Reading ---
 
-void NotesTree::RebuildFragsTree(const QString& text)
+void FragsTreeText::RebuildFragsTree(NotesTree& tree, const QString& text) const
 {
     if (text.isEmpty())
         return;
     Procedure proc(m_errors, "DropTree", "RebuildFragsTree");
-    std::unique_ptr<NotesNode> root = parseFragsText(*this, text, m_host.GetUserPathHTML());
-
-    beginResetModel();
-    m_root = std::move(root);
-    m_byKey.clear();
-    m_recordCount = 0;
-    m_selected.clear();
-    for (const auto& top : m_root->children)
-        indexSubtree(top.get());
-    endResetModel();
-
-    // A text without any document gives the start-up document rather than an empty tree.
-    if (m_root->children.empty())
-        insertNode(m_root.get(), 0,
-                   newDocumentNode(GetNewDocumentKey(), QStringLiteral("Nouveau Document")));
-    select(m_root->children.front()->key);
-    startRootDocsTimer();
-}
-
-// --- Listing ---
-
-QList<Fragment> NotesTree::AssembleFragments(const QString& key) const
-{
-    Procedure proc(m_errors, "DropTree", "AssembleFragments");
-    QList<Fragment> listing;
-    NotesNode* top = node(key);
-    if (!top || !top->isDocument())
-        return listing;
-    const int topDepth = depthOf(top);
-    std::vector<std::pair<const NotesNode*, int>> pending{{top, topDepth}};
-    while (!pending.empty()) {
-        const auto [n, depth] = pending.back();
-        pending.pop_back();
-        if (!n->isDocument()) {
-            listing.append(n->record);
-            continue;
-        }
-        Fragment heading;
-        heading.FragmentLabel = n->text;
-        heading.OriginalDocURL = QString::number(depth);
-        listing.append(heading);
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
-            pending.emplace_back(it->get(), depth + 1);
-    }
-    return listing;
-}
-
-QString NotesTree::findDocument(const QString& title) const
-{
-    QString found;
-    visitPreOrder(m_root.get(), [&](NotesNode* n) {
-        if (!found.isEmpty())
-            return false;
-        if (n != m_root.get() && n->isDocument() && n->text == title) {
-            found = n->key;
-            return false;
-        }
-        return n->isDocument();
-    });
-    return found;
+    tree.replaceDocuments(parseFragsText(tree, text, tree.htmlFolder()));
 }
 
 } // namespace keo

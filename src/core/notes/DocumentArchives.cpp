@@ -1,7 +1,7 @@
-// Archives of documents: folders of the user folder's "rapports".
+#include "DocumentArchives.h"
 
+#include "FragsTreeText.h"
 #include "NotesFiles.h"
-#include "NotesNode.h"
 #include "NotesTree.h"
 #include "NotesTreeHost.h"
 #include "core/base/Dialogs.h"
@@ -61,12 +61,18 @@ void copyFragmentIntoArchive(Procedure& proc, const Fragment& entry, const QStri
 
 } // namespace
 
-QString NotesTree::archivesFolder() const
+DocumentArchives::DocumentArchives(ErrorHandler& errors, Dialogs& dialogs, NotesTreeHost& host,
+                                   NotesTree& tree, QObject* parent)
+    : QObject(parent), m_errors(errors), m_dialogs(dialogs), m_host(host), m_tree(tree)
+{
+}
+
+QString DocumentArchives::archivesFolder() const
 {
     return m_host.GetUserPath() + QStringLiteral("rapports");
 }
 
-QString NotesTree::ArchiveFolderName(const QString& title)
+QString DocumentArchives::ArchiveFolderName(const QString& title)
 {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     QString name;
@@ -85,13 +91,13 @@ QString NotesTree::ArchiveFolderName(const QString& title)
     return name.isEmpty() ? QStringLiteral("_") : name;
 }
 
-QStringList NotesTree::FillArchiveList() const
+QStringList DocumentArchives::FillArchiveList() const
 {
     Procedure proc(m_errors, "DropTree", "FillArchiveList");
     return ArchiveNames(archivesFolder());
 }
 
-QStringList NotesTree::ArchiveNames(const QString& folder)
+QStringList DocumentArchives::ArchiveNames(const QString& folder)
 {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
@@ -99,20 +105,20 @@ QStringList NotesTree::ArchiveNames(const QString& folder)
     return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool NotesTree::ArchiveDoc()
+bool DocumentArchives::ArchiveDoc()
 {
     Procedure proc(m_errors, "DropTree", "DocProp1_ArchiveDoc");
-    const NotesNode* n = node(m_selected);
-    if (!n)
+    const QString key = m_tree.selectedKey();
+    if (!m_tree.contains(key))
         return false;
-    const QList<Fragment> listing = AssembleFragments(n->key);
+    const QList<Fragment> listing = m_tree.AssembleFragments(key);
     if (!anyFragmentFile(listing)) {
         m_dialogs.okBox(QStringLiteral("Rien à archiver !"));
         return false;
     }
 
     const QString rapports = archivesFolder();
-    const QString archive = rapports + u'/' + ArchiveFolderName(n->text);
+    const QString archive = rapports + u'/' + ArchiveFolderName(m_tree.text(key));
     const QString folder = archive + u'/';
     const bool made = proc.step(1, [&] {
         notesfiles::makeFolder(rapports);
@@ -128,8 +134,9 @@ bool NotesTree::ArchiveDoc()
     }
 
     proc.step(4, [&] {
-        notesfiles::writeBytes(folder + QStringLiteral("rapport.txt"),
-                               encodeWindows1252(SerializeFragsTree2(n->key)));
+        notesfiles::writeBytes(
+            folder + QStringLiteral("rapport.txt"),
+            encodeWindows1252(FragsTreeText(m_errors).SerializeFragsTree2(m_tree, key)));
     });
     proc.step(5, [&] {
         notesfiles::copyFileReplacing(m_host.GetUserPathHTML() + QStringLiteral("digest.htm"),
@@ -139,7 +146,7 @@ bool NotesTree::ArchiveDoc()
     return true;
 }
 
-QString NotesTree::ArchiveBrowse(const QString& name)
+QString DocumentArchives::ArchiveBrowse(const QString& name)
 {
     Procedure proc(m_errors, "DropTree", "DocProp1_ArchiveBrowse", {name});
     const QString path = archivesFolder() + u'/' + name + QStringLiteral("/rapport.htm");
@@ -147,7 +154,7 @@ QString NotesTree::ArchiveBrowse(const QString& name)
     return path;
 }
 
-bool NotesTree::DeleteArchive(const QString& name)
+bool DocumentArchives::DeleteArchive(const QString& name)
 {
     Procedure proc(m_errors, "DropTree", "DocProp1_DeleteArchive", {name});
     const QString rapports = archivesFolder();
@@ -164,8 +171,9 @@ bool NotesTree::DeleteArchive(const QString& name)
         return false;
     proc.step(1, [&] { notesfiles::removeFolder(folder); });
     Q_EMIT archiveListChanged(FillArchiveList());
-    if (!m_root->children.empty())
-        NodeClick(m_root->children.front()->key);
+    const QStringList roots = m_tree.childKeys();
+    if (!roots.isEmpty())
+        m_tree.NodeClick(roots.first());
     return true;
 }
 

@@ -1,3 +1,5 @@
+#include "core/notes/DocumentArchives.h"
+
 #include "NotesFixture.h"
 
 #include <QDirIterator>
@@ -7,12 +9,13 @@ using namespace keo::test;
 
 namespace {
 
-class NotesArchiveTest : public NotesFixture
+// The notes of the fixture, their archives, and every archive list the pane would receive.
+class DocumentArchivesTest : public NotesFixture
 {
 protected:
-    NotesArchiveTest()
+    DocumentArchivesTest()
     {
-        QObject::connect(&tree, &NotesTree::archiveListChanged,
+        QObject::connect(&archives, &DocumentArchives::archiveListChanged,
                          [this](const QStringList& names) { lists << names; });
     }
 
@@ -35,17 +38,18 @@ protected:
         return files;
     }
 
+    DocumentArchives archives{app.errors, app.dialogs, host, tree};
     QList<QStringList> lists;
 };
 
-TEST_F(NotesArchiveTest, ArchivingADocumentCopiesItsFragmentsPagesAndRendering)
+TEST_F(DocumentArchivesTest, ArchivingADocumentCopiesItsFragmentsPagesAndRendering)
 {
     rebuild(kSampleNotes);
     writeNotesFiles();
     lists.clear();
     tree.select(key("Les volcans"));
 
-    EXPECT_TRUE(tree.ArchiveDoc());
+    EXPECT_TRUE(archives.ArchiveDoc());
 
     EXPECT_EQ(archiveFiles("Les volcans"),
               (QStringList{"00000001.frg", "00000001.frg.cmt", "00000001.frg.org", "00000002.frg",
@@ -57,33 +61,33 @@ TEST_F(NotesArchiveTest, ArchivingADocumentCopiesItsFragmentsPagesAndRendering)
     EXPECT_EQ(folder.read("Users/anne/rapports/Les volcans/00000001.frg.org"),
               QByteArray("00000001.frg.org"));
     EXPECT_EQ(lists, QList<QStringList>{{"Les volcans"}});
-    EXPECT_EQ(tree.FillArchiveList(), QStringList{"Les volcans"});
+    EXPECT_EQ(archives.FillArchiveList(), QStringList{"Les volcans"});
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
     // A second archive under the same title replaces the first.
     folder.write("Users/anne/rapports/Les volcans/ancien.txt", "x");
     tree.select(key("En Auvergne"));
     tree.Rename(key("En Auvergne"), QStringLiteral("Les volcans"));
-    EXPECT_TRUE(tree.ArchiveDoc());
+    EXPECT_TRUE(archives.ArchiveDoc());
     EXPECT_EQ(archiveFiles("Les volcans"),
               (QStringList{"00000002.frg", "rapport.htm", "rapport.txt"}));
 }
 
-TEST_F(NotesArchiveTest, NothingToArchive)
+TEST_F(DocumentArchivesTest, NothingToArchive)
 {
     rebuild("<Document>\nA\n<Document>\nB\n</Document>\n</Document>\n<Document>\nC\n</Document>\n");
     for (const char* title : {"A", "C"}) {
         dialogs.clear();
         tree.select(key(title));
-        EXPECT_FALSE(tree.ArchiveDoc());
+        EXPECT_FALSE(archives.ArchiveDoc());
         EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Rien à archiver !")});
         EXPECT_EQ(dialogs.messages().first().title, QStringLiteral("KEO-Keoscope"));
     }
     EXPECT_FALSE(folder.exists("Users/anne/rapports"));
-    EXPECT_TRUE(tree.FillArchiveList().isEmpty());
+    EXPECT_TRUE(archives.FillArchiveList().isEmpty());
 }
 
-TEST_F(NotesArchiveTest, AnyTitleGivesAFolderInsideRapports)
+TEST_F(DocumentArchivesTest, AnyTitleGivesAFolderInsideRapports)
 {
     struct Case
     {
@@ -107,7 +111,7 @@ TEST_F(NotesArchiveTest, AnyTitleGivesAFolderInsideRapports)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        EXPECT_EQ(NotesTree::ArchiveFolderName(c.title), c.folder);
+        EXPECT_EQ(DocumentArchives::ArchiveFolderName(c.title), c.folder);
     }
 
     rebuild("<Document>\n../../dehors\n<Fragment>\nf\n00000001.frg\nabout:blank\n\n"
@@ -115,37 +119,38 @@ TEST_F(NotesArchiveTest, AnyTitleGivesAFolderInsideRapports)
     writeHtml("00000001.frg", "x");
     writeHtml("digest.htm", "rendu");
     tree.select(key("../../dehors"));
-    EXPECT_TRUE(tree.ArchiveDoc());
-    EXPECT_EQ(tree.FillArchiveList(), QStringList{"_._.._dehors"});
+    EXPECT_TRUE(archives.ArchiveDoc());
+    EXPECT_EQ(archives.FillArchiveList(), QStringList{"_._.._dehors"});
     EXPECT_FALSE(folder.exists("Users/dehors"));
     EXPECT_FALSE(folder.exists("dehors"));
     // The document keeps its title.
     EXPECT_EQ(tree.text(tree.childKeys().first()), QStringLiteral("../../dehors"));
 }
 
-TEST_F(NotesArchiveTest, BrowsingAndDeletingArchives)
+TEST_F(DocumentArchivesTest, BrowsingAndDeletingArchives)
 {
     rebuild(kSampleNotes);
     writeNotesFiles();
     tree.select(key("Les volcans"));
-    tree.ArchiveDoc();
+    archives.ArchiveDoc();
     QStringList shown;
-    QObject::connect(&tree, &NotesTree::DisplayArchive, [&](const QString& p) { shown << p; });
+    QObject::connect(&archives, &DocumentArchives::DisplayArchive,
+                     [&](const QString& p) { shown << p; });
 
     const QString report = folder.file("Users/anne/rapports/Les volcans/rapport.htm");
-    EXPECT_EQ(tree.ArchiveBrowse(QStringLiteral("Les volcans")), report);
+    EXPECT_EQ(archives.ArchiveBrowse(QStringLiteral("Les volcans")), report);
     EXPECT_EQ(shown, QStringList{report});
 
     // Only a folder directly inside "rapports"; no question for anything else.
     for (const char* name : {"", ".", "..", "../html", "Les volcans/../..", "absent"})
-        EXPECT_FALSE(tree.DeleteArchive(QLatin1String(name)));
+        EXPECT_FALSE(archives.DeleteArchive(QLatin1String(name)));
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_TRUE(existsHtml("00000001.frg"));
 
     lists.clear();
     clicks.clear();
     dialogs.queueAnswer(DialogAnswer::Cancel);
-    EXPECT_FALSE(tree.DeleteArchive(QStringLiteral("Les volcans")));
+    EXPECT_FALSE(archives.DeleteArchive(QStringLiteral("Les volcans")));
     EXPECT_TRUE(folder.exists("Users/anne/rapports/Les volcans/rapport.htm"));
     ASSERT_EQ(dialogs.messages().size(), 1);
     const MessageBox box = dialogs.messages().first();
@@ -156,7 +161,7 @@ TEST_F(NotesArchiveTest, BrowsingAndDeletingArchives)
 
     tree.select(key("Vide"));
     dialogs.queueAnswer(DialogAnswer::Ok);
-    EXPECT_TRUE(tree.DeleteArchive(QStringLiteral("Les volcans")));
+    EXPECT_TRUE(archives.DeleteArchive(QStringLiteral("Les volcans")));
     EXPECT_FALSE(folder.exists("Users/anne/rapports/Les volcans"));
     EXPECT_EQ(lists, QList<QStringList>{QStringList()});
     EXPECT_EQ(clicks, QStringList{"D:Les volcans"});
