@@ -58,8 +58,8 @@ int run()
     report(QStringLiteral("history window opening"),
            QStringLiteral("%1 lines, %2 nodes in the sessions tree, %3 in the simple tree, %4 s")
                .arg(app.session.CurrentHisto()->Count())
-               .arg(nodes(ctl.ArbreSessions()->topLevelItem(0)))
-               .arg(nodes(ctl.Arbre()->topLevelItem(0)))
+               .arg(nodes(ctl.SessionsTree()->topLevelItem(0)))
+               .arg(nodes(ctl.SimpleTree()->topLevelItem(0)))
                .arg(opening, 0, 'f', 3),
            QStringLiteral("< %1 s").arg(kTargetOpenSeconds), opening < kTargetOpenSeconds);
 
@@ -69,7 +69,7 @@ int run()
     auto next = events.begin();
     const char* const views[] = {"sessions tree", "simple tree", "chronological list"};
     for (int view = 0; view < 3; ++view) {
-        ctl.SelecteurMode()->setCurrentIndex(view);
+        ctl.ModeSelector()->setCurrentIndex(view);
         QApplication::processEvents();
         std::vector<qint64> times;
         while (static_cast<int>(times.size()) < kLiveLinesPerView && next != events.end()) {

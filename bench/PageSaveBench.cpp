@@ -205,7 +205,7 @@ public:
         m_moments = Moments();
         m_imagesServed = 0;
         m_bar->CreateAndLaunchIESink(address, false);
-        WebSinkCtl* sink = m_bar->Fenetre(m_bar->WindowCounter());
+        WebSinkCtl* sink = m_bar->windowSink(m_bar->WindowCounter());
         if (!sink)
             throw std::runtime_error("no window");
         QObject::connect(sink, &WebSinkCtl::FullDocumentLoaded, sink,

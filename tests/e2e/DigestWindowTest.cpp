@@ -100,7 +100,7 @@ protected:
     // Replays the first page of the history viewer's sessions tree in the page browser.
     void rejoueLaPage()
     {
-        QTreeWidget* sessions = notes()->HistoryCtl()->ArbreSessions();
+        QTreeWidget* sessions = notes()->HistoryCtl()->SessionsTree();
         QTreeWidgetItem* page = nullptr;
         for (QTreeWidgetItemIterator it(sessions); *it && !page; ++it)
             if (ParseNodeKey(HistoryCtl2::NodeKey(*it)).page != 0)
@@ -108,7 +108,7 @@ protected:
         ASSERT_TRUE(page) << "the page is in the history viewer";
         QWebEnginePage* shown = notes()->HistBrowser1()->Document();
         QSignalSpy loaded(shown, &QWebEnginePage::loadFinished);
-        notes()->HistoryCtl()->ClicArbreSessions(page, Qt::LeftButton);
+        notes()->HistoryCtl()->ClickSessionsTree(page, Qt::LeftButton);
         ASSERT_TRUE(attends([&] { return !loaded.isEmpty(); }));
         EXPECT_EQ(LocalPathOfAddress(notes()->HistBrowser1()->DocumentURL()), copy);
         EXPECT_TRUE(IsWorkingOffLine());

@@ -90,7 +90,7 @@ TEST_F(HistoryWindowTest, EachNavigationShowsAtOnceInTheThreeViews)
     EXPECT_EQ(historique.form->windowTitle(), "Historique - anne");
     EXPECT_TRUE(bar->button("Historique")->isChecked());
     HistoryCtl2* ctl = historique.ctl;
-    QTreeWidget* sessions = ctl->ArbreSessions();
+    QTreeWidget* sessions = ctl->SessionsTree();
     ASSERT_EQ(app.session.CurrentHisto()->Count(), 1);
 
     const RequeteSession& ouverture = ligneSession(app);
@@ -100,52 +100,52 @@ TEST_F(HistoryWindowTest, EachNavigationShowsAtOnceInTheThreeViews)
     // Day without its leading zero, the month's short name, then hours and minutes.
     const QString debutSession = "session :  " + QString::number(jour.day()) + " ";
     const QString finSession = " " + QString::number(jour.year()) + " - " + ouverture.Heure.left(5);
-    ASSERT_NE(ctl->Noeud("sess1"), nullptr);
-    const QString texteSession = ctl->Noeud("sess1")->text(0);
+    ASSERT_NE(ctl->Node("sess1"), nullptr);
+    const QString texteSession = ctl->Node("sess1")->text(0);
     EXPECT_TRUE(texteSession.startsWith(debutSession) && texteSession.endsWith(finSession) &&
                 texteSession.size() > debutSession.size() + finSession.size())
         << qPrintable(texteSession);
     EXPECT_EQ(arbre(sessions), (QStringList{"Sessions", "  " + texteSession}));
-    EXPECT_EQ(arbre(ctl->Arbre()), (QStringList{"Debut d'historique", "  " + sessionListe}));
-    EXPECT_EQ(liste(ctl->Chrono()), QStringList{sessionListe});
+    EXPECT_EQ(arbre(ctl->SimpleTree()), (QStringList{"Debut d'historique", "  " + sessionListe}));
+    EXPECT_EQ(liste(ctl->ChronologicalList()), QStringList{sessionListe});
 
     // The engine's results page: a search under the session.
     BrowserWindow* window = ouvreFenetre(kResultats);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(attends([&] { return ctl->Noeud("sess1rech1") != nullptr; }));
-    EXPECT_EQ(ctl->Noeud("sess1rech1")->text(0), "Cherche rech Simple - equ : chat - 1");
-    EXPECT_EQ(arbre(ctl->Arbre()), (QStringList{"Debut d'historique", "  " + sessionListe,
-                                                "    Cherche Simple chat  1"}));
-    EXPECT_EQ(liste(ctl->Chrono()),
+    ASSERT_TRUE(attends([&] { return ctl->Node("sess1rech1") != nullptr; }));
+    EXPECT_EQ(ctl->Node("sess1rech1")->text(0), "Cherche rech Simple - equ : chat - 1");
+    EXPECT_EQ(arbre(ctl->SimpleTree()), (QStringList{"Debut d'historique", "  " + sessionListe,
+                                                     "    Cherche Simple chat  1"}));
+    EXPECT_EQ(liste(ctl->ChronologicalList()),
               (QStringList{sessionListe, "Cherche\t Simple\t chat\t \t 1\t"}));
     ASSERT_FALSE(attendCopie(kResultats).isEmpty());
 
     // A result: the site's first page, in the search's branch.
     ASSERT_TRUE(clique(window, "a[href='" + kSiteUn + "']"));
-    ASSERT_TRUE(attends([&] { return ctl->Noeud("sess1rech1site1page1") != nullptr; }));
+    ASSERT_TRUE(attends([&] { return ctl->Node("sess1rech1site1page1") != nullptr; }));
     const QString ligneSiteUn = QString(10, u' ') + "www.site-un.test\t   \t   Appel";
     // The three views took the line together.
-    EXPECT_EQ(ctl->Chrono()->count(), 3);
-    EXPECT_EQ(liste(ctl->Chrono()).last(), ligneSiteUn);
-    EXPECT_EQ(arbre(ctl->Arbre()).last(), "      www.site-un.test  ");
-    EXPECT_EQ(ctl->Noeud("sess1rech1site1")->text(0), "www.site-un.test");
-    EXPECT_EQ(ctl->Noeud("sess1rech1site1page1")->text(0), "/");
+    EXPECT_EQ(ctl->ChronologicalList()->count(), 3);
+    EXPECT_EQ(liste(ctl->ChronologicalList()).last(), ligneSiteUn);
+    EXPECT_EQ(arbre(ctl->SimpleTree()).last(), "      www.site-un.test  ");
+    EXPECT_EQ(ctl->Node("sess1rech1site1")->text(0), "www.site-un.test");
+    EXPECT_EQ(ctl->Node("sess1rech1site1page1")->text(0), "/");
     // The search's copy, saved since, is counted with the new line.
-    EXPECT_EQ(ctl->Noeud("sess1rech1")->text(0), "Cherche rech Simple - equ : chat - 1 - 1 copie");
-    EXPECT_TRUE(ctl->Noeud("sess1rech1")->font(0).bold());
+    EXPECT_EQ(ctl->Node("sess1rech1")->text(0), "Cherche rech Simple - equ : chat - 1 - 1 copie");
+    EXPECT_TRUE(ctl->Node("sess1rech1")->font(0).bold());
     ASSERT_TRUE(attends([&] { return window->windowTitle() == "Site un - accueil"; }));
     ASSERT_FALSE(attendCopie(kSiteUn).isEmpty());
 
     // A link of the site: a second page of the same site.
     ASSERT_TRUE(clique(window, "a[href='page2.html']"));
-    ASSERT_TRUE(attends([&] { return ctl->Noeud("sess1rech1site1page2") != nullptr; }));
-    EXPECT_EQ(ctl->Chrono()->count(), 4);
-    EXPECT_EQ(arbre(ctl->Arbre()).size(), 5);
-    EXPECT_EQ(ctl->Noeud("sess1rech1site1page2")->text(0), "/page2.html");
+    ASSERT_TRUE(attends([&] { return ctl->Node("sess1rech1site1page2") != nullptr; }));
+    EXPECT_EQ(ctl->ChronologicalList()->count(), 4);
+    EXPECT_EQ(arbre(ctl->SimpleTree()).size(), 5);
+    EXPECT_EQ(ctl->Node("sess1rech1site1page2")->text(0), "/page2.html");
     // The first page's copy shows when the visit it ends is counted.
-    EXPECT_EQ(ctl->Noeud("sess1rech1site1page1")->text(0), "/ - 1 copie");
-    EXPECT_TRUE(ctl->Noeud("sess1rech1site1page1")->font(0).bold());
-    EXPECT_TRUE(ctl->Noeud("sess1rech1site1")->font(0).bold());
+    EXPECT_EQ(ctl->Node("sess1rech1site1page1")->text(0), "/ - 1 copie");
+    EXPECT_TRUE(ctl->Node("sess1rech1site1page1")->font(0).bold());
+    EXPECT_TRUE(ctl->Node("sess1rech1site1")->font(0).bold());
 
     EXPECT_EQ(arbre(sessions), (QStringList{
                                    "Sessions",
@@ -155,14 +155,14 @@ TEST_F(HistoryWindowTest, EachNavigationShowsAtOnceInTheThreeViews)
                                    "        / - 1 copie",
                                    "        /page2.html",
                                }));
-    EXPECT_EQ(arbre(ctl->Arbre()), (QStringList{
-                                       "Debut d'historique",
-                                       "  " + sessionListe,
-                                       "    Cherche Simple chat  1",
-                                       "      www.site-un.test  ",
-                                       "        . /page2.html ",
-                                   }));
-    EXPECT_EQ(liste(ctl->Chrono()),
+    EXPECT_EQ(arbre(ctl->SimpleTree()), (QStringList{
+                                            "Debut d'historique",
+                                            "  " + sessionListe,
+                                            "    Cherche Simple chat  1",
+                                            "      www.site-un.test  ",
+                                            "        . /page2.html ",
+                                        }));
+    EXPECT_EQ(liste(ctl->ChronologicalList()),
               (QStringList{sessionListe, "Cherche\t Simple\t chat\t \t 1\t", ligneSiteUn,
                            QString(26, u' ') + "\t   /page2.html\t   Appel"}));
     EXPECT_EQ(app.session.CurrentHisto()->Count(), 4);
@@ -181,12 +181,12 @@ TEST_F(HistoryWindowTest, TheRemoteDocumentIsOpenedOnceInTheCurrentWindow)
     ASSERT_TRUE(attends([&] { return trace(TraceCode::FCharg).size() == 2; }));
     ASSERT_TRUE(clique(window, "a[href='page2.html']"));
     ASSERT_TRUE(attends([&] { return trace(TraceCode::FCharg).size() == 3; }));
-    ASSERT_TRUE(attends([&] { return ctl->Noeud("sess1rech1site1page2") != nullptr; }));
+    ASSERT_TRUE(attends([&] { return ctl->Node("sess1rech1site1page2") != nullptr; }));
 
-    QTreeWidgetItem* accueil = ctl->Noeud("sess1rech1site1page1");
+    QTreeWidgetItem* accueil = ctl->Node("sess1rech1site1page1");
     ASSERT_NE(accueil, nullptr);
-    ctl->ClicArbreSessions(accueil, Qt::RightButton);
-    QMenu* menu = ctl->MenuContextuel();
+    ctl->ClickSessionsTree(accueil, Qt::RightButton);
+    QMenu* menu = ctl->ContextMenu();
     ASSERT_TRUE(attends([&] { return menu->isVisible(); }));
     QStringList entrees;
     for (QAction* action : menu->actions())
@@ -199,7 +199,7 @@ TEST_F(HistoryWindowTest, TheRemoteDocumentIsOpenedOnceInTheCurrentWindow)
 
     QSignalSpy demandes(historique.form.data(), &FormHistorique::OuvrirURLExplorer);
     const auto dnavAvant = trace(TraceCode::DNav);
-    const int lignesAvant = ctl->Chrono()->count();
+    const int lignesAvant = ctl->ChronologicalList()->count();
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(distant).center());
     EXPECT_FALSE(menu->isVisible());
 
@@ -218,8 +218,8 @@ TEST_F(HistoryWindowTest, TheRemoteDocumentIsOpenedOnceInTheCurrentWindow)
     EXPECT_EQ(bar->WindowCounter(), 1);
     EXPECT_EQ(fenetre(1), window);
     // The visit is one more line, on the page already there.
-    EXPECT_EQ(ctl->Chrono()->count(), lignesAvant + 1);
-    EXPECT_EQ(ctl->Noeud("sess1rech1site1")->childCount(), 2);
+    EXPECT_EQ(ctl->ChronologicalList()->count(), lignesAvant + 1);
+    EXPECT_EQ(ctl->Node("sess1rech1site1")->childCount(), 2);
 }
 
 TEST_F(HistoryWindowTest, ClosingTheBarClosesTheHistoryWindowBeforeItsClosingLine)
@@ -228,7 +228,7 @@ TEST_F(HistoryWindowTest, ClosingTheBarClosesTheHistoryWindowBeforeItsClosingLin
     HistoriqueOuvert historique(bar);
     ASSERT_NE(historique.form, nullptr);
     ASSERT_NE(ouvreFenetre(kSiteUn), nullptr);
-    ASSERT_TRUE(attends([&] { return historique.ctl->Noeud("sess1rech1site1page1") != nullptr; }));
+    ASSERT_TRUE(attends([&] { return historique.ctl->Node("sess1rech1site1page1") != nullptr; }));
     int fermeturesAuDepart = -1;
     QObject::connect(historique.form.data(), &QObject::destroyed,
                      [&] { fermeturesAuDepart = int(trace(TraceCode::FNavig).size()); });

@@ -401,7 +401,7 @@ TEST_F(LocalWebServerBrowser, StartPageLinksEveryDeliveredEngine)
     AnalyseURL moteurs;
     for (const QString& file :
          EngineDefinitions::EngineFiles(QStringLiteral(KEO_SOURCE_DATA_DIR "/Moteurs")))
-        moteurs.definitions().AjouterTexte(textfile::read(file));
+        moteurs.definitions().addText(textfile::read(file));
     QSet<QString> engines;
     for (const CarMotUrlIndic& entry : moteurs.definitions().UrlValide)
         engines.insert(entry.Nom);

@@ -119,7 +119,7 @@ FormBar* NavigationFixture::ouvreBarre()
 
 BrowserWindow* NavigationFixture::fenetre(int number) const
 {
-    WebSinkCtl* sink = bar ? bar->Fenetre(number) : nullptr;
+    WebSinkCtl* sink = bar ? bar->windowSink(number) : nullptr;
     return sink ? sink->GetIExplHandle() : nullptr;
 }
 

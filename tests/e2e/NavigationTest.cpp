@@ -30,17 +30,17 @@ TEST_F(NavigationTest, ALinkClickedInThePageIsTracedWithItsOrigin)
         (LigneTrace{10, 1, "origine : page courante;vers cadre : - ;" + kSiteUn + "page2.html"}));
     // The window's lines in the order the navigation gives them.
     const auto lines = trace();
-    const std::vector<LigneTrace> debut(lines.begin(), lines.begin() + 8);
-    EXPECT_EQ(debut, (std::vector<LigneTrace>{
-                         {1, 0, ""},
-                         {3, 0, ""},
-                         {30, 1, ""},
-                         {10, 1, "origine : erreur;vers cadre : - ;" + kSiteUn},
-                         {11, 1, ""},
-                         {13, 1, kSiteUn},
-                         {20, 1, "Site un - accueil"},
-                         {12, 1, ""},
-                     }));
+    const std::vector<LigneTrace> started(lines.begin(), lines.begin() + 8);
+    EXPECT_EQ(started, (std::vector<LigneTrace>{
+                           {1, 0, ""},
+                           {3, 0, ""},
+                           {30, 1, ""},
+                           {10, 1, "origine : erreur;vers cadre : - ;" + kSiteUn},
+                           {11, 1, ""},
+                           {13, 1, kSiteUn},
+                           {20, 1, "Site un - accueil"},
+                           {12, 1, ""},
+                       }));
     // The pointer passed over the link and pressed it, in the page's first document slot.
     const auto survol = trace(TraceCode::MOver);
     ASSERT_FALSE(survol.empty());

@@ -101,13 +101,13 @@ TEST_F(PupilWindowsTest, ADownloadIsListedWithWhereItWent)
     FormDownloads* liste = bar->Telechargements();
     EXPECT_TRUE(liste->isVisible());
     EXPECT_EQ(liste->windowTitle(), QString::fromUtf8("Téléchargements"));
-    ASSERT_EQ(liste->Nombre(), 1);
-    DownloadRow* ligne = liste->Ligne(0);
-    EXPECT_EQ(ligne->Fichier(), "telechargement.bin");
+    ASSERT_EQ(liste->count(), 1);
+    DownloadRow* ligne = liste->row(0);
+    EXPECT_EQ(ligne->file(), "telechargement.bin");
     ASSERT_TRUE(attends([&] { return ligne->BoutonOuvrir()->isEnabled(); }))
-        << qPrintable(ligne->Etat());
+        << qPrintable(ligne->state());
     const QString dossier = QDir::toNativeSeparators(downloadFolder.path());
-    EXPECT_EQ(ligne->Etat(),
+    EXPECT_EQ(ligne->state(),
               QString::fromUtf8("Terminé (4,0 Ko) : enregistré dans le dossier ") + dossier);
     EXPECT_EQ(ligne->Chemin(), QDir(downloadFolder.path()).filePath("telechargement.bin"));
     EXPECT_EQ(QFileInfo(ligne->Chemin()).size(), 4096);
@@ -117,8 +117,8 @@ TEST_F(PupilWindowsTest, ADownloadIsListedWithWhereItWent)
 
     // A second file comes under the first one, in the same list.
     tapeAdresse(window, kSiteUn + "docs/dossier.zip");
-    ASSERT_TRUE(attends([&] { return liste->Nombre() == 2; }));
-    EXPECT_EQ(liste->Ligne(1)->Fichier(), "dossier.zip");
+    ASSERT_TRUE(attends([&] { return liste->count() == 2; }));
+    EXPECT_EQ(liste->row(1)->file(), "dossier.zip");
 }
 
 TEST_F(PupilWindowsTest, WindowsOpenInsideTheScreenAndTheHistoryHidesNoToolbar)

@@ -46,8 +46,8 @@ protected:
                      window->isModal(),
                      {}});
         const int index = runs.size() - 1;
-        disconnect(window, &ArchiveProgressWindow::fichierAffiche, this, nullptr);
-        connect(window, &ArchiveProgressWindow::fichierAffiche, this,
+        disconnect(window, &ArchiveProgressWindow::fileShown, this, nullptr);
+        connect(window, &ArchiveProgressWindow::fileShown, this,
                 [this, index](const QString& text) { runs[index].files << text; });
         return false;
     }

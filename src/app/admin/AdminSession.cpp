@@ -33,7 +33,7 @@ bool AdminSession::readConfiguration()
     return true;
 }
 
-std::optional<QString> AdminSession::nomInscrit(const QString& word)
+std::optional<QString> AdminSession::registeredName(const QString& word)
 {
     const std::optional<QStringList> names =
         registeredSelection(m_services.dialogs, Users(m_services.users).ReadUsers(), {word});
@@ -48,9 +48,9 @@ std::optional<QString> AdminSession::nomInscrit(const QString& word)
     return name;
 }
 
-User* AdminSession::designeUtilisateur(const QString& word)
+User* AdminSession::userNamed(const QString& word)
 {
-    const std::optional<QString> found = nomInscrit(word);
+    const std::optional<QString> found = registeredName(word);
     if (!found)
         return nullptr;
     const QString& name = *found;

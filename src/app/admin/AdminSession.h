@@ -27,12 +27,12 @@ public:
     // The registered name that a word of the command line stands for (ignoring case), whose
     // folder lies in the users folder; nothing, after a message, otherwise. No word becomes a
     // path before it passed here.
-    std::optional<QString> nomInscrit(const QString& word);
+    std::optional<QString> registeredName(const QString& word);
 
     // The registered user that the word names becomes the current one, his folder in the
     // users folder, without being opened (no file check, no session); none, after a message,
     // when the word names no registered user.
-    User* designeUtilisateur(const QString& word);
+    User* userNamed(const QString& word);
 
     // Standard output, UTF-8.
     QTextStream& out() { return m_out; }

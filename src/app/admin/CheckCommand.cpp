@@ -40,8 +40,8 @@ int runCheck(AdminSession& session)
         const bool histoOk = user.HistoCompatible();
         const bool traceOk = user.TraceCompatible();
         QStringList problems;
-        if (user.EnVersionPrecedente(user.FileHistoName()) ||
-            user.EnVersionPrecedente(user.FileTraceName())) {
+        if (user.inPreviousVersion(user.FileHistoName()) ||
+            user.inPreviousVersion(user.FileTraceName())) {
             problems << kVersionAMettreAJour;
         } else if (!QFileInfo(user.SavePath()).isDir() && (!histoOk || !traceOk)) {
             problems << QStringLiteral("dossier absent");

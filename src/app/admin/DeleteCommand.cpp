@@ -16,11 +16,11 @@ namespace keo::admin {
 int runDelete(AdminSession& session)
 {
     const std::optional<QString> mode = session.line().option(QStringLiteral("--mode"));
-    DeletionMode choisi = DeletionMode::ListeEtDonnees;
+    DeletionMode choisi = DeletionMode::ListAndData;
     if (mode == QStringLiteral("all")) {
-        choisi = DeletionMode::ListeEtDonnees;
+        choisi = DeletionMode::ListAndData;
     } else if (mode == QStringLiteral("name")) {
-        choisi = DeletionMode::ListeSeulement;
+        choisi = DeletionMode::ListOnly;
     } else if (mode == QStringLiteral("pages")) {
         choisi = DeletionMode::PagesLocales;
     } else {

@@ -20,7 +20,7 @@ int runRebuildHistory(AdminSession& session)
     services.pub.Read_Pub(services.errors, services.dialogs, services.settings.PubFolder);
     services.engines.ReadMoteurs(services.errors, services.program.file(QStringLiteral("Moteurs")));
 
-    User* user = session.designeUtilisateur(session.line().arguments.at(0));
+    User* user = session.userNamed(session.line().arguments.at(0));
     if (!user)
         return session.finish(false);
 

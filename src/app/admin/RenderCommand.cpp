@@ -15,7 +15,7 @@ int runRender(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     ProgramServices& services = session.services();
-    const std::optional<QString> inscrit = session.nomInscrit(session.line().arguments.at(0));
+    const std::optional<QString> inscrit = session.registeredName(session.line().arguments.at(0));
     if (!inscrit)
         return session.finish(false);
     const QString& name = *inscrit;

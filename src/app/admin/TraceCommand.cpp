@@ -14,7 +14,7 @@ int runTrace(AdminSession& session)
     ProgramServices& services = session.services();
     // Opened as KEO opens a user, without a session and read only: a command that reads
     // changes none of his files.
-    const std::optional<QString> name = session.nomInscrit(session.line().arguments.at(0));
+    const std::optional<QString> name = session.registeredName(session.line().arguments.at(0));
     if (!name || !LoadUser(services.session, services.users, *name, true))
         return session.finish(false);
     for (const TraceEvent& event : *services.session.Recorder().trace()) {

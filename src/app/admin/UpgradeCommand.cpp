@@ -14,13 +14,13 @@ int runUpgrade(AdminSession& session)
     if (!session.readConfiguration())
         return session.finish(false);
     ProgramServices& services = session.services();
-    User* user = session.designeUtilisateur(session.line().arguments.at(0));
+    User* user = session.userNamed(session.line().arguments.at(0));
     if (!user)
         return session.finish(false);
 
     // Files of the previous version get the conversion that KEO runs when it opens the user.
-    if (user->EnVersionPrecedente(user->FileTraceName()) ||
-        user->EnVersionPrecedente(user->FileHistoName())) {
+    if (user->inPreviousVersion(user->FileTraceName()) ||
+        user->inPreviousVersion(user->FileHistoName())) {
         const bool converted = Convertir_V42_Vers_V43(services.users, *user);
         if (converted)
             services.dialogs.information(

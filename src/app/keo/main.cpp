@@ -75,7 +75,7 @@ void showMainWindow(keo::ProgramServices& services, keo::HTMLHelp& help)
         auto* panel = new keo::FormTeacher(services.errors, services.dialogs, services.settings,
                                            services.program, services.users, services.session);
         keo::connectHelp(panel, help);
-        QObject::connect(panel, &keo::FormTeacher::fermee,
+        QObject::connect(panel, &keo::FormTeacher::closed,
                          [&services, &help] { showMainWindow(services, help); });
         panel->show();
     });

@@ -56,7 +56,7 @@ bool isLinkedSheet(const QString& html, const HtmlTag& balise)
 
 } // namespace
 
-void StyleAddresses::ajoute(const QString& css, const QUrl& base)
+void StyleAddresses::add(const QString& css, const QUrl& base)
 {
     for (const CssReference& reference : StyleSheetText::references(css)) {
         const QUrl url = StyleSheetText::resolved(reference, base);
@@ -85,7 +85,7 @@ StyleCopy::StyleCopy(const FetchedStyleResources& chargees, QString dossier,
             m_feuillesEnregistrees.insert(it->contenu, it.key());
 }
 
-bool StyleCopy::tailleDeFeuille(qint64 taille) const
+bool StyleCopy::sheetSizeAllowed(qint64 taille) const
 {
     for (auto it = m_feuillesEnregistrees.cbegin(); it != m_feuillesEnregistrees.cend(); ++it)
         if (it.key().size() == taille)
@@ -93,7 +93,7 @@ bool StyleCopy::tailleDeFeuille(qint64 taille) const
     return false;
 }
 
-void StyleCopy::fichierEnregistre(const QString& nom, const QByteArray& contenu)
+void StyleCopy::fileSaved(const QString& nom, const QByteArray& contenu)
 {
     const auto found = m_feuillesEnregistrees.constFind(contenu);
     if (found == m_feuillesEnregistrees.cend() || m_noms.contains(*found))
@@ -103,7 +103,7 @@ void StyleCopy::fichierEnregistre(const QString& nom, const QByteArray& contenu)
     m_nomsPris.insert(nom.toLower());
 }
 
-QString StyleCopy::nomPour(const QUrl& url)
+QString StyleCopy::nameFor(const QUrl& url)
 {
     QString nom;
     for (const QChar c : url.fileName(QUrl::FullyDecoded))
@@ -134,7 +134,7 @@ QString StyleCopy::local(const QUrl& url, bool feuille)
     }
     const auto nomme = m_noms.constFind(adresse);
     const bool dejaEcrit = nomme != m_noms.cend() && m_ecrits.contains(adresse);
-    const QString nom = nomme != m_noms.cend() ? *nomme : nomPour(url);
+    const QString nom = nomme != m_noms.cend() ? *nomme : nameFor(url);
     if (dejaEcrit)
         return nom;
     m_noms.insert(adresse, nom);

@@ -28,7 +28,7 @@ struct StyleAddresses
 {
     QStringList feuilles;
     QStringList fichiers;
-    void ajoute(const QString& css, const QUrl& base);
+    void add(const QString& css, const QUrl& base);
 };
 
 // A style sheet's bytes as text and back, every byte kept whatever the sheet's charset:
@@ -47,9 +47,9 @@ public:
     StyleCopy(const FetchedStyleResources& chargees, QString dossier, const QStringList& nomsPris);
 
     // Whether a file of that size may be one of the fetched sheets.
-    bool tailleDeFeuille(qint64 taille) const;
+    bool sheetSizeAllowed(qint64 taille) const;
     // A file of the engine's save: when it holds a fetched sheet, that sheet keeps its name.
-    void fichierEnregistre(const QString& nom, const QByteArray& contenu);
+    void fileSaved(const QString& nom, const QByteArray& contenu);
 
     // The HTML with its style references rewritten, read from `adresse` (or its BASE).
     QString html(const QString& html, const QString& adresse);
@@ -62,7 +62,7 @@ public:
 private:
     QString css(const QString& texte, const QUrl& base, const QString& prefixe);
     QString local(const QUrl& url, bool feuille);
-    QString nomPour(const QUrl& url);
+    QString nameFor(const QUrl& url);
 
     const FetchedStyleResources& m_chargees;
     QString m_dossier;

@@ -29,7 +29,7 @@ QSize WindowPlacement::ajustee(const QSize& taille) const
             std::clamp(taille.height(), 1, std::max(1, m_zone.height()))};
 }
 
-QRect WindowPlacement::fenetreNavigateur(int numero, const QSize& taille) const
+QRect WindowPlacement::browserWindow(int numero, const QSize& taille) const
 {
     const QSize size = ajustee(taille);
     const int pasX = (m_zone.width() - size.width()) / kDecalage;
@@ -39,7 +39,7 @@ QRect WindowPlacement::fenetreNavigateur(int numero, const QSize& taille) const
     return {m_zone.topLeft() + QPoint(rang * kDecalage, rang * kDecalage), size};
 }
 
-QRect WindowPlacement::fenetreHistorique(const QSize& taille, const QRect& barreOutils) const
+QRect WindowPlacement::historyWindow(const QSize& taille, const QRect& barreOutils) const
 {
     QSize size = ajustee(taille);
     const int left = m_zone.right() - size.width() + 1;
@@ -50,7 +50,7 @@ QRect WindowPlacement::fenetreHistorique(const QSize& taille, const QRect& barre
         top = barreOutils.bottom() + 1;
     const int reste = m_zone.bottom() - top + 1;
     if (reste < size.height()) {
-        const int minimum = std::min(kHauteurMinHistorique, size.height());
+        const int minimum = std::min(kMinHistoryHeight, size.height());
         size.setHeight(std::max(reste, minimum));
         top = std::min(top, m_zone.bottom() - size.height() + 1);
     }

@@ -16,7 +16,7 @@ public:
     // Each browser window is this much right of and below the previous one.
     static constexpr int kDecalage = 30;
     // The history window keeps at least this height, even over a toolbar.
-    static constexpr int kHauteurMinHistorique = 200;
+    static constexpr int kMinHistoryHeight = 200;
 
     // `ecran`: the screen's available area; `barre`: the navigation bar's frame, or a null
     // rectangle when there is none.
@@ -26,11 +26,11 @@ public:
     QRect zoneLibre() const { return m_zone; }
 
     // The frame of browser window `numero` (the first is 1).
-    QRect fenetreNavigateur(int numero, const QSize& taille) const;
+    QRect browserWindow(int numero, const QSize& taille) const;
 
     // The frame of the history window; `barreOutils` is the active browser window's toolbar
     // on the screen, or a null rectangle.
-    QRect fenetreHistorique(const QSize& taille, const QRect& barreOutils) const;
+    QRect historyWindow(const QSize& taille, const QRect& barreOutils) const;
 
 private:
     QSize ajustee(const QSize& taille) const;

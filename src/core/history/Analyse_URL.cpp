@@ -49,7 +49,7 @@ void AnalyseURL::ReadUnMoteur(ErrorHandler& errors, const QString& path)
 {
     Procedure proc(errors, "Analyse_URL", "ReadUnMoteur", {path});
     if (const std::optional<QString> text = textfile::tryRead(path))
-        m_defs.AjouterTexte(*text);
+        m_defs.addText(*text);
 }
 
 bool AnalyseURL::A_Eliminer(QString& nom, const QString& host, const QString& rest) const

@@ -62,11 +62,11 @@ public:
     QString CreeNomFichierLocal(const QString& content, const Clock& clock);
 
     // The analysis state.
-    const QString& DerniereDateHeure() const { return m_derniereDateHeure; }
-    const QString& NomFichierBase() const { return m_nomFichierBase; }
-    int CompteurCadres() const { return m_compteurCadres; }
-    const QString& DerniereEquation() const { return m_derniereEquation; }
-    const QString& DernierMoteur() const { return m_dernierMoteur; }
+    const QString& lastDateTime() const { return m_derniereDateHeure; }
+    const QString& baseFileName() const { return m_nomFichierBase; }
+    int frameCount() const { return m_compteurCadres; }
+    const QString& lastEquation() const { return m_derniereEquation; }
+    const QString& lastEngine() const { return m_dernierMoteur; }
 
     // The value "[RECHERCHE SIMPLE]" uses for the query of the previous simple search.
     static QString markLast() { return QStringLiteral("//LAST//"); }

@@ -67,7 +67,7 @@ bool EngineDefinitions::CreerCollection(const EngineLine& l)
     return true;
 }
 
-void EngineDefinitions::AjouterTexte(const QString& text)
+void EngineDefinitions::addText(const QString& text)
 {
     for (const QString& line : textfile::splitLines(text))
         CreerCollection(DispatchElement(line));

@@ -95,7 +95,7 @@ struct EngineDefinitions
     // default engine's line is kept apart, and false too).
     bool CreerCollection(const EngineLine& ligne);
     // Every line of a definition file's text.
-    void AjouterTexte(const QString& text);
+    void addText(const QString& text);
 
     // Every file of `folder` whose name begins with "Moteur_" (without regard to case), in
     // name order.

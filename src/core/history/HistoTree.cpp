@@ -71,7 +71,7 @@ std::optional<int> SecondsBetweenTimes(const QString& debut, const QString& fin)
     return d < 0 ? d + kSecondsPerDay : d;
 }
 
-bool ElementWithCopies::noteCopie(const QString& name, const LocalCopyLookup& lookup)
+bool ElementWithCopies::noteCopy(const QString& name, const LocalCopyLookup& lookup)
 {
     // An empty name never has a copy; not asking spares a look at the disk per line.
     if (name.isEmpty() || !lookup || lookup(name).isEmpty())
@@ -82,12 +82,12 @@ bool ElementWithCopies::noteCopie(const QString& name, const LocalCopyLookup& lo
     return true;
 }
 
-bool ElementWithCopies::recompteCopies(const LocalCopyLookup& lookup)
+bool ElementWithCopies::recountCopies(const LocalCopyLookup& lookup)
 {
     NombreCopiesLocales = 0;
     bool any = false;
     for (const QString& name : HTMLlocalColl) {
-        if (noteCopie(name, lookup))
+        if (noteCopy(name, lookup))
             any = true;
     }
     return any;

@@ -114,9 +114,9 @@ public:
 
 protected:
     // Notes one more existing copy when the file exists; returns whether it does.
-    bool noteCopie(const QString& name, const LocalCopyLookup& lookup);
+    bool noteCopy(const QString& name, const LocalCopyLookup& lookup);
     // Counts again, from the disk, the copies of every name noted so far.
-    bool recompteCopies(const LocalCopyLookup& lookup);
+    bool recountCopies(const LocalCopyLookup& lookup);
 };
 
 } // namespace keo

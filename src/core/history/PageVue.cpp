@@ -15,7 +15,7 @@ void PageVue::setMarque(bool marque)
         m_site->TestePagesMarquees();
 }
 
-void PageVue::setCopieLocale(bool copie)
+void PageVue::setLocalCopy(bool copie)
 {
     m_copieLocale = copie;
     if (copie && m_site)
@@ -33,8 +33,8 @@ void PageVue::AddHTMLLocal(const QString& name, const LocalCopyLookup& lookup)
     if (HTMLlocalColl.isEmpty())
         HTMLlocalColl.reserve(1);
     HTMLlocalColl.append(name);
-    if (noteCopie(name, lookup))
-        setCopieLocale(true);
+    if (noteCopy(name, lookup))
+        setLocalCopy(true);
 }
 
 void PageVue::AjouteDureeVisite(const QString& /*jour*/, const QString& heure)
@@ -49,7 +49,7 @@ void PageVue::AjouteDureeVisite(const QString& /*jour*/, const QString& heure)
 
 bool PageVue::TesteExistenceFichiersLocaux(const LocalCopyLookup& lookup)
 {
-    const bool any = recompteCopies(lookup);
+    const bool any = recountCopies(lookup);
     if (any)
         m_copieLocale = true;
     return any;

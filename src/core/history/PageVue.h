@@ -39,7 +39,7 @@ public:
 
     // A copy of the page makes a copy of its site.
     bool CopieLocale() const { return m_copieLocale; }
-    void setCopieLocale(bool copie);
+    void setLocalCopy(bool copie);
 
     void AddReqSite(std::shared_ptr<const RequeteSite> line);
     // Appends the name; an existing file counts as one more copy, of the site too.

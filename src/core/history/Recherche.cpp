@@ -75,13 +75,13 @@ void Recherche::AddHTMLLocal(const QString& name, const LocalCopyLookup& lookup)
     if (HTMLlocalColl.isEmpty())
         HTMLlocalColl.reserve(1);
     HTMLlocalColl.append(name);
-    if (noteCopie(name, lookup))
+    if (noteCopy(name, lookup))
         CopieLocale = true;
 }
 
 bool Recherche::TesteExistenceFichiersLocaux(const LocalCopyLookup& lookup)
 {
-    const bool any = recompteCopies(lookup);
+    const bool any = recountCopies(lookup);
     if (any)
         CopieLocale = true;
     return any;

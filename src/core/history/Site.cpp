@@ -41,7 +41,7 @@ bool Site::AddPage(std::shared_ptr<const RequeteSite> line, const LocalCopyLooku
     if (m_pageOfReste)
         m_pageOfReste->emplace(line->Reste, page);
     else if (m_pages.Count() > kPagesSansIndex)
-        indexePages();
+        indexPages();
     DerPageVue = page;
     return true;
 }
@@ -59,7 +59,7 @@ PageVue* Site::pageOfReste(const QString& reste) const
     return nullptr;
 }
 
-void Site::indexePages()
+void Site::indexPages()
 {
     m_pageOfReste = std::make_unique<std::unordered_map<QString, PageVue*>>();
     for (const auto& page : m_pages)
@@ -116,7 +116,7 @@ void Site::RemovePage(int position)
     m_pages.Remove(position);
     m_pageOfReste.reset();
     if (m_pages.Count() > kPagesSansIndex)
-        indexePages();
+        indexPages();
     sommeDurees();
 }
 

@@ -46,7 +46,7 @@ public:
 private:
     void sommeDurees();
     PageVue* pageOfReste(const QString& reste) const;
-    void indexePages();
+    void indexPages();
 
     KeyedList<PageVue> m_pages;
     // The first page of each rest, kept only for a site of many pages: most sites hold a page

@@ -141,7 +141,7 @@ void PathUserFolder::refuserSelection(const QString& chosen, const QString& why)
                       kSelectionTitle);
 }
 
-void PathUserFolder::ChangerDeDossier(const QString& chosen)
+void PathUserFolder::changeFolder(const QString& chosen)
 {
     if (chosen.isEmpty())
         return;
@@ -158,7 +158,7 @@ void PathUserFolder::ChangerDeDossier(const QString& chosen)
     m_folder = folder;
 }
 
-void PathUserFolder::AjouterSousDossier(const QString& name)
+void PathUserFolder::addSubfolder(const QString& name)
 {
     if (name.isEmpty())
         return;
@@ -180,7 +180,7 @@ void PathUserFolder::AjouterSousDossier(const QString& name)
     m_folder = path;
 }
 
-void PathUserFolder::SupprimerDernierDossier()
+void PathUserFolder::removeLastFolder()
 {
     const QString folder = m_folder;
     const QFileInfo info(folder);

@@ -30,11 +30,11 @@ public:
     const QString& folder() const { return m_folder; }
 
     // "Changer de dossier", given what the folder browser returned (empty: cancelled).
-    void ChangerDeDossier(const QString& chosen);
+    void changeFolder(const QString& chosen);
     // "Ajouter un sous dossier", given the answer of the input box "Nom du dossier :".
-    void AjouterSousDossier(const QString& name);
+    void addSubfolder(const QString& name);
     // "Supprimer le dernier dossier": only an empty folder, never through a link.
-    void SupprimerDernierDossier();
+    void removeLastFolder();
     // "Ok": whether the dialog may close. The folder being chosen becomes `usersFolder` when it
     // differs and KEO can write in it; otherwise the refusal is shown and nothing changes.
     bool Ok(QString& usersFolder);

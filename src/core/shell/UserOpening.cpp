@@ -89,7 +89,7 @@ bool OpenSession(UserSession& session, Dialogs& dialogs)
     return true;
 }
 
-void FermerUtilisateur(UserSession& session, UsersFolder& users, const ArchiveProgress* progression)
+void FermerUtilisateur(UserSession& session, UsersFolder& users, const ArchiveProgress* progress)
 {
     Procedure proc(session.errors(), "FormUsers", "FermerUtilisateur");
     if (session.CurrentUser && session.CurrentUser->SessionOpen) {
@@ -99,7 +99,7 @@ void FermerUtilisateur(UserSession& session, UsersFolder& users, const ArchivePr
         session.CurrentUser->SessionOpen = false;
         // After the closing line, so that the archive holds the whole session.
         if (users.autoArchive())
-            ArchiveWithProgress(users, session.CurrentUser->Name, progression);
+            ArchiveWithProgress(users, session.CurrentUser->Name, progress);
     }
     session.CurrentUser.reset();
 }

@@ -31,6 +31,6 @@ QString SessionLockFile(const QString& userFolder);
 // Closes the user's session when it is open, archiving him then when AutoArchive is set (with
 // the progress window, when one is given), then the user.
 void FermerUtilisateur(UserSession& session, UsersFolder& users,
-                       const ArchiveProgress* progression = nullptr);
+                       const ArchiveProgress* progress = nullptr);
 
 } // namespace keo

@@ -23,7 +23,7 @@ struct OperationResult
     // A failure was reported and the operation stopped there: no closing box.
     bool interrompue = false;
     // A group left Groupes.txt: the group panel reads the groups again.
-    bool groupesModifies = false;
+    bool groupsChanged = false;
 };
 
 // The progress window around one archiving or extraction run: shown with the user's name,
@@ -31,11 +31,11 @@ struct OperationResult
 // empty; keo-admin and the tests leave it all out.
 struct ArchiveProgress
 {
-    std::function<void(const QString& name)> debut;
-    ZipFileEvent fichier;
-    std::function<void()> fin;
+    std::function<void(const QString& name)> started;
+    ZipFileEvent file;
+    std::function<void()> finished;
     // Where the run's long work goes, so that the window keeps painting.
-    ZipWorkRunner executer;
+    ZipWorkRunner runner;
 };
 
 // The user an operation works on, with his group flags; a group is not looked for among the

@@ -53,12 +53,12 @@ GroupRegistration RegisterGroup(UsersFolder& users, Groupes& groups, const QStri
     // The name box can be edited after the name was validated: it is validated again.
     const QString valid = ReturnValideNameUser(users, name);
     if (valid.isEmpty())
-        return GroupRegistration::NomRefuse;
+        return GroupRegistration::NameRefused;
     for (const QString& registered : namesOfSelection(allUsers)) {
         if (registered.compare(valid, Qt::CaseInsensitive) == 0) {
             users.dialogs().warning(QStringLiteral(
                 "Création impossible : nom de groupe identique à celui d'un utilisateur"));
-            return GroupRegistration::NomRefuse;
+            return GroupRegistration::NameRefused;
         }
     }
     if (!OkUsersSelect(users, selection))

@@ -16,7 +16,7 @@ bool OkUsersSelect(UsersFolder& users, const QString& selection);
 
 enum class GroupRegistration {
     Inscrit,
-    NomRefuse,        // the name is refused: the creation is abandoned
+    NameRefused,      // the name is refused: the creation is abandoned
     SelectionRefusee, // the members are refused: another selection may follow
     Echec,            // the folder could not be made, or one of that name exists
 };

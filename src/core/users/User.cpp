@@ -186,7 +186,7 @@ bool User::FichierCompatible(const QString& path, bool showMessage)
     return false;
 }
 
-bool User::EnVersionPrecedente(const QString& path) const
+bool User::inPreviousVersion(const QString& path) const
 {
     const FileHead head = readHead(path);
     return head.opened && head.line2 == Name && head.line1 == kPreviousVersion;

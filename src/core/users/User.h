@@ -73,7 +73,7 @@ public:
     // Off for the commands that only read: they never change the user's files.
     bool ConversionAutorisee = true;
     // Whether the file is this user's, in the previous version ("version 4.2").
-    bool EnVersionPrecedente(const QString& path) const;
+    bool inPreviousVersion(const QString& path) const;
 
     // The user's history, saved as it grows: each added line is appended to the history file,
     // and the marks and deletions files are rewritten at each change.

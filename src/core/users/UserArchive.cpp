@@ -13,27 +13,27 @@ QString UserZipFile(const UsersFolder& users, const QString& name)
 }
 
 ZipResult ArchiveUser(UsersFolder& users, const QString& name, const ZipFileEvent& onFile,
-                      bool remplacer, const ZipWorkRunner& executer)
+                      bool replace, const ZipWorkRunner& runner)
 {
     Procedure proc(users.errors(), "FormZip", "Init", {name});
     cZip zip(users.errors());
-    zip.Replace = remplacer;
+    zip.Replace = replace;
     zip.ZipFile = UserZipFile(users, name);
     zip.BasePath = users.path() + u'/' + name + u'/';
     zip.Cancel = onFile;
-    zip.Executer = executer;
+    zip.Executer = runner;
     return zip.Zip();
 }
 
 bool RestoreUser(UsersFolder& users, const QString& zipPath, const QString& name,
-                 const ZipFileEvent& onFile, const ZipWorkRunner& executer)
+                 const ZipFileEvent& onFile, const ZipWorkRunner& runner)
 {
     Procedure proc(users.errors(), "FormUnzip", "Init", {zipPath, name});
     cUnzip unzip(users.errors());
     unzip.ZipFile = zipPath;
     unzip.UnzipFolder = users.path() + u'/' + name;
     unzip.Cancel = onFile;
-    unzip.Executer = executer;
+    unzip.Executer = runner;
     return unzip.Unzip();
 }
 

@@ -16,16 +16,16 @@ class UsersFolder;
 QString UserZipFile(const UsersFolder& users, const QString& name);
 
 // Archives the user folder into UserZipFile, updating an existing archive, or replacing it
-// with `remplacer`; the existing archive stays whole until the new one is complete. Failures
+// with `replace`; the existing archive stays whole until the new one is complete. Failures
 // go to the uniform error handler; no message otherwise.
 ZipResult ArchiveUser(UsersFolder& users, const QString& name, const ZipFileEvent& onFile = {},
-                      bool remplacer = false, const ZipWorkRunner& executer = {});
+                      bool replace = false, const ZipWorkRunner& runner = {});
 
 // Extracts the archive into the user folder of that name (created when missing). Throws
 // KeoError when the archive is refused or cannot be written: the user folder is then left as
 // it was. False when stopped from the event.
 bool RestoreUser(UsersFolder& users, const QString& zipPath, const QString& name,
-                 const ZipFileEvent& onFile = {}, const ZipWorkRunner& executer = {});
+                 const ZipFileEvent& onFile = {}, const ZipWorkRunner& runner = {});
 
 // Whether an archive can be restored, read through without writing anything: throws KeoError
 // as RestoreUser would. For callers that empty a folder before restoring it.

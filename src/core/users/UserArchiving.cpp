@@ -23,11 +23,11 @@ const QString kProcedure = QStringLiteral("CommandZip_Click");
 class ProgressEndGuard
 {
 public:
-    explicit ProgressEndGuard(const ArchiveProgress* progression) : m_progression(progression) {}
+    explicit ProgressEndGuard(const ArchiveProgress* progress) : m_progression(progress) {}
     ~ProgressEndGuard()
     {
-        if (m_progression && m_progression->fin)
-            m_progression->fin();
+        if (m_progression && m_progression->finished)
+            m_progression->finished();
     }
     ProgressEndGuard(const ProgressEndGuard&) = delete;
     ProgressEndGuard& operator=(const ProgressEndGuard&) = delete;
@@ -121,7 +121,7 @@ void deleteArchivedUser(UsersFolder& users, const QString& name, const QString& 
     const User& user = *member;
     if (user.estunGroupe) {
         users.Groups.Remove(users, user.idxGroupeInGroupes);
-        result.groupesModifies = true;
+        result.groupsChanged = true;
     }
     const QFileInfo left(folder);
     if (left.exists() || left.isSymLink())
@@ -131,7 +131,7 @@ void deleteArchivedUser(UsersFolder& users, const QString& name, const QString& 
 // Archives one user of the selection, then deletes him when asked to and his archive is
 // complete; false when he stays.
 bool archiveUser(UsersFolder& users, const QString& name, bool avecSuppression,
-                 const ArchiveProgress* progression, const QString& titre, OperationResult& result)
+                 const ArchiveProgress* progress, const QString& titre, OperationResult& result)
 {
     if (!adminops::isInUsersFolder(users, name)) {
         adminops::refuseName(users, name, titre);
@@ -145,12 +145,12 @@ bool archiveUser(UsersFolder& users, const QString& name, bool avecSuppression,
     }
     const QString zipPath = UserZipFile(users, name);
     const QFileInfo existing(zipPath);
-    const bool remplacer = existing.exists() || existing.isSymLink();
+    const bool replace = existing.exists() || existing.isSymLink();
     if (!replaceArchive(users, zipPath))
         return false;
     supprimer = supprimer && confirmUnarchivedFiles(users, name, folder);
     // A run that made no archive (reported by the error handler) keeps the user.
-    if (ArchiveWithProgress(users, name, progression, remplacer) != ZipResult::Done)
+    if (ArchiveWithProgress(users, name, progress, replace) != ZipResult::Done)
         return false;
     result.traites << name;
     if (!supprimer || !archiveComplete(users, name, folder, zipPath))
@@ -162,17 +162,17 @@ bool archiveUser(UsersFolder& users, const QString& name, bool avecSuppression,
 } // namespace
 
 ZipResult ArchiveWithProgress(UsersFolder& users, const QString& name,
-                              const ArchiveProgress* progression, bool remplacer)
+                              const ArchiveProgress* progress, bool replace)
 {
-    if (progression && progression->debut)
-        progression->debut(name);
-    ProgressEndGuard fin(progression);
-    return ArchiveUser(users, name, progression ? progression->fichier : ZipFileEvent(), remplacer,
-                       progression ? progression->executer : ZipWorkRunner());
+    if (progress && progress->started)
+        progress->started(name);
+    ProgressEndGuard finished(progress);
+    return ArchiveUser(users, name, progress ? progress->file : ZipFileEvent(), replace,
+                       progress ? progress->runner : ZipWorkRunner());
 }
 
 OperationResult ArchiveUsers(UsersFolder& users, bool avecSuppression, const QString& selection,
-                             const ArchiveProgress* progression)
+                             const ArchiveProgress* progress)
 {
     Procedure proc(users.errors(), "TeacherCtl", "CommandZip_Click");
     OperationResult result;
@@ -194,7 +194,7 @@ OperationResult ArchiveUsers(UsersFolder& users, bool avecSuppression, const QSt
     const QString titre = QStringLiteral("Archivage(s) d'utilisateur(s)");
     try {
         for (const QString& name : names) {
-            if (archiveUser(users, name, avecSuppression, progression, titre, result))
+            if (archiveUser(users, name, avecSuppression, progress, titre, result))
                 retires << name;
         }
     } catch (const KeoError& error) {

@@ -57,10 +57,10 @@ bool msgDelete(UsersFolder& users, DeletionMode mode, const QString& selection)
     }
     QString text;
     switch (mode) {
-    case DeletionMode::ListeSeulement:
+    case DeletionMode::ListOnly:
         text = QStringLiteral("Suppression de : ") + kCrLf + kCrLf + selection;
         break;
-    case DeletionMode::ListeEtDonnees:
+    case DeletionMode::ListAndData:
         text = QStringLiteral("Attention !!! La suppression du dossier est") + kCrLf +
                QStringLiteral("irréversible.") + kCrLf + kCrLf +
                QStringLiteral("Suppression du nom et du dossier de : ") + kCrLf + kCrLf + selection;
@@ -121,7 +121,7 @@ OperationResult DelUser(UsersFolder& users, DeletionMode mode, const QString& se
     try {
         for (const QString& name : namesOfSelection(selection)) {
             // Names that only leave the registry touch no folder.
-            if (mode != DeletionMode::ListeSeulement && !adminops::isInUsersFolder(users, name)) {
+            if (mode != DeletionMode::ListOnly && !adminops::isInUsersFolder(users, name)) {
                 adminops::refuseName(users, name, kTitre);
                 continue;
             }
@@ -131,12 +131,12 @@ OperationResult DelUser(UsersFolder& users, DeletionMode mode, const QString& se
                 continue;
             if (user.estunGroupe) {
                 users.Groups.Remove(users, user.idxGroupeInGroupes);
-                result.groupesModifies = true;
+                result.groupsChanged = true;
             }
             const QString folder = users.path() + u'/' + name;
             const QFileInfo folderInfo(folder);
             const bool present = folderInfo.exists() || folderInfo.isSymLink();
-            if (mode == DeletionMode::ListeEtDonnees && present)
+            if (mode == DeletionMode::ListAndData && present)
                 adminops::deleteFolder(folder);
             // A group's folder has gone with the group: nothing is left to empty.
             else if (mode == DeletionMode::PagesLocales && folderInfo.isDir())

@@ -10,9 +10,9 @@ class UsersFolder;
 
 // The three deletion boxes of the panel.
 enum class DeletionMode {
-    ListeEtDonnees, // "De la liste des inscrits et de toutes les données "
-    ListeSeulement, // "De la liste des inscrits sans supprimer les données"
-    PagesLocales,   // "Uniquement des pages copiées localement"
+    ListAndData,  // "De la liste des inscrits et de toutes les données "
+    ListOnly,     // "De la liste des inscrits sans supprimer les données"
+    PagesLocales, // "Uniquement des pages copiées localement"
 };
 
 // The confirmation of a deletion of the selected names (each followed by CR LF). True on

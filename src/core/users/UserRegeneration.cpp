@@ -211,22 +211,21 @@ void setFormerFolderAside(UsersFolder& users, const QString& name, bool inscrit,
 
 // The progress window closes however the extraction ends.
 bool extractWithProgress(UsersFolder& users, const QString& zipPath, const QString& name,
-                         const ArchiveProgress* progression)
+                         const ArchiveProgress* progress)
 {
-    if (progression && progression->debut)
-        progression->debut(name);
+    if (progress && progress->started)
+        progress->started(name);
     bool restored = false;
     try {
-        restored =
-            RestoreUser(users, zipPath, name, progression ? progression->fichier : ZipFileEvent(),
-                        progression ? progression->executer : ZipWorkRunner());
+        restored = RestoreUser(users, zipPath, name, progress ? progress->file : ZipFileEvent(),
+                               progress ? progress->runner : ZipWorkRunner());
     } catch (...) {
-        if (progression && progression->fin)
-            progression->fin();
+        if (progress && progress->finished)
+            progress->finished();
         throw;
     }
-    if (progression && progression->fin)
-        progression->fin();
+    if (progress && progress->finished)
+        progress->finished();
     return restored;
 }
 
@@ -296,7 +295,7 @@ bool UndoInterruptedRestore(UsersFolder& users, const QString& name)
 }
 
 QString RestoreFromZipFile(UsersFolder& users, const QString& zipPath,
-                           const ArchiveProgress* progression)
+                           const ArchiveProgress* progress)
 {
     Procedure proc(users.errors(), "TeacherCtl", "CommandFichierZip_Click", {zipPath});
     if (zipPath.isEmpty())
@@ -330,7 +329,7 @@ QString RestoreFromZipFile(UsersFolder& users, const QString& zipPath,
     QString deCote;
     try {
         setFormerFolderAside(users, name, inscrit, folder, journal, deCote);
-        if (!extractWithProgress(users, zipPath, name, progression)) {
+        if (!extractWithProgress(users, zipPath, name, progress)) {
             putFormerFolderBack(folder, deCote, journal);
             return QString();
         }

@@ -15,7 +15,7 @@ class UsersFolder;
 // of the users folder is refused before anything is written. Returns the name of the restored user,
 // empty when nothing was restored; an empty path (the chooser cancelled) does nothing.
 QString RestoreFromZipFile(UsersFolder& users, const QString& zipPath,
-                           const ArchiveProgress* progression = nullptr);
+                           const ArchiveProgress* progress = nullptr);
 
 // A restore of that user interrupted midway (the program killed, the machine stopped) is
 // undone: his former folder is put back, or the folder restored in part is removed, with a

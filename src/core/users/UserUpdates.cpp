@@ -13,7 +13,7 @@ namespace {
 
 bool wasRebuilt(UpdateResult resultat)
 {
-    return resultat == UpdateResult::Effectuee || resultat == UpdateResult::EffectueeSansNoms;
+    return resultat == UpdateResult::Effectuee || resultat == UpdateResult::DoneWithoutNames;
 }
 
 } // namespace
@@ -55,7 +55,7 @@ OperationResult UpdateUsers(UsersFolder& users, UpdateMode mode, const QString& 
                                         user.strGroupeName))
                 continue;
             // A name is listed only when its files were rewritten.
-            if (mode == UpdateMode::FichiersTracesEtHistorique) {
+            if (mode == UpdateMode::TraceAndHistoryFiles) {
                 if (MajTraces(users, user)) {
                     result.traites << name;
                     MiseAJourFichierHisto(users, user);

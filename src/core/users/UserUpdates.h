@@ -10,8 +10,8 @@ class UsersFolder;
 
 // The two boxes of the "Mises à jour" tab, which run the same procedure.
 enum class UpdateMode {
-    FichiersTracesEtHistorique, // "Fichiers traces et historique": the version update
-    APartirDesTraces,           // "à partir des traces": the history rebuilt from the trace
+    TraceAndHistoryFiles, // "Fichiers traces et historique": the version update
+    APartirDesTraces,     // "à partir des traces": the history rebuilt from the trace
 };
 
 // "Effectuer la mise à jour" and "Effectuer la création": each selected name (each followed

@@ -21,11 +21,11 @@ bool ModifierVersionDansFichier(UsersFolder& users, const QString& file, const Q
 
 // How an update or a rebuild ended.
 enum class UpdateResult {
-    Effectuee,         // the file was rewritten
-    EffectueeSansNoms, // the history was rebuilt, but its local copy names were not recovered
-    Inutile,           // the file was already current
-    NonEffectuee,      // the person kept the existing backup, or the trace was refused
-    Echec,             // an error was reported; the files are as they were
+    Effectuee,        // the file was rewritten
+    DoneWithoutNames, // the history was rebuilt, but its local copy names were not recovered
+    Inutile,          // the file was already current
+    NonEffectuee,     // the person kept the existing backup, or the trace was refused
+    Echec,            // an error was reported; the files are as they were
 };
 
 // Whether an existing backup of the TRACES or HISTORIQUE file may be overwritten.

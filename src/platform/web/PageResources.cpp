@@ -75,7 +75,7 @@ void PageResources::onDocuments(const QVariant& result)
                 adresses.feuilles.append(adresse);
         }
         for (const QVariant& css : entry.value(QStringLiteral("css")).toList())
-            adresses.ajoute(css.toString(), base);
+            adresses.add(css.toString(), base);
     }
     fetch(adresses.feuilles, adresses.fichiers);
 }
@@ -137,7 +137,7 @@ void PageResources::onFetched(const QVariant& result)
         found->contenu = QByteArray::fromBase64(answer.value(QStringLiteral("data")).toByteArray());
         found->obtenue = true;
         if (found->feuille)
-            suivantes.ajoute(sheetText(found->contenu), QUrl(url));
+            suivantes.add(sheetText(found->contenu), QUrl(url));
     }
     fetch(suivantes.feuilles, suivantes.fichiers);
 }

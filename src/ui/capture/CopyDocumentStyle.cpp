@@ -33,8 +33,8 @@ QString CopyDocumentStyle(const PageSnapshot& snapshot, const QString& adresse, 
     const QDir resources(snapshot.resourcesFolder);
     for (const QString& name : used) {
         const QString path = resources.filePath(name);
-        if (style.tailleDeFeuille(QFileInfo(path).size()))
-            style.fichierEnregistre(name, contenu(path));
+        if (style.sheetSizeAllowed(QFileInfo(path).size()))
+            style.fileSaved(name, contenu(path));
     }
     const QString result = style.html(html, adresse);
     if (!style.fichiers().isEmpty())

@@ -82,9 +82,9 @@ void FormBar::Form_Load()
 {
     m_windowCounter = 0;
     m_currentWindow = 0;
-    traceFenetre(TraceCode::ONavig, 0);
+    traceWindow(TraceCode::ONavig, 0);
     m_launched = false;
-    construitBarre();
+    buildBar();
 
     m_appBar = new AppBarCtl(this);
     m_appBar->setFormTracking(false);
@@ -99,7 +99,7 @@ void FormBar::Form_Load()
     connect(&Downloads::instance(), &Downloads::started, this, &FormBar::onTelechargement);
 }
 
-void FormBar::construitBarre()
+void FormBar::buildBar()
 {
     const QList<QIcon> strip = barImageStrip();
     m_toolbar = new QToolBar(this);
@@ -223,13 +223,13 @@ void FormBar::basculeTrace(bool shown)
     }
 }
 
-WebSinkCtl* FormBar::Fenetre(int number) const
+WebSinkCtl* FormBar::windowSink(int number) const
 {
-    const auto found = m_fenetres.find(number);
-    return found == m_fenetres.end() ? nullptr : found->second.get();
+    const auto found = m_windows.find(number);
+    return found == m_windows.end() ? nullptr : found->second.get();
 }
 
-WebSinkCtl* FormBar::chargeFenetre()
+WebSinkCtl* FormBar::loadWindow()
 {
     ++m_windowCounter;
     m_currentWindow = m_windowCounter;
@@ -237,12 +237,12 @@ WebSinkCtl* FormBar::chargeFenetre()
     auto sink =
         std::make_unique<WebSinkCtl>(m_errors, m_clock, m_settings, m_session, qint16(number));
     WebSinkCtl* loaded = sink.get();
-    m_fenetres[number] = std::move(sink);
+    m_windows[number] = std::move(sink);
     connect(loaded, &WebSinkCtl::TraceInfo, this,
             [this, number](TraceEvent& event) { onTraceInfo(number, event); });
-    connect(loaded, &WebSinkCtl::NouvelleFenetre, this, &FormBar::onNouvelleFenetre);
+    connect(loaded, &WebSinkCtl::NouvelleFenetre, this, &FormBar::onNewWindow);
     connect(loaded, &WebSinkCtl::FermetureFenetre, this,
-            [this, number] { onFermetureFenetre(number); });
+            [this, number] { onWindowClosing(number); });
     connect(
         loaded, &WebSinkCtl::FullDocumentLoaded, this,
         [this, number](const WebDocument& document) { onFullDocumentLoaded(number, document); });
@@ -252,22 +252,22 @@ WebSinkCtl* FormBar::chargeFenetre()
 void FormBar::CreateAndLaunchIESink(const QString& address, bool goHome)
 {
     m_launched = true;
-    WebSinkCtl* sink = chargeFenetre();
-    traceFenetre(TraceCode::OFen, m_windowCounter);
+    WebSinkCtl* sink = loadWindow();
+    traceWindow(TraceCode::OFen, m_windowCounter);
     sink->CreerExplorer();
-    prepareFenetre(sink);
+    prepareWindow(sink);
     sink->LancerExplorer(address, goHome);
-    placeFenetre(sink, true);
+    placeWindow(sink, true);
 }
 
-void FormBar::onNouvelleFenetre(BrowserPage*& newPage)
+void FormBar::onNewWindow(BrowserPage*& newPage)
 {
-    WebSinkCtl* sink = chargeFenetre();
+    WebSinkCtl* sink = loadWindow();
     newPage = sink->CreerExplorer();
-    prepareFenetre(sink);
-    traceFenetre(TraceCode::OFen, m_windowCounter);
+    prepareWindow(sink);
+    traceWindow(TraceCode::OFen, m_windowCounter);
     sink->LancerExplorer(QString(), false);
-    placeFenetre(sink, true);
+    placeWindow(sink, true);
 }
 
 void FormBar::onTelechargement(QWebEngineDownloadRequest* request)
@@ -280,23 +280,23 @@ void FormBar::onTelechargement(QWebEngineDownloadRequest* request)
     m_telechargements->Ajouter(request);
 }
 
-void FormBar::onFermetureFenetre(int window)
+void FormBar::onWindowClosing(int window)
 {
-    const auto found = m_fenetres.find(window);
-    if (found != m_fenetres.end()) {
+    const auto found = m_windows.find(window);
+    if (found != m_windows.end()) {
         // The manager goes after the notification that brought us here has returned.
         found->second.release()->deleteLater();
-        m_fenetres.erase(found);
+        m_windows.erase(found);
     }
     if (window == 1)
         m_currentWindow = 0;
     else
-        m_currentWindow = Fenetre(1) ? 1 : 0;
+        m_currentWindow = windowSink(1) ? 1 : 0;
 }
 
 void FormBar::OuvrirURLExplorer(const QString& address)
 {
-    WebSinkCtl* current = m_currentWindow != 0 ? Fenetre(m_currentWindow) : nullptr;
+    WebSinkCtl* current = m_currentWindow != 0 ? windowSink(m_currentWindow) : nullptr;
     if (current && current->GetIExplHandle()) {
         current->ExplorerNavigate(address);
         return;
@@ -323,12 +323,12 @@ void FormBar::onFullDocumentLoaded(int window, const WebDocument& document)
 {
     if (m_session.AdminMode || GetIEVersion(document) < 5)
         return;
-    WebSinkCtl* sink = Fenetre(window);
+    WebSinkCtl* sink = windowSink(window);
     WriteDocToFile(m_errors, m_clock, m_settings, m_program, m_pub, m_session, qint16(window),
                    sink ? sink->Page() : nullptr, document);
 }
 
-void FormBar::traceFenetre(int code, int window)
+void FormBar::traceWindow(int code, int window)
 {
     TraceEvent event = CreateEventTrace(m_errors, m_clock, code, qint16(window), QString());
     m_session.Recorder().ProcessTrace(event);
@@ -370,14 +370,14 @@ void FormBar::Form_Unload()
     hide();
     // Each window closed with the bar writes its closing line before the navigation's.
     std::vector<QPointer<BrowserWindow>> ouvertes;
-    for (const auto& [number, sink] : m_fenetres)
+    for (const auto& [number, sink] : m_windows)
         ouvertes.emplace_back(sink->GetIExplHandle());
     for (const QPointer<BrowserWindow>& window : ouvertes)
         if (window)
             window->close();
-    m_fenetres.clear();
+    m_windows.clear();
     QCoreApplication::processEvents();
-    traceFenetre(TraceCode::FNavig, 0);
+    traceWindow(TraceCode::FNavig, 0);
     if (m_retour == ReturnWindow::FenetreNotes)
         Q_EMIT notesRequested();
     Q_EMIT closed(m_retour);

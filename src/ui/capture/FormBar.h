@@ -54,7 +54,7 @@ public:
     int CurrentWindow() const { return m_currentWindow; }
     bool Launched() const { return m_launched; }
     // The manager of window `number`; null once that window has closed.
-    WebSinkCtl* Fenetre(int number) const;
+    WebSinkCtl* windowSink(int number) const;
 
     QToolBar* Toolbar() const { return m_toolbar; }
     // The button of that caption ("Fermer", "Naviguer", "Historique", "Trace"...).
@@ -85,19 +85,19 @@ protected:
 private:
     void Form_Load();
     void Form_Unload();
-    void construitBarre();
-    WebSinkCtl* chargeFenetre();
+    void buildBar();
+    WebSinkCtl* loadWindow();
     // A new browser window: placed inside the screen, searching the words typed.
-    void prepareFenetre(WebSinkCtl* sink);
-    void placeFenetre(WebSinkCtl* sink, bool seulementSiElleDeborde);
+    void prepareWindow(WebSinkCtl* sink);
+    void placeWindow(WebSinkCtl* sink, bool onlyIfOverflowing);
     WindowPlacement placement() const;
-    BrowserWindow* fenetreActive() const;
+    BrowserWindow* activeWindow() const;
     void placeHistorique();
     void onTelechargement(QWebEngineDownloadRequest* request);
-    void traceFenetre(int code, int window);
+    void traceWindow(int code, int window);
     void onTraceInfo(int window, TraceEvent& event);
-    void onNouvelleFenetre(BrowserPage*& newPage);
-    void onFermetureFenetre(int window);
+    void onNewWindow(BrowserPage*& newPage);
+    void onWindowClosing(int window);
     void onFullDocumentLoaded(int window, const WebDocument& document);
     void Naviguer();
     void basculeHistorique(bool shown);
@@ -122,7 +122,7 @@ private:
     QAction* m_historiqueButton = nullptr;
     QAction* m_traceButton = nullptr;
     AppBarCtl* m_appBar = nullptr;
-    std::map<int, std::unique_ptr<WebSinkCtl>> m_fenetres;
+    std::map<int, std::unique_ptr<WebSinkCtl>> m_windows;
     QPointer<FormHistorique> m_historique;
     QPointer<FormTrac> m_trace;
     QPointer<FormDownloads> m_telechargements;

@@ -45,7 +45,7 @@ WindowPlacement FormBar::placement() const
                            isVisible() ? frameGeometry() : QRect());
 }
 
-void FormBar::prepareFenetre(WebSinkCtl* sink)
+void FormBar::prepareWindow(WebSinkCtl* sink)
 {
     BrowserWindow* window = sink->GetIExplHandle();
     if (!window)
@@ -53,31 +53,31 @@ void FormBar::prepareFenetre(WebSinkCtl* sink)
     AnalyseURL& engines = m_engines;
     window->setTypedAddress(
         [&engines](const QString& typed) { return TypedAddress(typed, engines.definitions()); });
-    placeFenetre(sink, false);
+    placeWindow(sink, false);
 }
 
-void FormBar::placeFenetre(WebSinkCtl* sink, bool seulementSiElleDeborde)
+void FormBar::placeWindow(WebSinkCtl* sink, bool onlyIfOverflowing)
 {
     BrowserWindow* window = sink->GetIExplHandle();
     if (!window)
         return;
     const WindowPlacement ecran = placement();
     // The first window's frame is known once it is shown.
-    if (seulementSiElleDeborde && ecran.zoneLibre().contains(window->frameGeometry()))
+    if (onlyIfOverflowing && ecran.zoneLibre().contains(window->frameGeometry()))
         return;
-    const QMargins marges = frameMargins(m_fenetres);
-    const QRect cadre = ecran.fenetreNavigateur(sink->Index(), window->size().grownBy(marges));
+    const QMargins marges = frameMargins(m_windows);
+    const QRect cadre = ecran.browserWindow(sink->Index(), window->size().grownBy(marges));
     placeFrame(*window, cadre, marges);
 }
 
-BrowserWindow* FormBar::fenetreActive() const
+BrowserWindow* FormBar::activeWindow() const
 {
-    for (const auto& [number, sink] : m_fenetres) {
+    for (const auto& [number, sink] : m_windows) {
         BrowserWindow* window = sink->GetIExplHandle();
         if (window && window->isVisible() && window->isActiveWindow())
             return window;
     }
-    WebSinkCtl* current = Fenetre(m_currentWindow);
+    WebSinkCtl* current = windowSink(m_currentWindow);
     BrowserWindow* window = current ? current->GetIExplHandle() : nullptr;
     return window && window->isVisible() ? window : nullptr;
 }
@@ -85,12 +85,12 @@ BrowserWindow* FormBar::fenetreActive() const
 void FormBar::placeHistorique()
 {
     QRect barreOutils;
-    if (const BrowserWindow* active = fenetreActive())
+    if (const BrowserWindow* active = activeWindow())
         barreOutils =
             QRect(active->toolbar()->mapToGlobal(QPoint(0, 0)), active->toolbar()->size());
-    const QMargins marges = frameMargins(m_fenetres);
+    const QMargins marges = frameMargins(m_windows);
     const QRect cadre =
-        placement().fenetreHistorique(FormHistorique::kTaille.grownBy(marges), barreOutils);
+        placement().historyWindow(FormHistorique::kTaille.grownBy(marges), barreOutils);
     placeFrame(*m_historique, cadre, marges);
 }
 

@@ -60,21 +60,20 @@ DownloadRow::DownloadRow(Dialogs& dialogs, QWebEngineDownloadRequest* request, Q
     layout->addLayout(boutons);
 
     connect(m_dossier, &QPushButton::clicked, this,
-            [this] { ouvre(QFileInfo(m_chemin).absolutePath()); });
-    connect(m_ouvrir, &QPushButton::clicked, this, [this] { ouvre(m_chemin); });
-    connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this,
-            &DownloadRow::miseAJour);
-    connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, &DownloadRow::miseAJour);
-    connect(request, &QWebEngineDownloadRequest::stateChanged, this, &DownloadRow::miseAJour);
-    miseAJour();
+            [this] { open(QFileInfo(m_chemin).absolutePath()); });
+    connect(m_ouvrir, &QPushButton::clicked, this, [this] { open(m_chemin); });
+    connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, &DownloadRow::update);
+    connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, &DownloadRow::update);
+    connect(request, &QWebEngineDownloadRequest::stateChanged, this, &DownloadRow::update);
+    update();
 }
 
-QString DownloadRow::Fichier() const
+QString DownloadRow::file() const
 {
     return m_fichier->text();
 }
 
-QString DownloadRow::Etat() const
+QString DownloadRow::state() const
 {
     return m_etat->text();
 }
@@ -84,7 +83,7 @@ QString DownloadRow::Chemin() const
     return m_chemin;
 }
 
-void DownloadRow::miseAJour()
+void DownloadRow::update()
 {
     if (!m_request)
         return;
@@ -128,7 +127,7 @@ void DownloadRow::miseAJour()
     }
 }
 
-void DownloadRow::ouvre(const QString& path)
+void DownloadRow::open(const QString& path)
 {
     if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         m_dialogs.okBox(
@@ -162,12 +161,12 @@ void FormDownloads::Ajouter(QWebEngineDownloadRequest* request)
     raise();
 }
 
-int FormDownloads::Nombre() const
+int FormDownloads::count() const
 {
     return m_lignes->count();
 }
 
-DownloadRow* FormDownloads::Ligne(int index) const
+DownloadRow* FormDownloads::row(int index) const
 {
     QLayoutItem* item = m_lignes->itemAt(index);
     return item ? qobject_cast<DownloadRow*>(item->widget()) : nullptr;

@@ -23,8 +23,8 @@ class DownloadRow : public QFrame
 public:
     DownloadRow(Dialogs& dialogs, QWebEngineDownloadRequest* request, QWidget* parent = nullptr);
 
-    QString Fichier() const;
-    QString Etat() const;
+    QString file() const;
+    QString state() const;
     // The file on the disk.
     QString Chemin() const;
     QProgressBar* Progression() const { return m_progression; }
@@ -32,8 +32,8 @@ public:
     QPushButton* BoutonOuvrir() const { return m_ouvrir; }
 
 private:
-    void miseAJour();
-    void ouvre(const QString& path);
+    void update();
+    void open(const QString& path);
 
     Dialogs& m_dialogs;
     QPointer<QWebEngineDownloadRequest> m_request;
@@ -54,8 +54,8 @@ public:
     explicit FormDownloads(Dialogs& dialogs, QWidget* parent = nullptr);
 
     void Ajouter(QWebEngineDownloadRequest* request);
-    int Nombre() const;
-    DownloadRow* Ligne(int index) const;
+    int count() const;
+    DownloadRow* row(int index) const;
 
 private:
     Dialogs& m_dialogs;

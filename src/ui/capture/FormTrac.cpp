@@ -44,7 +44,7 @@ void FormTrac::Form_Load()
     m_trace = m_session.Recorder().trace();
     if (m_trace) {
         connect(m_trace, &TraceEvents::TraceEventAdded, this, &FormTrac::AjouteTraceListItem);
-        connect(m_trace, &TraceEvents::TraceLoaded, this, &FormTrac::reconstruit);
+        connect(m_trace, &TraceEvents::TraceLoaded, this, &FormTrac::rebuild);
         connect(m_trace, &TraceEvents::TraceCleared, m_liste, &QTreeWidget::clear);
     }
 
@@ -64,7 +64,7 @@ void FormTrac::Form_Load()
     m_liste->setColumnWidth(Date, texte.horizontalAdvance(QStringLiteral("0123456789")));
     m_liste->setColumnWidth(Heure, texte.horizontalAdvance(QStringLiteral("01234567890")));
     m_liste->setColumnWidth(Fen, texte.horizontalAdvance(QStringLiteral("01234")));
-    reconstruit();
+    rebuild();
 }
 
 void FormTrac::resizeEvent(QResizeEvent* event)
@@ -80,7 +80,7 @@ void FormTrac::Form_Resize()
                          qBound(0, cadre.height() - kMargeHauteur, height()));
 }
 
-void FormTrac::reconstruit()
+void FormTrac::rebuild()
 {
     m_liste->clear();
     if (!m_trace || m_trace->Count() == 0)

@@ -36,7 +36,7 @@ protected:
 private:
     void Form_Load();
     void Form_Resize();
-    void reconstruit();
+    void rebuild();
     QTreeWidgetItem* ligne(const TraceEvent& event) const;
     void selectionne(QTreeWidgetItem* item);
 

@@ -354,7 +354,7 @@ void FormHelp::imprimerSur(std::unique_ptr<QPrinter> printer)
     m_view->print(m_printer.get());
 }
 
-void FormHelp::fermer()
+void FormHelp::closeHelp()
 {
     // A page being printed is not cut short: the window goes when the printing ends.
     if (m_printer) {

@@ -58,7 +58,7 @@ public:
     void imprimerSur(std::unique_ptr<QPrinter> printer);
     bool printing() const { return m_printer != nullptr; }
     // Deletes the window, once the page being printed, if any, has been printed.
-    void fermer();
+    void closeHelp();
 
     static QString outsideLinkQuestion(const QUrl& url);
 

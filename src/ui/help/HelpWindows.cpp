@@ -60,7 +60,7 @@ void HelpWindows::closeAll()
     if (FormHelp* window = m_window) {
         m_window = nullptr;
         m_closing = window;
-        window->fermer();
+        window->closeHelp();
     }
 }
 

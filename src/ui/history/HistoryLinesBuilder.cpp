@@ -1,5 +1,6 @@
-// The chronological list and the simple tree: one entry per history line, in order.
-#include "HistoryCtl2.h"
+#include "HistoryLinesBuilder.h"
+
+#include "TreeNodes.h"
 #include "core/history/Histo.h"
 
 #include <QEvent>
@@ -9,26 +10,56 @@
 namespace keo {
 namespace {
 
-constexpr int kRoleLigne = Qt::UserRole + 1;
+constexpr int kLineRole = Qt::UserRole + 1;
 
 } // namespace
 
-int HistoryCtl2::NodeLine(const QTreeWidgetItem* node)
+HistoryLinesBuilder::HistoryLinesBuilder(QListWidget& list, QTreeWidget& tree)
+    : m_list(list), m_tree(tree)
 {
-    return node ? node->data(0, kRoleLigne).toInt() : 0;
+    m_list.installEventFilter(this);
+    m_tree.installEventFilter(this);
 }
 
-void HistoryCtl2::videLignes()
+HistoryLinesBuilder::~HistoryLinesBuilder() = default;
+
+int HistoryLinesBuilder::NodeLine(const QTreeWidgetItem* node)
 {
-    m_chrono->clear();
-    m_arbre->clear();
-    m_racineArbre = new QTreeWidgetItem(m_arbre, QStringList(QStringLiteral("Debut d'historique")));
-    m_racineArbre->setData(0, Qt::UserRole, QStringLiteral("root"));
-    m_numSession = m_numRequete = m_numSite = 0;
-    m_hotePrecedent.clear();
-    m_noeudSession = m_noeudRequete = m_noeudSite = nullptr;
-    m_chronoADefiler = false;
-    m_noeudADefiler = nullptr;
+    return node ? node->data(0, kLineRole).toInt() : 0;
+}
+
+void HistoryLinesBuilder::Follow(Histo* histo)
+{
+    if (m_histo == histo)
+        return;
+    if (m_histo)
+        disconnect(m_histo, nullptr, this, nullptr);
+    m_histo = histo;
+    if (histo)
+        connect(histo, &Histo::LineAdded, this, [this](int position) { addLine(position, true); });
+}
+
+void HistoryLinesBuilder::Build()
+{
+    clear();
+    if (m_histo) {
+        for (int position = 1; position <= m_histo->Count(); ++position)
+            addLine(position, false);
+    }
+    treenodes::CollapseToLastBranch(m_tree, m_root);
+}
+
+void HistoryLinesBuilder::clear()
+{
+    m_list.clear();
+    m_tree.clear();
+    m_root = new QTreeWidgetItem(&m_tree, QStringList(QStringLiteral("Debut d'historique")));
+    m_root->setData(0, treenodes::KeyRole, QStringLiteral("root"));
+    m_sessionNumber = m_requestNumber = m_siteNumber = 0;
+    m_previousHost.clear();
+    m_sessionNode = m_requestNode = m_siteNode = nullptr;
+    m_listToScroll = false;
+    m_nodeToScroll = nullptr;
     // A new list has no line before its first one to compare hosts with.
     if (m_histo) {
         m_histo->ReqAff.reset();
@@ -36,107 +67,112 @@ void HistoryCtl2::videLignes()
     }
 }
 
-QTreeWidgetItem* HistoryCtl2::ajouteNoeudSimple(QTreeWidgetItem* parent, const QString& cle,
-                                                const QString& texte, int position)
+QTreeWidgetItem* HistoryLinesBuilder::addNode(QTreeWidgetItem* parent, const QString& key,
+                                              const QString& text, int position)
 {
-    auto* node = new QTreeWidgetItem(parent, QStringList(texte));
-    if (!cle.isEmpty())
-        node->setData(0, Qt::UserRole, cle);
+    auto* node = new QTreeWidgetItem(parent, QStringList(text));
+    if (!key.isEmpty())
+        node->setData(0, treenodes::KeyRole, key);
     // Each node knows its line, so that a history not opening on a session line still
     // replays the right one.
-    node->setData(0, kRoleLigne, position);
+    node->setData(0, kLineRole, position);
     return node;
 }
 
-void HistoryCtl2::ajouteLigne(int position, bool enDirect)
+void HistoryLinesBuilder::addLine(int position, bool live)
 {
-    const HistoLine& ligne = m_histo->Item(position);
-    // Without a session line before, the session level is the root.
-    QTreeWidgetItem* sessionOuRacine = m_noeudSession ? m_noeudSession : m_racineArbre;
-    const QString cleSession = QStringLiteral("sess") + QString::number(m_numSession);
-    QTreeWidgetItem* ajoute = nullptr;
-    QString texteListe;
-
-    if (const auto* session = std::get_if<RequeteSession>(&ligne)) {
-        texteListe = m_histo->Str2Display_RequeteSession(*session);
-        ++m_numSession;
-        m_numRequete = m_numSite = 0;
-        m_hotePrecedent.clear();
-        m_noeudRequete = m_noeudSite = nullptr;
-        m_noeudSession =
-            ajouteNoeudSimple(m_racineArbre, QStringLiteral("sess") + QString::number(m_numSession),
-                              texteListe, position);
-        ajoute = m_noeudSession;
-    } else if (const auto* moteur = std::get_if<RequeteMoteur>(&ligne)) {
-        texteListe = m_histo->Str2Display_RequeteMoteur(*moteur);
-        ++m_numRequete;
-        m_noeudRequete = ajouteNoeudSimple(
-            sessionOuRacine, cleSession + QStringLiteral("rech") + QString::number(m_numRequete),
-            m_histo->Str2DispReqMoteur(*moteur), position);
-        m_numSite = 0;
-        m_hotePrecedent.clear();
-        m_noeudSite = nullptr;
-        ajoute = m_noeudRequete;
-    } else if (const auto* site = std::get_if<RequeteSite>(&ligne)) {
-        texteListe = m_histo->Str2Display_RequeteSite(*site);
-        const bool memeSite = m_noeudSite && site->Site == m_hotePrecedent;
-        if (memeSite) {
-            ajoute = ajouteNoeudSimple(m_noeudSite, QString(),
-                                       m_histo->Str2DispReqSite(*site, true), position);
-        } else {
-            m_hotePrecedent = site->Site;
-            ++m_numSite;
-            m_noeudSite = ajouteNoeudSimple(m_noeudRequete ? m_noeudRequete : sessionOuRacine,
-                                            cleSession + QStringLiteral("rech") +
-                                                QString::number(m_numRequete) +
-                                                QStringLiteral("site") + QString::number(m_numSite),
-                                            m_histo->Str2DispReqSite(*site, false), position);
-            ajoute = m_noeudSite;
-        }
+    const HistoLine& line = m_histo->Item(position);
+    QTreeWidgetItem* added = nullptr;
+    QString listText;
+    if (const auto* session = std::get_if<RequeteSession>(&line)) {
+        listText = m_histo->Str2Display_RequeteSession(*session);
+        added = addSessionNode(listText, position);
+    } else if (const auto* engine = std::get_if<RequeteMoteur>(&line)) {
+        listText = m_histo->Str2Display_RequeteMoteur(*engine);
+        added = addEngineNode(*engine, position);
+    } else if (const auto* site = std::get_if<RequeteSite>(&line)) {
+        listText = m_histo->Str2Display_RequeteSite(*site);
+        added = addSiteNode(*site, position);
     }
-
-    m_chrono->addItem(texteListe);
-    if (enDirect) {
-        m_chronoADefiler = true;
-        if (ajoute) {
-            // Its branch opens now, shown or not, as scrolling to it would open it.
-            for (QTreeWidgetItem* parent = ajoute->parent(); parent; parent = parent->parent()) {
-                if (!parent->isExpanded())
-                    parent->setExpanded(true);
-            }
-            m_noeudADefiler = ajoute;
+    m_list.addItem(listText);
+    if (!live)
+        return;
+    m_listToScroll = true;
+    if (added) {
+        // Its branch opens now, shown or not, as scrolling to it would open it.
+        for (QTreeWidgetItem* parent = added->parent(); parent; parent = parent->parent()) {
+            if (!parent->isExpanded())
+                parent->setExpanded(true);
         }
-        defileVues();
+        m_nodeToScroll = added;
     }
+    scrollViews();
 }
 
-void HistoryCtl2::defileVues()
+QTreeWidgetItem* HistoryLinesBuilder::addSessionNode(const QString& text, int position)
+{
+    ++m_sessionNumber;
+    m_requestNumber = m_siteNumber = 0;
+    m_previousHost.clear();
+    m_requestNode = m_siteNode = nullptr;
+    m_sessionNode =
+        addNode(m_root, QStringLiteral("sess") + QString::number(m_sessionNumber), text, position);
+    return m_sessionNode;
+}
+
+QTreeWidgetItem* HistoryLinesBuilder::addEngineNode(const RequeteMoteur& line, int position)
+{
+    // Without a session line before, the session level is the root.
+    QTreeWidgetItem* sessionLevel = m_sessionNode ? m_sessionNode : m_root;
+    ++m_requestNumber;
+    m_requestNode = addNode(sessionLevel,
+                            QStringLiteral("sess") + QString::number(m_sessionNumber) +
+                                QStringLiteral("rech") + QString::number(m_requestNumber),
+                            m_histo->Str2DispReqMoteur(line), position);
+    m_siteNumber = 0;
+    m_previousHost.clear();
+    m_siteNode = nullptr;
+    return m_requestNode;
+}
+
+QTreeWidgetItem* HistoryLinesBuilder::addSiteNode(const RequeteSite& line, int position)
+{
+    if (m_siteNode && line.Site == m_previousHost)
+        return addNode(m_siteNode, QString(), m_histo->Str2DispReqSite(line, true), position);
+    m_previousHost = line.Site;
+    ++m_siteNumber;
+    QTreeWidgetItem* parent =
+        m_requestNode ? m_requestNode : (m_sessionNode ? m_sessionNode : m_root);
+    m_siteNode = addNode(parent,
+                         QStringLiteral("sess") + QString::number(m_sessionNumber) +
+                             QStringLiteral("rech") + QString::number(m_requestNumber) +
+                             QStringLiteral("site") + QString::number(m_siteNumber),
+                         m_histo->Str2DispReqSite(line, false), position);
+    return m_siteNode;
+}
+
+void HistoryLinesBuilder::scrollViews()
 {
     // Scrolling lays a view out at once, over all its lines; a hidden view is laid out only
     // when shown. So a view not shown scrolls when it is, not at each line.
-    if (m_chronoADefiler && m_chrono->isVisible()) {
-        m_chronoADefiler = false;
-        const int nombre = m_chrono->count();
+    if (m_listToScroll && m_list.isVisible()) {
+        m_listToScroll = false;
+        const int count = m_list.count();
         // The last lines stay in sight.
-        if (nombre >= 6)
-            m_chrono->scrollToItem(m_chrono->item(nombre - 5), QAbstractItemView::PositionAtTop);
+        if (count >= 6)
+            m_list.scrollToItem(m_list.item(count - 5), QAbstractItemView::PositionAtTop);
     }
-    if (m_noeudADefiler && m_arbre->isVisible()) {
-        m_arbre->scrollToItem(m_noeudADefiler);
-        m_noeudADefiler = nullptr;
+    if (m_nodeToScroll && m_tree.isVisible()) {
+        m_tree.scrollToItem(m_nodeToScroll);
+        m_nodeToScroll = nullptr;
     }
 }
 
-bool HistoryCtl2::eventFilter(QObject* watched, QEvent* event)
+bool HistoryLinesBuilder::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == m_chrono || watched == m_arbre) && event->type() == QEvent::Show)
-        defileVues();
-    return QWidget::eventFilter(watched, event);
-}
-
-void HistoryCtl2::onLineAdded(int position)
-{
-    ajouteLigne(position, true);
+    if ((watched == &m_list || watched == &m_tree) && event->type() == QEvent::Show)
+        scrollViews();
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace keo

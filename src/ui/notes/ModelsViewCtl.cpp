@@ -78,7 +78,7 @@ void ModelsViewCtl::Afficher()
         item->setToolTip(description);
     }
     m_list->setCurrentRow(m_view->selectedIndex());
-    afficherImage();
+    showPicture();
 }
 
 void ModelsViewCtl::ModelesList_Click(int row)
@@ -87,11 +87,11 @@ void ModelsViewCtl::ModelesList_Click(int row)
         return;
     if (!m_view->Select(row))
         return;
-    afficherImage();
-    Q_EMIT modeleChoisi();
+    showPicture();
+    Q_EMIT templateChosen();
 }
 
-void ModelsViewCtl::afficherImage()
+void ModelsViewCtl::showPicture()
 {
     const QString& path = m_view->picturePath();
     QPixmap picture;

@@ -37,12 +37,12 @@ public:
 
 Q_SIGNALS:
     // A template chosen in the list became current.
-    void modeleChoisi();
+    void templateChosen();
 
 private:
     void build();
     void ModelesList_Click(int row);
-    void afficherImage();
+    void showPicture();
 
     std::unique_ptr<ModelsView> m_own;
     ModelsView* m_view = nullptr;

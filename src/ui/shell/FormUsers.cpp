@@ -214,8 +214,8 @@ void FormUsers::FermerUtilisateur()
 {
     // The archive of the end of a session shows its progress window.
     FormZip archivage(m_usersFolder, this);
-    const ArchiveProgress progression = archivage.progression();
-    keo::FermerUtilisateur(m_session, m_usersFolder, &progression);
+    const ArchiveProgress progress = archivage.progress();
+    keo::FermerUtilisateur(m_session, m_usersFolder, &progress);
     FermerFenetresIE();
     // KEO's browser windows are closed here once they exist.
 }

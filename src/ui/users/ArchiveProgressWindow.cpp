@@ -20,32 +20,32 @@ ArchiveProgressWindow::ArchiveProgressWindow(const QString& title, const QString
                                              std::function<QString(const QString&)> fileText,
                                              QString waiting, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_label1(new QLabel(this)), m_labelFichier(new QLabel(this)), m_fileText(std::move(fileText)),
+      m_label1(new QLabel(this)), m_fileLabel(new QLabel(this)), m_fileText(std::move(fileText)),
       m_waiting(std::move(waiting))
 {
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_labelFichier->setObjectName(fileLabelName);
+    m_fileLabel->setObjectName(fileLabelName);
     // A long path must not widen the window at every file.
-    m_labelFichier->setMinimumWidth(420);
-    m_labelFichier->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_fileLabel->setMinimumWidth(420);
+    m_fileLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_label1);
-    layout->addWidget(m_labelFichier);
+    layout->addWidget(m_fileLabel);
 }
 
-ArchiveProgress ArchiveProgressWindow::progression()
+ArchiveProgress ArchiveProgressWindow::progress()
 {
     ArchiveProgress p;
-    p.debut = [this](const QString& name) { debut(name); };
+    p.started = [this](const QString& name) { started(name); };
     // Raised on the run's thread: the label is changed on the window's.
-    p.fichier = [this](const QString& name, bool&) {
+    p.file = [this](const QString& name, bool&) {
         QMetaObject::invokeMethod(
-            this, [this, name] { montrerFichier(name); }, Qt::QueuedConnection);
+            this, [this, name] { showFile(name); }, Qt::QueuedConnection);
     };
-    p.fin = [this] { fin(); };
-    p.executer = &ArchiveProgressWindow::runOffGuiThread;
+    p.finished = [this] { finished(); };
+    p.runner = &ArchiveProgressWindow::runOffGuiThread;
     return p;
 }
 
@@ -71,45 +71,45 @@ void ArchiveProgressWindow::runOffGuiThread(const std::function<void()>& work)
         std::rethrow_exception(failure);
 }
 
-void ArchiveProgressWindow::debut(const QString& name)
+void ArchiveProgressWindow::started(const QString& name)
 {
-    if (!m_enCours)
+    if (!m_running)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_enCours = true;
-    m_fichiersAffiches = 0;
+    m_running = true;
+    m_filesShown = 0;
     m_label1->setText(archivetexts::inProgress(name));
-    m_labelFichier->setText(m_waiting);
-    m_labelFichier->show();
+    m_fileLabel->setText(m_waiting);
+    m_fileLabel->show();
     adjustSize();
     centreOnScreen(*this);
     show();
     raise();
 }
 
-void ArchiveProgressWindow::montrerFichier(const QString& name)
+void ArchiveProgressWindow::showFile(const QString& name)
 {
-    if (!m_enCours)
+    if (!m_running)
         return;
     const QString text = m_fileText(name);
-    m_labelFichier->setText(text);
-    ++m_fichiersAffiches;
-    Q_EMIT fichierAffiche(text);
+    m_fileLabel->setText(text);
+    ++m_filesShown;
+    Q_EMIT fileShown(text);
 }
 
-void ArchiveProgressWindow::fin()
+void ArchiveProgressWindow::finished()
 {
-    if (m_enCours)
+    if (m_running)
         QApplication::restoreOverrideCursor();
-    m_enCours = false;
-    m_labelFichier->clear();
-    m_labelFichier->hide();
+    m_running = false;
+    m_fileLabel->clear();
+    m_fileLabel->hide();
     hide();
 }
 
 void ArchiveProgressWindow::closeEvent(QCloseEvent* event)
 {
     // The run is never cancelled: the window goes at its end.
-    if (m_enCours)
+    if (m_running)
         event->ignore();
     else
         QDialog::closeEvent(event);
@@ -117,7 +117,7 @@ void ArchiveProgressWindow::closeEvent(QCloseEvent* event)
 
 void ArchiveProgressWindow::reject()
 {
-    if (!m_enCours)
+    if (!m_running)
         QDialog::reject();
 }
 

@@ -20,19 +20,19 @@ class ArchiveProgressWindow : public QDialog
 
 public:
     // What the archiving and restoring operations take to show this window around a run.
-    ArchiveProgress progression();
+    ArchiveProgress progress();
 
     // The run's long work on a thread of its own; returns once it is over, throwing again what
     // it threw. Window messages go on meanwhile.
     static void runOffGuiThread(const std::function<void()>& work);
 
-    bool enCours() const { return m_enCours; }
+    bool isRunning() const { return m_running; }
     // How many files the window showed during the last run.
-    int fichiersAffiches() const { return m_fichiersAffiches; }
+    int filesShown() const { return m_filesShown; }
 
 Q_SIGNALS:
     // The label now shows this file.
-    void fichierAffiche(const QString& text);
+    void fileShown(const QString& text);
 
 protected:
     // `fileText` makes the label's text of a file's name in the archive; `waiting` is what the
@@ -41,21 +41,21 @@ protected:
                           std::function<QString(const QString&)> fileText, QString waiting,
                           QWidget* parent);
 
-    void debut(const QString& name);
-    void fin();
+    void started(const QString& name);
+    void finished();
 
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
-    void montrerFichier(const QString& name);
+    void showFile(const QString& name);
 
     QLabel* m_label1;
-    QLabel* m_labelFichier;
+    QLabel* m_fileLabel;
     std::function<QString(const QString&)> m_fileText;
     QString m_waiting;
-    bool m_enCours = false;
-    int m_fichiersAffiches = 0;
+    bool m_running = false;
+    int m_filesShown = 0;
 };
 
 } // namespace keo

@@ -63,13 +63,13 @@ void FormTeacher::Form_Load()
     Procedure proc(m_errors, "FormTeacher", "Form_Load");
     m_ctl->Init();
     m_ctl->Init_TraceMode();
-    prendreInstantane();
+    takeSnapshot();
     // Fixed, and large enough for what the tabs hold.
     setFixedSize(sizeHint().expandedTo(QSize(760, 480)));
     centreOnScreen(*this);
 }
 
-void FormTeacher::prendreInstantane()
+void FormTeacher::takeSnapshot()
 {
     const AppSettings& s = m_settings;
     m_snapshot = {s.UsersFolder,         s.StartingURL,         s.TraceMode,
@@ -78,7 +78,7 @@ void FormTeacher::prendreInstantane()
                   s.TemplatePicture};
 }
 
-void FormTeacher::remettreInstantane()
+void FormTeacher::restoreSnapshot()
 {
     AppSettings& s = m_settings;
     s.UsersFolder = m_snapshot.UsersFolder;
@@ -93,7 +93,7 @@ void FormTeacher::remettreInstantane()
     s.TemplatePicture = m_snapshot.TemplatePicture;
 }
 
-void FormTeacher::quitter(bool administrateur)
+void FormTeacher::quit(bool administrateur)
 {
     m_session.AdminMode = administrateur;
     m_session.ModeProf = administrateur;
@@ -103,20 +103,20 @@ void FormTeacher::quitter(bool administrateur)
 void FormTeacher::CommandQuitterUtilisateur_Click()
 {
     Procedure proc(m_errors, "FormTeacher", "CommandQuitterUtilisateur_Click");
-    quitter(false);
+    quit(false);
 }
 
 void FormTeacher::CommandQuitterAdministrateur_Click()
 {
     Procedure proc(m_errors, "FormTeacher", "CommandQuitterAdministrateur_Click");
-    quitter(true);
+    quit(true);
 }
 
 void FormTeacher::CommandAnnuler_Click()
 {
     Procedure proc(m_errors, "FormTeacher", "CommandAnnuler_Click");
-    m_annule = true;
-    remettreInstantane();
+    m_cancelled = true;
+    restoreSnapshot();
     close();
 }
 
@@ -134,25 +134,25 @@ void FormTeacher::changeEvent(QEvent* event)
 {
     // Back from the users folder dialog, or from another program.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_ctl->RafraichirAuRetour();
+        m_ctl->refreshOnReturn();
     QWidget::changeEvent(event);
 }
 
 void FormTeacher::closeEvent(QCloseEvent* event)
 {
     Procedure proc(m_errors, "FormTeacher", "Form_Unload");
-    if (m_fermee) {
+    if (m_closed) {
         event->accept();
         return;
     }
-    m_fermee = true;
+    m_closed = true;
     // Closed from its title bar: what was being typed counts, as leaving the box would.
-    if (!m_annule)
-        m_ctl->ValiderSaisies();
+    if (!m_cancelled)
+        m_ctl->validateEntries();
     if (m_ctl->gMakeSaveConfig || m_ctl->MakeSaveModele)
         SaveConfig(m_errors, m_dialogs, m_settings, m_program, m_session, m_ctl->MakeSaveModele);
     event->accept();
-    Q_EMIT fermee();
+    Q_EMIT closed();
 }
 
 } // namespace keo

@@ -37,7 +37,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     void helpRequested(int topic);
     // The panel is closing: a fresh main window takes its place.
-    void fermee();
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,9 +61,9 @@ private:
 
     void Form_Load();
     void Form_KeyDown(int keyCode, int shift, bool& handled);
-    void prendreInstantane();
-    void remettreInstantane();
-    void quitter(bool administrateur);
+    void takeSnapshot();
+    void restoreSnapshot();
+    void quit(bool administrateur);
 
     ErrorHandler& m_errors;
     Dialogs& m_dialogs;
@@ -73,8 +73,8 @@ private:
     UserSession& m_session;
     TeacherCtl* m_ctl = nullptr;
     Snapshot m_snapshot;
-    bool m_annule = false;
-    bool m_fermee = false;
+    bool m_cancelled = false;
+    bool m_closed = false;
 };
 
 } // namespace keo

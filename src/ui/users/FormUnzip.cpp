@@ -14,14 +14,14 @@ FormUnzip::FormUnzip(UsersFolder& usersFolder, QWidget* parent)
 
 bool FormUnzip::Init(const QString& zipPath, const QString& name, const QString&)
 {
-    const ArchiveProgress p = progression();
-    debut(name);
+    const ArchiveProgress p = progress();
+    started(name);
     struct ProgressEndGuard
     {
         FormUnzip* window;
-        ~ProgressEndGuard() { window->fin(); }
-    } fin{this};
-    return RestoreUser(m_usersFolder, zipPath, name, p.fichier, p.executer);
+        ~ProgressEndGuard() { window->finished(); }
+    } finished{this};
+    return RestoreUser(m_usersFolder, zipPath, name, p.file, p.runner);
 }
 
 } // namespace keo

@@ -15,7 +15,7 @@ FormZip::FormZip(UsersFolder& usersFolder, QWidget* parent)
 
 ZipResult FormZip::Init(const QString& name)
 {
-    const ArchiveProgress p = progression();
+    const ArchiveProgress p = progress();
     return ArchiveWithProgress(m_usersFolder, name, &p);
 }
 

@@ -147,13 +147,13 @@ void GestGroupes::Init()
     m_groupes.ReadGroups(m_usersFolder);
     m_txtInfoGroupe->clear();
     m_frameGroupe->setTitle(kCaption);
-    remplirListe();
+    fillList();
     if (m_lstGroupes->count() > 0)
         m_lstGroupes->setCurrentRow(0);
     m_frameCreation->hide();
 }
 
-void GestGroupes::remplirListe()
+void GestGroupes::fillList()
 {
     const QSignalBlocker blocker(m_lstGroupes);
     m_lstGroupes->clear();
@@ -209,19 +209,19 @@ void GestGroupes::cmdInscrire_Click()
     case GroupRegistration::Inscrit:
         m_txtNomGroupe->clear();
         m_txtCommentGroupe->clear();
-        remplirListe();
+        fillList();
         m_lstGroupes->setCurrentRow(m_lstGroupes->count() - 1);
         m_frameCreation->hide();
         Q_EMIT usersChanged();
         break;
-    case GroupRegistration::NomRefuse:
+    case GroupRegistration::NameRefused:
         cmdAnnuler_Click();
         break;
     case GroupRegistration::SelectionRefusee:
         break;
     case GroupRegistration::Echec:
         // The frame stays open for another name; the groups file may have changed meanwhile.
-        remplirListe();
+        fillList();
         if (m_lstGroupes->count() > 0)
             m_lstGroupes->setCurrentRow(0);
         Q_EMIT usersChanged();
@@ -236,7 +236,7 @@ void GestGroupes::cmdSupprimer_Click()
     const int position = row >= 0 ? row + 1 : 0;
     const bool supprime = DeleteGroup(m_usersFolder, m_groupes, position);
     if (supprime) {
-        remplirListe();
+        fillList();
         if (m_lstGroupes->count() == 0) {
             m_txtInfoGroupe->clear();
             m_frameGroupe->setTitle(kCaption);

@@ -42,7 +42,7 @@ private:
     void buildCreationFrame();
     void buildLayout(QGroupBox* crees);
     void connectControls();
-    void remplirListe();
+    void fillList();
     void lstGroupes_Click(int row);
     void cmdCreer_Click();
     void cmdAnnuler_Click();

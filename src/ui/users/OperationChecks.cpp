@@ -12,34 +12,35 @@ OperationChecks::OperationChecks(UsersListCtl& users, QObject* page)
 {
     connect(&m_users, &UsersListCtl::operationArmee, this, [this](QObject* page) {
         if (page != m_page)
-            toutDecocher();
+            uncheckAll();
     });
 }
 
-void OperationChecks::ajouter(QCheckBox* box, QPushButton* button)
+void OperationChecks::add(QCheckBox* box, QPushButton* button)
 {
-    m_armes.append({box, button});
+    m_armed.append({box, button});
     button->setEnabled(false);
-    connect(box, &QCheckBox::toggled, this, [this, box](bool checked) { coche(box, checked); });
+    connect(box, &QCheckBox::toggled, this,
+            [this, box](bool checked) { setChecked(box, checked); });
 }
 
-void OperationChecks::coche(QCheckBox* box, bool checked)
+void OperationChecks::setChecked(QCheckBox* box, bool checked)
 {
     if (checked) {
-        for (const ArmedBox& arme : std::as_const(m_armes)) {
+        for (const ArmedBox& arme : std::as_const(m_armed)) {
             if (arme.box != box)
                 arme.box->setChecked(false);
         }
         m_users.armerOperation(m_page);
     }
-    suivreBoutons();
+    updateButtons();
 }
 
-void OperationChecks::suivreBoutons()
+void OperationChecks::updateButtons()
 {
-    for (const ArmedBox& arme : std::as_const(m_armes)) {
+    for (const ArmedBox& arme : std::as_const(m_armed)) {
         bool armed = false;
-        for (const ArmedBox& other : std::as_const(m_armes)) {
+        for (const ArmedBox& other : std::as_const(m_armed)) {
             if (other.button == arme.button && other.box->isChecked())
                 armed = true;
         }
@@ -47,15 +48,15 @@ void OperationChecks::suivreBoutons()
     }
 }
 
-void OperationChecks::toutDecocher()
+void OperationChecks::uncheckAll()
 {
-    for (const ArmedBox& arme : std::as_const(m_armes))
+    for (const ArmedBox& arme : std::as_const(m_armed))
         arme.box->setChecked(false);
 }
 
-void OperationChecks::toutDecocherPartout()
+void OperationChecks::uncheckEverywhere()
 {
-    toutDecocher();
+    uncheckAll();
     m_users.armerOperation(nullptr);
 }
 

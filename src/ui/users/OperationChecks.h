@@ -22,15 +22,15 @@ public:
     OperationChecks(UsersListCtl& users, QObject* page);
 
     // The box arms the button; several boxes may arm the same button.
-    void ajouter(QCheckBox* box, QPushButton* button);
+    void add(QCheckBox* box, QPushButton* button);
     // Clears every box of this page.
-    void toutDecocher();
+    void uncheckAll();
     // Clears every box of every page.
-    void toutDecocherPartout();
+    void uncheckEverywhere();
 
 private:
-    void coche(QCheckBox* box, bool checked);
-    void suivreBoutons();
+    void setChecked(QCheckBox* box, bool checked);
+    void updateButtons();
 
     struct ArmedBox
     {
@@ -40,7 +40,7 @@ private:
 
     UsersListCtl& m_users;
     QObject* m_page;
-    QList<ArmedBox> m_armes;
+    QList<ArmedBox> m_armed;
 };
 
 } // namespace keo

@@ -57,13 +57,13 @@ PathUser::PathUser(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings
     connect(ajouter, &QPushButton::clicked, this, &PathUser::Command_Ajouter_Click);
     connect(supprimer, &QPushButton::clicked, this, &PathUser::Command_Supprimer_Click);
 
-    afficher();
+    showFolder();
     adjustSize();
     setFixedSize(sizeHint());
     centreOnScreen(*this);
 }
 
-void PathUser::afficher()
+void PathUser::showFolder()
 {
     m_text->setText(m_folder.folder());
     m_text->setToolTip(m_folder.folder());
@@ -72,23 +72,23 @@ void PathUser::afficher()
 void PathUser::Command_Changer_Click()
 {
     Procedure proc(m_errors, "PathUser", "CommandChanger_Click");
-    m_folder.ChangerDeDossier(GetOneFolder::Get_NewFolder(m_dialogs, m_folder.folder()));
-    afficher();
+    m_folder.changeFolder(GetOneFolder::Get_NewFolder(m_dialogs, m_folder.folder()));
+    showFolder();
 }
 
 void PathUser::Command_Ajouter_Click()
 {
     Procedure proc(m_errors, "PathUser", "CommandAjouter_Click");
-    m_folder.AjouterSousDossier(m_dialogs.input(
+    m_folder.addSubfolder(m_dialogs.input(
         {QStringLiteral("Nouveau dossier"), QStringLiteral("Nom du dossier :"), QString()}));
-    afficher();
+    showFolder();
 }
 
 void PathUser::Command_Supprimer_Click()
 {
     Procedure proc(m_errors, "PathUser", "CommandSupprimer_Click");
-    m_folder.SupprimerDernierDossier();
-    afficher();
+    m_folder.removeLastFolder();
+    showFolder();
 }
 
 void PathUser::Command_Ok_Click()

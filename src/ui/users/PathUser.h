@@ -23,8 +23,8 @@ public:
                       QWidget* parent = nullptr);
 
     // The folder being chosen, for the tests as for the box.
-    QString dossierChoisi() const { return m_folder.folder(); }
-    PathUserFolder& regles() { return m_folder; }
+    QString chosenFolder() const { return m_folder.folder(); }
+    PathUserFolder& rules() { return m_folder; }
 
 public Q_SLOTS:
     void Command_Changer_Click();
@@ -33,7 +33,7 @@ public Q_SLOTS:
     void Command_Ok_Click();
 
 private:
-    void afficher();
+    void showFolder();
 
     ErrorHandler& m_errors;
     Dialogs& m_dialogs;

@@ -37,14 +37,14 @@ TeacherCtl::TeacherCtl(ErrorHandler& errors, Dialogs& dialogs, AppSettings& sett
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    m_pageUtilisateurs = new UsersPage(errors, dialogs, settings, usersFolder, *m_users, m_tabs);
-    m_pageMisesAJour = new UpdatesPage(errors, usersFolder, *m_users, m_tabs);
+    m_usersPage = new UsersPage(errors, dialogs, settings, usersFolder, *m_users, m_tabs);
+    m_updatesPage = new UpdatesPage(errors, usersFolder, *m_users, m_tabs);
     m_groupes = new GestGroupes(errors, usersFolder, m_tabs);
     m_groupes->setObjectName(QStringLiteral("GestGroupes1"));
-    m_tabs->addTab(pageConfiguration(), QStringLiteral("Configuration"));
-    m_tabs->addTab(m_pageUtilisateurs, QStringLiteral("Utilisateurs"));
-    m_tabs->addTab(m_pageMisesAJour, QStringLiteral("Mises à jour"));
-    m_tabs->addTab(pageModeles(), QStringLiteral("Modèles"));
+    m_tabs->addTab(configurationPage(), QStringLiteral("Configuration"));
+    m_tabs->addTab(m_usersPage, QStringLiteral("Utilisateurs"));
+    m_tabs->addTab(m_updatesPage, QStringLiteral("Mises à jour"));
+    m_tabs->addTab(templatesPage(), QStringLiteral("Modèles"));
     m_tabs->addTab(m_groupes, QStringLiteral("Groupes"));
 
     auto* list = new QVBoxLayout;
@@ -59,10 +59,10 @@ TeacherCtl::TeacherCtl(ErrorHandler& errors, Dialogs& dialogs, AppSettings& sett
     connect(m_tabs, &QTabWidget::currentChanged, this, &TeacherCtl::SSTab1_Click);
     m_groupes->setUsersList(m_users);
     connect(m_groupes, &GestGroupes::usersChanged, m_users, &UsersListCtl::ReadUsers);
-    connect(m_pageUtilisateurs, &UsersPage::groupesModifies, m_groupes, &GestGroupes::Init);
+    connect(m_usersPage, &UsersPage::groupsChanged, m_groupes, &GestGroupes::Init);
 }
 
-QWidget* TeacherCtl::pageModeles()
+QWidget* TeacherCtl::templatesPage()
 {
     auto* page = new QWidget(m_tabs);
     m_modeles = new ModelsViewCtl(m_errors, m_dialogs, m_settings, m_program, page);
@@ -80,14 +80,14 @@ QWidget* TeacherCtl::pageModeles()
 void TeacherCtl::Init()
 {
     Procedure proc(m_errors, "TeacherCtl", "Init");
-    afficherDossier();
-    afficherCode();
-    afficherUrl();
+    showFolder();
+    showCode();
+    showUrl();
     {
         const QSignalBlocker blocker(m_archivage);
         m_archivage->setChecked(m_settings.AutoArchive);
     }
-    m_tabs->setCurrentIndex(Configuration);
+    m_tabs->setCurrentIndex(ConfigurationTab);
     {
         const QSignalBlocker blocker(m_saveModele);
         m_saveModele->setChecked(false);
@@ -115,10 +115,10 @@ void TeacherCtl::Init_TraceMode()
 void TeacherCtl::SSTab1_Click(int index)
 {
     Procedure proc(m_errors, "TeacherCtl", "SSTab1_Click", {QString::number(index)});
-    const bool liste = index != Modeles;
+    const bool liste = index != TemplatesTab;
     m_inscrits->setVisible(liste);
     m_users->setVisible(liste);
-    if (index == Groupes)
+    if (index == GroupsTab)
         m_groupes->Init();
     m_users->NoUserSelect();
 }

@@ -29,7 +29,7 @@ class TeacherCtl : public QWidget
     Q_OBJECT
 
 public:
-    enum Tab { Configuration, Utilisateurs, MisesAJour, Modeles, Groupes };
+    enum Tab { ConfigurationTab, UsersTab, UpdatesTab, TemplatesTab, GroupsTab };
 
     explicit TeacherCtl(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
                         ProgramFolder& program, UsersFolder& usersFolder,
@@ -47,13 +47,13 @@ public:
 
     // The panel got the focus back: the users folder (and the list with it) and the access code
     // box show the settings again.
-    void RafraichirAuRetour();
+    void refreshOnReturn();
     // What is being typed in the start URL and access code boxes becomes the setting, as
     // leaving the box does.
-    void ValiderSaisies();
+    void validateEntries();
 
     UsersListCtl* usersList() const { return m_users; }
-    QTabWidget* onglets() const { return m_tabs; }
+    QTabWidget* tabs() const { return m_tabs; }
 
     // What the access code box shows for a code that is set: the code itself never shows.
     static const QString kCodeDefini;
@@ -66,12 +66,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* pageConfiguration();
-    QWidget* pageModeles();
+    QWidget* configurationPage();
+    QWidget* templatesPage();
     void SSTab1_Click(int index);
-    void afficherDossier();
-    void afficherUrl();
-    void afficherCode();
+    void showFolder();
+    void showUrl();
+    void showCode();
     void TextBoxURL_LostFocus();
     void TextBoxCodeAdmin_LostFocus();
     void TraceMode_Click(int index);
@@ -92,10 +92,10 @@ private:
     QCheckBox* m_archivage = nullptr;
     QCheckBox* m_saveModele = nullptr;
     ModelsViewCtl* m_modeles = nullptr;
-    UsersPage* m_pageUtilisateurs = nullptr;
-    UpdatesPage* m_pageMisesAJour = nullptr;
+    UsersPage* m_usersPage = nullptr;
+    UpdatesPage* m_updatesPage = nullptr;
     GestGroupes* m_groupes = nullptr;
-    bool m_codeEnCours = false;
+    bool m_codeBeingTyped = false;
 };
 
 } // namespace keo

@@ -53,7 +53,7 @@ QString withoutLineEnds(QString text)
 
 } // namespace
 
-QWidget* TeacherCtl::pageConfiguration()
+QWidget* TeacherCtl::configurationPage()
 {
     auto* page = new QWidget(m_tabs);
     m_dossier = multiLine("Dossier", page);
@@ -104,7 +104,7 @@ bool TeacherCtl::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape) {
-            watched == m_url ? afficherUrl() : afficherCode();
+            watched == m_url ? showUrl() : showCode();
             return true;
         }
         // One line each: Enter takes the value instead of starting a line.
@@ -118,7 +118,7 @@ bool TeacherCtl::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TeacherCtl::afficherDossier()
+void TeacherCtl::showFolder()
 {
     const QString& folder = m_settings.UsersFolder;
     m_dossier->setToolTip(folder);
@@ -128,14 +128,14 @@ void TeacherCtl::afficherDossier()
     m_users->ReadUsers();
 }
 
-void TeacherCtl::afficherUrl()
+void TeacherCtl::showUrl()
 {
     m_url->setPlainText(m_settings.StartingURL);
     m_url->setToolTip(m_settings.StartingURL);
     m_url->document()->setModified(false);
 }
 
-void TeacherCtl::afficherCode()
+void TeacherCtl::showCode()
 {
     const QString shown = m_settings.AdminCode.isEmpty() ? QString() : kCodeDefini;
     m_code->setText(shown);
@@ -143,15 +143,15 @@ void TeacherCtl::afficherCode()
     m_code->setModified(false);
 }
 
-void TeacherCtl::RafraichirAuRetour()
+void TeacherCtl::refreshOnReturn()
 {
-    afficherDossier();
+    showFolder();
     // A code being typed is left to the teacher.
     if (!m_code->isModified())
-        afficherCode();
+        showCode();
 }
 
-void TeacherCtl::ValiderSaisies()
+void TeacherCtl::validateEntries()
 {
     TextBoxURL_LostFocus();
     TextBoxCodeAdmin_LostFocus();
@@ -163,15 +163,15 @@ void TeacherCtl::TextBoxURL_LostFocus()
         return;
     Procedure proc(m_errors, "TeacherCtl", "TextBoxURL_LostFocus");
     m_settings.StartingURL = withoutLineEnds(m_url->toPlainText());
-    afficherUrl();
+    showUrl();
 }
 
 void TeacherCtl::TextBoxCodeAdmin_LostFocus()
 {
     // The question below takes the focus from the box: it must not be asked twice.
-    if (m_codeEnCours || !m_code->isModified())
+    if (m_codeBeingTyped || !m_code->isModified())
         return;
-    m_codeEnCours = true;
+    m_codeBeingTyped = true;
     Procedure proc(m_errors, "TeacherCtl", "TextBoxCodeAdmin_LostFocus");
     AppSettings& s = m_settings;
     const QString typed = m_code->text();
@@ -187,8 +187,8 @@ void TeacherCtl::TextBoxCodeAdmin_LostFocus()
         // Only its salted hash is kept, as KEO.ini will hold it.
         s.AdminCode = accesscode::hash(typed);
     }
-    afficherCode();
-    m_codeEnCours = false;
+    showCode();
+    m_codeBeingTyped = false;
 }
 
 void TeacherCtl::TraceMode_Click(int index)
@@ -204,7 +204,7 @@ void TeacherCtl::CommandDossier_Click()
     Procedure proc(m_errors, "TeacherCtl", "CommandDossier_Click");
     PathUser dialog(m_errors, m_dialogs, m_settings, window());
     dialog.exec();
-    RafraichirAuRetour();
+    refreshOnReturn();
 }
 
 } // namespace keo

@@ -47,12 +47,12 @@ UpdatesPage::UpdatesPage(ErrorHandler& errors, UsersFolder& usersFolder, UsersLi
     layout->addWidget(version);
     layout->addStretch();
 
-    m_checks->ajouter(m_depuisTraces, m_creation);
-    m_checks->ajouter(m_fichiers, m_miseAJour);
+    m_checks->add(m_depuisTraces, m_creation);
+    m_checks->add(m_fichiers, m_miseAJour);
     connect(m_creation, &QPushButton::clicked, this,
             [this] { CommandMaj_Click(UpdateMode::APartirDesTraces); });
     connect(m_miseAJour, &QPushButton::clicked, this,
-            [this] { CommandMaj_Click(UpdateMode::FichiersTracesEtHistorique); });
+            [this] { CommandMaj_Click(UpdateMode::TraceAndHistoryFiles); });
 }
 
 void UpdatesPage::CommandMaj_Click(UpdateMode mode)

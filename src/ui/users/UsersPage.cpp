@@ -110,12 +110,12 @@ void UsersPage::buildLayout(QWidget* selection, QWidget* regeneration)
 
 void UsersPage::connectControls()
 {
-    m_checks->ajouter(m_conserver, m_archiver);
-    m_checks->ajouter(m_supprimerArchive, m_archiver);
-    m_checks->ajouter(m_listeEtDonnees, m_supprimer);
-    m_checks->ajouter(m_listeSeulement, m_supprimer);
-    m_checks->ajouter(m_pagesLocales, m_supprimer);
-    m_checks->ajouter(m_depuisZip, m_fichierZip);
+    m_checks->add(m_conserver, m_archiver);
+    m_checks->add(m_supprimerArchive, m_archiver);
+    m_checks->add(m_listeEtDonnees, m_supprimer);
+    m_checks->add(m_listeSeulement, m_supprimer);
+    m_checks->add(m_pagesLocales, m_supprimer);
+    m_checks->add(m_depuisZip, m_fichierZip);
 
     connect(m_supprimer, &QPushButton::clicked, this, &UsersPage::CommandSupprimer_Click);
     connect(m_archiver, &QPushButton::clicked, this, &UsersPage::CommandZip_Click);
@@ -125,14 +125,14 @@ void UsersPage::connectControls()
 
 void UsersPage::Unckecked_Control_Checkbox()
 {
-    m_checks->toutDecocherPartout();
+    m_checks->uncheckEverywhere();
 }
 
-void UsersPage::apresOperation(bool groupesChanges)
+void UsersPage::afterOperation(bool groupsWereChanged)
 {
     m_users.ReadUsers();
-    if (groupesChanges)
-        Q_EMIT groupesModifies();
+    if (groupsWereChanged)
+        Q_EMIT groupsChanged();
 }
 
 void UsersPage::CommandSupprimer_Click()
@@ -140,16 +140,16 @@ void UsersPage::CommandSupprimer_Click()
     Procedure proc(m_errors, "TeacherCtl", "CommandSupprimer_Click");
     DeletionMode mode;
     if (m_listeEtDonnees->isChecked())
-        mode = DeletionMode::ListeEtDonnees;
+        mode = DeletionMode::ListAndData;
     else if (m_listeSeulement->isChecked())
-        mode = DeletionMode::ListeSeulement;
+        mode = DeletionMode::ListOnly;
     else if (m_pagesLocales->isChecked())
         mode = DeletionMode::PagesLocales;
     else
         return;
     const OperationResult result = DelUser(m_usersFolder, mode, m_users.UserSelectionMultiple());
     if (result.confirmee)
-        apresOperation(result.groupesModifies);
+        afterOperation(result.groupsChanged);
 }
 
 void UsersPage::CommandZip_Click()
@@ -159,11 +159,11 @@ void UsersPage::CommandZip_Click()
         return;
     if (!m_formZip)
         m_formZip = new FormZip(m_usersFolder, this);
-    const ArchiveProgress progression = m_formZip->progression();
+    const ArchiveProgress progress = m_formZip->progress();
     const OperationResult result = ArchiveUsers(m_usersFolder, m_supprimerArchive->isChecked(),
-                                                m_users.UserSelectionMultiple(), &progression);
+                                                m_users.UserSelectionMultiple(), &progress);
     if (result.confirmee)
-        apresOperation(result.groupesModifies);
+        afterOperation(result.groupsChanged);
     m_users.NoUserSelect();
 }
 
@@ -181,8 +181,8 @@ void UsersPage::CommandFichierZip_Click()
         return;
     if (!m_formUnzip)
         m_formUnzip = new FormUnzip(m_usersFolder, this);
-    const ArchiveProgress progression = m_formUnzip->progression();
-    if (!RestoreFromZipFile(m_usersFolder, zipPath, &progression).isEmpty())
+    const ArchiveProgress progress = m_formUnzip->progress();
+    if (!RestoreFromZipFile(m_usersFolder, zipPath, &progress).isEmpty())
         m_users.ReadUsers();
     m_users.NoUserSelect();
 }

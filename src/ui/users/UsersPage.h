@@ -31,7 +31,7 @@ public:
 
 Q_SIGNALS:
     // A group left Groupes.txt with its user: the group panel reads the groups again.
-    void groupesModifies();
+    void groupsChanged();
 
 private:
     QWidget* buildSelectionFrame();
@@ -46,7 +46,7 @@ private:
     void CommandInscrire_Click();
     // The zip file chosen by the teacher; empty when he cancels.
     QString FileSelected();
-    void apresOperation(bool groupesChanges);
+    void afterOperation(bool groupsWereChanged);
 
     ErrorHandler& m_errors;
     Dialogs& m_dialogs;

@@ -271,13 +271,13 @@ TEST_F(LocalCopyTest, LookUpLeavesTheRememberedQueryAlone)
     const QString host = QStringLiteral("www.google.fr");
     moteurs.AnalyseRequeteMoteur(QStringLiteral("Google"), host,
                                  QStringLiteral("/search?q=volcan"));
-    ASSERT_EQ(moteurs.DerniereEquation(), "volcan");
+    ASSERT_EQ(moteurs.lastEquation(), "volcan");
 
     EXPECT_EQ(app.session.Analyser().URLLocalHisto(
                   QStringLiteral("https://www.google.fr/search?q=chat&hl=fr")),
               "c2.htm");
-    EXPECT_EQ(moteurs.DerniereEquation(), "volcan");
-    EXPECT_EQ(moteurs.DernierMoteur(), "Google");
+    EXPECT_EQ(moteurs.lastEquation(), "volcan");
+    EXPECT_EQ(moteurs.lastEngine(), "Google");
 }
 
 TEST_F(LocalCopyTest, NoUserNoName)

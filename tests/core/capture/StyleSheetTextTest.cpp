@@ -101,9 +101,9 @@ TEST(StyleSheetText, TheCopyLeadsToItsFilesDownToTheLastImport)
 
     // The engine saved the page's sheet and an image of the same name as one of ours.
     StyleCopy copie(chargees, QStringLiteral("B.img"), {"p.css", "fond.png"});
-    EXPECT_TRUE(copie.tailleDeFeuille(principal.size()));
-    EXPECT_FALSE(copie.tailleDeFeuille(3));
-    copie.fichierEnregistre(QStringLiteral("p.css"), principal);
+    EXPECT_TRUE(copie.sheetSizeAllowed(principal.size()));
+    EXPECT_FALSE(copie.sheetSizeAllowed(3));
+    copie.fileSaved(QStringLiteral("p.css"), principal);
 
     const QString html = QStringLiteral(
         "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"B.img/p.css\">"
@@ -154,11 +154,10 @@ TEST(StyleSheetText, SheetBytesOutsideAsciiComeBackUnchanged)
 TEST(StyleSheetText, AddressesOfAPieceOfCssAreListedOnce)
 {
     StyleAddresses adresses;
-    adresses.ajoute(
+    adresses.add(
         QStringLiteral("@import 'a.css'; x{background:url(i.png)} y{background:url(./i.png)}"),
         QUrl(QStringLiteral("http://h.test/d/")));
-    adresses.ajoute(QStringLiteral("@import url(/d/a.css#z)"),
-                    QUrl(QStringLiteral("http://h.test/")));
+    adresses.add(QStringLiteral("@import url(/d/a.css#z)"), QUrl(QStringLiteral("http://h.test/")));
     EXPECT_EQ(adresses.feuilles, QStringList{"http://h.test/d/a.css"});
     EXPECT_EQ(adresses.fichiers, QStringList{"http://h.test/d/i.png"});
 }

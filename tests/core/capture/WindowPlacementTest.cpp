@@ -67,7 +67,7 @@ TEST(WindowPlacement, BrowserWindowsCascadeInsideTheScreen)
     };
     for (const Cas& c : cases) {
         const QRect barre(c.ecran.topLeft(), QSize(c.ecran.width(), 40));
-        const QRect fenetre = WindowPlacement(c.ecran, barre).fenetreNavigateur(c.numero, c.taille);
+        const QRect fenetre = WindowPlacement(c.ecran, barre).browserWindow(c.numero, c.taille);
         EXPECT_EQ(fenetre, c.fenetre) << c.numero;
         EXPECT_TRUE(c.ecran.contains(fenetre)) << c.numero;
     }
@@ -97,7 +97,7 @@ TEST(WindowPlacement, TheHistoryWindowHidesNoButtonOfTheActiveToolbar)
     };
     const WindowPlacement placement(kEcran, kBarre);
     for (const Cas& c : cases) {
-        const QRect historique = placement.fenetreHistorique(c.taille, c.barreOutils);
+        const QRect historique = placement.historyWindow(c.taille, c.barreOutils);
         EXPECT_EQ(historique, c.historique) << c.barreOutils.y();
         EXPECT_TRUE(placement.zoneLibre().contains(historique));
     }

@@ -154,7 +154,7 @@ TEST_F(AnalyseUrlDefinitions, AFileThatCannotBeReadIsSkippedSilently)
 
 TEST_F(AnalyseUrlDefinitions, AMissingFolderIsReportedAndLeavesNoDefinitions)
 {
-    moteurs.definitions().AjouterTexte("[URL VALIDE]\tAncien\th\t");
+    moteurs.definitions().addText("[URL VALIDE]\tAncien\th\t");
     dialogs.queueAnswer(DialogAnswer::Ignore);
     moteurs.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
 

@@ -243,28 +243,28 @@ TEST(AnalyseUrlRecognition, NextPageTakesTheLastQueryOfTheSameEngine)
                      "[RECHERCHE SIMPLE]|Moteur|m|/next||//LAST//|page=",
                      "[RECHERCHE SIMPLE]|Autre|n|/search||q=|start=",
                      "[RECHERCHE SIMPLE]|Vide|v|/search|||start="});
-    EXPECT_TRUE(moteurs.DerniereEquation().isEmpty());
+    EXPECT_TRUE(moteurs.lastEquation().isEmpty());
     // Nothing remembered yet.
     expectRequete(moteurs.AnalyseRequeteMoteur("Moteur", "m", "/next?page=2"),
                   {"Moteur", "***", "", "", "", "/next?page=2"}, "nothing yet");
 
     expectRequete(moteurs.AnalyseRequeteMoteur("Moteur", "m", "/search?q=chat+noir"),
                   {"Moteur", "Simple", "chat noir", "", "1"}, "search");
-    EXPECT_EQ(moteurs.DerniereEquation(), "chat noir");
-    EXPECT_EQ(moteurs.DernierMoteur(), "Moteur");
+    EXPECT_EQ(moteurs.lastEquation(), "chat noir");
+    EXPECT_EQ(moteurs.lastEngine(), "Moteur");
     expectRequete(moteurs.AnalyseRequeteMoteur("Moteur", "m", "/next?page=2"),
                   {"Moteur", "Simple", "chat noir", "", "2"}, "next page");
 
     expectRequete(moteurs.AnalyseRequeteMoteur("Autre", "n", "/search?q=chien"),
                   {"Autre", "Simple", "chien", "", "1"}, "other engine");
-    EXPECT_EQ(moteurs.DernierMoteur(), "Autre");
+    EXPECT_EQ(moteurs.lastEngine(), "Autre");
     expectRequete(moteurs.AnalyseRequeteMoteur("Moteur", "m", "/next?page=3"),
                   {"Moteur", "***", "", "", "", "/next?page=3"}, "after another engine");
 
     // An entry without a query parameter never borrows another engine's query.
     expectRequete(moteurs.AnalyseRequeteMoteur("Vide", "v", "/search?start=2"),
                   {"Vide", "***", "", "", "", "/search?start=2"}, "empty Equ");
-    EXPECT_EQ(moteurs.DerniereEquation(), "chien");
+    EXPECT_EQ(moteurs.lastEquation(), "chien");
 }
 
 TEST(AnalyseUrlRecognition, AdvancedSearchesRememberNothing)
@@ -274,8 +274,8 @@ TEST(AnalyseUrlRecognition, AdvancedSearchesRememberNothing)
            {"[RECHERCHE AVANCE]|Avance|m|/s||q=|", "[RECHERCHE SIMPLE]|Avance|m|/n||//LAST//|"});
     expectRequete(moteurs.AnalyseRequeteMoteur("Avance", "m", "/s?q=x"),
                   {"Avance", "Avancée", "x", "", "1"}, "advanced");
-    EXPECT_TRUE(moteurs.DerniereEquation().isEmpty());
-    EXPECT_TRUE(moteurs.DernierMoteur().isEmpty());
+    EXPECT_TRUE(moteurs.lastEquation().isEmpty());
+    EXPECT_TRUE(moteurs.lastEngine().isEmpty());
 }
 
 TEST(AnalyseUrlNavigation, ContentFields)
@@ -316,19 +316,19 @@ TEST(AnalyseUrlNavigation, TimeStampAndLocalCopyNames)
     FixedClock clock(QDateTime(QDate(2002, 3, 7), QTime(9, 5, 3)));
     AnalyseURL moteurs;
     EXPECT_EQ(moteurs.StringDateTimeNow(clock), "020307_090503");
-    EXPECT_EQ(moteurs.DerniereDateHeure(), "020307_090503");
-    EXPECT_TRUE(moteurs.NomFichierBase().isEmpty());
+    EXPECT_EQ(moteurs.lastDateTime(), "020307_090503");
+    EXPECT_TRUE(moteurs.baseFileName().isEmpty());
 
     const QString top = QStringLiteral("origine : page courante;vers cadre : - ;http://a/");
     const QString frame = QStringLiteral("origine : page courante;vers cadre : haut;http://a/h");
     EXPECT_EQ(moteurs.CreeNomFichierLocal(top, clock), "020307_090503.htm");
     EXPECT_EQ(moteurs.CreeNomFichierLocal(frame, clock), "020307_090503.1.htm");
     EXPECT_EQ(moteurs.CreeNomFichierLocal(frame, clock), "020307_090503.2.htm");
-    EXPECT_EQ(moteurs.CompteurCadres(), 2);
+    EXPECT_EQ(moteurs.frameCount(), 2);
 
     // A second whole-window page within the same second gets a name of its own.
     EXPECT_EQ(moteurs.CreeNomFichierLocal(top, clock), "020307_090503-2.htm");
-    EXPECT_EQ(moteurs.CompteurCadres(), 0);
+    EXPECT_EQ(moteurs.frameCount(), 0);
     EXPECT_EQ(moteurs.CreeNomFichierLocal(frame, clock), "020307_090503-2.1.htm");
     EXPECT_EQ(moteurs.CreeNomFichierLocal(";;http://b/", clock), "020307_090503-3.htm");
 
@@ -336,7 +336,7 @@ TEST(AnalyseUrlNavigation, TimeStampAndLocalCopyNames)
     clock.advanceSeconds(1);
     EXPECT_EQ(moteurs.StringDateTimeNow(clock), "020307_090504");
     EXPECT_EQ(moteurs.CreeNomFichierLocal(frame, clock), "020307_090503-3.1.htm");
-    EXPECT_EQ(moteurs.NomFichierBase(), "020307_090503-3");
+    EXPECT_EQ(moteurs.baseFileName(), "020307_090503-3");
     EXPECT_EQ(moteurs.CreeNomFichierLocal(QStringLiteral("http://c/"), clock), "020307_090504.htm");
 
     clock.set(QDateTime(QDate(2010, 12, 31), QTime(23, 59, 59)));

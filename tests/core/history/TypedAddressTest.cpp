@@ -58,14 +58,13 @@ TEST(TypedAddress, AddressesAreShownAndWordsSearchedWithGoogleFrance)
 TEST(TypedAddress, TheFirstEngineMarkedInTheDefinitionsSearches)
 {
     EngineDefinitions defs;
-    defs.AjouterTexte(
-        QStringLiteral("[NOM MOTEUR]\tCherche\r\n"
-                       "[URL VALIDE]\tCherche\twww.cherche.test\t\r\n"
-                       // Only web addresses are taken.
-                       "[RECHERCHE PAR DEFAUT]\tLocal\tfile:///tmp/?q=\r\n"
-                       "[RECHERCHE PAR DEFAUT]\tCherche\t"
-                       "http://www.cherche.test/recherche?q=\r\n"
-                       "[RECHERCHE PAR DEFAUT]\tQwant\thttps://www.qwant.com/?q=\r\n"));
+    defs.addText(QStringLiteral("[NOM MOTEUR]\tCherche\r\n"
+                                "[URL VALIDE]\tCherche\twww.cherche.test\t\r\n"
+                                // Only web addresses are taken.
+                                "[RECHERCHE PAR DEFAUT]\tLocal\tfile:///tmp/?q=\r\n"
+                                "[RECHERCHE PAR DEFAUT]\tCherche\t"
+                                "http://www.cherche.test/recherche?q=\r\n"
+                                "[RECHERCHE PAR DEFAUT]\tQwant\thttps://www.qwant.com/?q=\r\n"));
     // The marking is no engine definition of the ten lists.
     EXPECT_EQ(defs.count(), 1);
     EXPECT_EQ(DefaultSearchEngine(defs).Nom, "Cherche");

@@ -90,15 +90,15 @@ TEST_F(PathUserFolderTest, ChangingFolderTestsItByWritingThere)
     sandbox.write("Autres/test.tst", "le fichier du professeur");
     PathUserFolder f = dialogOn(start);
 
-    f.ChangerDeDossier(QString());
+    f.changeFolder(QString());
     EXPECT_EQ(f.folder(), start);
-    f.ChangerDeDossier(other + u'/');
+    f.changeFolder(other + u'/');
     EXPECT_EQ(f.folder(), other);
     EXPECT_EQ(sandbox.read("Autres/test.tst"), QByteArray("le fichier du professeur"));
     EXPECT_EQ(QDir(other).entryList(QDir::Files | QDir::Hidden).size(), 1);
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
-    f.ChangerDeDossier(QStringLiteral("/proc/sys"));
+    f.changeFolder(QStringLiteral("/proc/sys"));
     EXPECT_EQ(f.folder(), other);
     const MessageBox box = onlyBox();
     EXPECT_EQ(box.title, QStringLiteral("Sélection d'un dossier"));
@@ -107,12 +107,12 @@ TEST_F(PathUserFolderTest, ChangingFolderTestsItByWritingThere)
 
     dialogs.clear();
     f.mountsFile = networkProc();
-    f.ChangerDeDossier(QStringLiteral("/proc/sys"));
+    f.changeFolder(QStringLiteral("/proc/sys"));
     EXPECT_EQ(onlyBox().text, QStringLiteral("La sélection est impossible !\r\n\r\n") + kRights);
 
     dialogs.clear();
     const QString comma = mkdir("Eleves, 3e");
-    f.ChangerDeDossier(comma);
+    f.changeFolder(comma);
     EXPECT_EQ(f.folder(), other);
     EXPECT_EQ(onlyBox().text,
               QStringLiteral("La sélection est impossible !\r\n\r\nCe chemin ne peut pas être "
@@ -124,14 +124,14 @@ TEST_F(PathUserFolderTest, AddingASubFolder)
     const QString start = mkdir("Users");
     PathUserFolder f = dialogOn(start);
 
-    f.AjouterSousDossier(QString());
+    f.addSubfolder(QString());
     EXPECT_EQ(f.folder(), start);
-    f.AjouterSousDossier(QStringLiteral("Élèves"));
+    f.addSubfolder(QStringLiteral("Élèves"));
     EXPECT_EQ(f.folder(), start + QStringLiteral("/Élèves"));
     EXPECT_TRUE(QFileInfo(start + QStringLiteral("/Élèves")).isDir());
 
     PathUserFolder again = dialogOn(start);
-    again.AjouterSousDossier(QStringLiteral("Élèves"));
+    again.addSubfolder(QStringLiteral("Élèves"));
     MessageBox box = onlyBox();
     EXPECT_EQ(box.title, QStringLiteral("Création d'un dossier"));
     EXPECT_EQ(box.text, QStringLiteral("Impossible ...\r\nCe dossier existe déjà à ce niveau."));
@@ -140,7 +140,7 @@ TEST_F(PathUserFolderTest, AddingASubFolder)
     // A name is one folder of this level, never a way out of it.
     for (const char* name : {"../evasion", "a/b", "..", "a,b"}) {
         dialogs.clear();
-        again.AjouterSousDossier(QString::fromUtf8(name));
+        again.addSubfolder(QString::fromUtf8(name));
         box = onlyBox();
         EXPECT_EQ(box.title, QStringLiteral("Création d'un sous-dossier")) << name;
         EXPECT_EQ(box.text, QStringLiteral("La création est impossible !\r\n\r\n")) << name;
@@ -151,7 +151,7 @@ TEST_F(PathUserFolderTest, AddingASubFolder)
     dialogs.clear();
     PathUserFolder proc = dialogOn(QStringLiteral("/proc"));
     proc.mountsFile = networkProc();
-    proc.AjouterSousDossier(QStringLiteral("Eleves"));
+    proc.addSubfolder(QStringLiteral("Eleves"));
     EXPECT_EQ(onlyBox().text, QStringLiteral("La création est impossible !\r\n\r\n") + kRights);
 }
 
@@ -160,7 +160,7 @@ TEST_F(PathUserFolderTest, OnlyAnEmptyFolderIsDeletedAndNeverThroughALink)
     const QString full = mkdir("Users/Plein");
     sandbox.write("Users/Plein/.cache", "x");
     PathUserFolder f = dialogOn(full);
-    f.SupprimerDernierDossier();
+    f.removeLastFolder();
     MessageBox box = onlyBox();
     EXPECT_EQ(box.title, QStringLiteral("Suppression d'un dossier"));
     EXPECT_EQ(box.text,
@@ -171,7 +171,7 @@ TEST_F(PathUserFolderTest, OnlyAnEmptyFolderIsDeletedAndNeverThroughALink)
     ASSERT_TRUE(QFile::link(target, in("Users/Lien")));
     dialogs.clear();
     PathUserFolder link = dialogOn(in("Users/Lien"));
-    link.SupprimerDernierDossier();
+    link.removeLastFolder();
     box = onlyBox();
     EXPECT_EQ(box.title, QStringLiteral("Suppression d'un sous-dossier"));
     EXPECT_EQ(box.text, QStringLiteral("La suppression est impossible !\r\n\r\n"));
@@ -182,7 +182,7 @@ TEST_F(PathUserFolderTest, OnlyAnEmptyFolderIsDeletedAndNeverThroughALink)
     const QString empty = mkdir("Users/Vide");
     dialogs.clear();
     PathUserFolder e = dialogOn(empty);
-    e.SupprimerDernierDossier();
+    e.removeLastFolder();
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(empty));
     EXPECT_EQ(e.folder(), in("Users"));
@@ -199,7 +199,7 @@ TEST_F(PathUserFolderTest, OkKeepsAFolderKeoCannotWriteOut)
     EXPECT_EQ(current, users);
 
     PathUserFolder moved = dialogOn(users);
-    moved.ChangerDeDossier(other);
+    moved.changeFolder(other);
     EXPECT_TRUE(moved.Ok(current));
     EXPECT_EQ(current, other);
 

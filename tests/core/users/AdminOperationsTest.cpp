@@ -127,8 +127,8 @@ TEST_F(AdminOperationsTest, DeletionConfirmationsAnsweredNoChangeNothing)
         DeletionMode mode;
         QString text;
     } cases[] = {
-        {DeletionMode::ListeSeulement, QStringLiteral("Suppression de : \r\n\r\nab\r\nanne\r\n")},
-        {DeletionMode::ListeEtDonnees,
+        {DeletionMode::ListOnly, QStringLiteral("Suppression de : \r\n\r\nab\r\nanne\r\n")},
+        {DeletionMode::ListAndData,
          QStringLiteral("Attention !!! La suppression du dossier est\r\nirréversible.\r\n\r\n"
                         "Suppression du nom et du dossier de : \r\n\r\nab\r\nanne\r\n")},
         {DeletionMode::PagesLocales,
@@ -163,7 +163,7 @@ TEST_F(AdminOperationsTest, DeletingTheFirstNameOnlyLeavesHisFolderAndSimilarNam
     const Files abFolder = tree(QStringLiteral("ab"));
     answer({DialogAnswer::Yes});
     const OperationResult result =
-        DelUser(app.users, DeletionMode::ListeSeulement, QStringLiteral("ab\r\n"));
+        DelUser(app.users, DeletionMode::ListOnly, QStringLiteral("ab\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("ab")});
     EXPECT_FALSE(result.interrompue);
     EXPECT_EQ(read(QStringLiteral("Users.txt")),
@@ -181,7 +181,7 @@ TEST_F(AdminOperationsTest, DeletingAllDataAsksAboutAMemberOfGroups)
     // anne is a member of equipe: No keeps her, cab goes.
     answer({DialogAnswer::Yes, DialogAnswer::No});
     OperationResult result =
-        DelUser(app.users, DeletionMode::ListeEtDonnees, QStringLiteral("anne\r\ncab\r\n"));
+        DelUser(app.users, DeletionMode::ListAndData, QStringLiteral("anne\r\ncab\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("cab")});
     EXPECT_EQ(boxes().mid(1),
               QStringList({anneIsAMember(QStringLiteral("cette suppression")),
@@ -195,7 +195,7 @@ TEST_F(AdminOperationsTest, DeletingAllDataAsksAboutAMemberOfGroups)
 
     dialogs.clear();
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    result = DelUser(app.users, DeletionMode::ListeEtDonnees, QStringLiteral("anne\r\n"));
+    result = DelUser(app.users, DeletionMode::ListAndData, QStringLiteral("anne\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("anne")});
     EXPECT_FALSE(exists(QStringLiteral("anne")));
     EXPECT_EQ(read(QStringLiteral("Users.txt")), QByteArray("ab\r\nabc\r\npaul\r\nequipe\r\n"));
@@ -210,7 +210,7 @@ TEST_F(AdminOperationsTest, DeletingAGroupRemovesItsBlockFolderAndLine)
     const QByteArray groups = read(QStringLiteral("Groupes.txt"));
     answer({DialogAnswer::Yes, DialogAnswer::No});
     OperationResult result =
-        DelUser(app.users, DeletionMode::ListeSeulement, QStringLiteral("equipe\r\n"));
+        DelUser(app.users, DeletionMode::ListOnly, QStringLiteral("equipe\r\n"));
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_EQ(boxes().at(1),
               box(QStringLiteral("Suppression d'un groupe"), DialogIcon::None, DialogButtons::YesNo,
@@ -221,9 +221,9 @@ TEST_F(AdminOperationsTest, DeletingAGroupRemovesItsBlockFolderAndLine)
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), groups);
 
     answer({DialogAnswer::Yes, DialogAnswer::Yes});
-    result = DelUser(app.users, DeletionMode::ListeSeulement, QStringLiteral("equipe\r\n"));
+    result = DelUser(app.users, DeletionMode::ListOnly, QStringLiteral("equipe\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("equipe")});
-    EXPECT_TRUE(result.groupesModifies);
+    EXPECT_TRUE(result.groupsChanged);
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), QByteArray());
     EXPECT_EQ(app.users.Groups.Count(), 0);
     EXPECT_FALSE(exists(QStringLiteral("equipe")));
@@ -296,7 +296,7 @@ TEST_F(AdminOperationsTest, AMissingRegistryStopsTheDeletion)
     const Files before = tree();
     answer({DialogAnswer::Yes});
     const OperationResult result =
-        DelUser(app.users, DeletionMode::ListeEtDonnees, QStringLiteral("ab\r\n"));
+        DelUser(app.users, DeletionMode::ListAndData, QStringLiteral("ab\r\n"));
     EXPECT_TRUE(result.interrompue);
     EXPECT_EQ(boxes().last(), box(kKeo, DialogIcon::None, DialogButtons::Ok,
                                   QStringLiteral("TeacherCtl (DelUser) - Erreur : 53\r\nProblème "
@@ -313,7 +313,7 @@ TEST_F(AdminOperationsTest, NamesThatLeaveTheUsersFolderAreNeverProcessed)
     const QString refused =
         QStringLiteral("Le nom .. ne désigne pas un dossier du dossier des utilisateurs :\r\nil "
                        "n'est pas traité.");
-    for (const DeletionMode mode : {DeletionMode::ListeEtDonnees, DeletionMode::PagesLocales}) {
+    for (const DeletionMode mode : {DeletionMode::ListAndData, DeletionMode::PagesLocales}) {
         dialogs.clear();
         answer({DialogAnswer::Yes});
         EXPECT_TRUE(DelUser(app.users, mode, QStringLiteral("..\r\n")).traites.isEmpty());
@@ -335,14 +335,14 @@ TEST_F(AdminOperationsTest, ArchivingKeepsTheUsersAndTheirFolders)
 {
     const Files before = tree();
     QStringList progress;
-    ArchiveProgress progression;
-    progression.debut = [&](const QString& name) { progress << QStringLiteral("début ") + name; };
-    progression.fichier = [&](const QString& name, bool&) { progress << name; };
-    progression.fin = [&] { progress << QStringLiteral("fin"); };
+    ArchiveProgress watch;
+    watch.started = [&](const QString& name) { progress << QStringLiteral("début ") + name; };
+    watch.file = [&](const QString& name, bool&) { progress << name; };
+    watch.finished = [&] { progress << QStringLiteral("fin"); };
 
     answer({DialogAnswer::Yes});
     const OperationResult result =
-        ArchiveUsers(app.users, false, QStringLiteral("ab\r\nanne\r\n"), &progression);
+        ArchiveUsers(app.users, false, QStringLiteral("ab\r\nanne\r\n"), &watch);
     EXPECT_EQ(result.traites, QStringList({QStringLiteral("ab"), QStringLiteral("anne")}));
     EXPECT_EQ(boxes(),
               QStringList({box(kKeo, DialogIcon::Warning, DialogButtons::YesNo,
@@ -435,13 +435,12 @@ TEST_F(AdminOperationsTest, AUserWithoutFolderStaysRegistered)
 TEST_F(AdminOperationsTest, AFailedArchiveKeepsTheRegistryLineAndTheFolder)
 {
     const Files before = tree();
-    ArchiveProgress progression;
-    progression.fichier = [](const QString&, bool&) {
+    ArchiveProgress watch;
+    watch.file = [](const QString&, bool&) {
         throw KeoError(ErrorNumber::DeviceIO, QStringLiteral("lecture impossible"));
     };
     answer({DialogAnswer::Yes, DialogAnswer::Ignore});
-    const OperationResult result =
-        ArchiveUsers(app.users, true, QStringLiteral("ab\r\n"), &progression);
+    const OperationResult result = ArchiveUsers(app.users, true, QStringLiteral("ab\r\n"), &watch);
     EXPECT_TRUE(result.traites.isEmpty());
     EXPECT_FALSE(result.interrompue);
     ASSERT_EQ(dialogs.messages().size(), 3);
@@ -456,7 +455,7 @@ TEST_F(AdminOperationsTest, ArchivingAGroupWithDeletionRemovesItsBlock)
     answer({DialogAnswer::Yes});
     const OperationResult result = ArchiveUsers(app.users, true, QStringLiteral("equipe\r\n"));
     EXPECT_EQ(result.traites, QStringList{QStringLiteral("equipe")});
-    EXPECT_TRUE(result.groupesModifies);
+    EXPECT_TRUE(result.groupsChanged);
     EXPECT_EQ(read(QStringLiteral("Groupes.txt")), QByteArray());
     EXPECT_FALSE(exists(QStringLiteral("equipe")));
     EXPECT_EQ(read(QStringLiteral("Users.txt")),
@@ -621,9 +620,8 @@ TEST_F(AdminOperationsTest, UpdatesListTheUsersWhoseFilesWereRewritten)
     // A trace already current needs no update.
     dialogs.clear();
     answer({DialogAnswer::Yes});
-    EXPECT_TRUE(
-        UpdateUsers(app.users, UpdateMode::FichiersTracesEtHistorique, QStringLiteral("ab\r\n"))
-            .traites.isEmpty());
+    EXPECT_TRUE(UpdateUsers(app.users, UpdateMode::TraceAndHistoryFiles, QStringLiteral("ab\r\n"))
+                    .traites.isEmpty());
     EXPECT_EQ(boxes().last(), box(titre, DialogIcon::Information, DialogButtons::Ok,
                                   QStringLiteral("Aucune mise à jour effectuée.")));
     EXPECT_EQ(tree(), before);
@@ -653,12 +651,12 @@ TEST_F(AdminOperationsTest, ClosingWithAutoArchiveArchivesAfterTheClosingLine)
     ASSERT_TRUE(LoadUser(app.session, app.users, QStringLiteral("anne")));
     OpenSession(app.session, app.dialogs);
     QByteArray traceWhenArchiving;
-    ArchiveProgress progression;
-    progression.debut = [&](const QString& name) {
+    ArchiveProgress watch;
+    watch.started = [&](const QString& name) {
         EXPECT_EQ(name, QStringLiteral("anne"));
         traceWhenArchiving = read(QStringLiteral("anne/anne.csv"));
     };
-    FermerUtilisateur(app.session, app.users, &progression);
+    FermerUtilisateur(app.session, app.users, &watch);
 
     EXPECT_FALSE(app.session.CurrentUser);
     EXPECT_TRUE(traceWhenArchiving.endsWith(closing));

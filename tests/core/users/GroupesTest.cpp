@@ -557,14 +557,14 @@ TEST_F(GroupesTest, AGroupNameMustDifferFromEveryRegisteredName)
     Groupes groups;
     const QString all = QStringLiteral("anne\r\npaul\r\nzoe\r\n");
     EXPECT_EQ(RegisterGroup(app.users, groups, QStringLiteral("Anne"), all, kMembers, QString()),
-              GroupRegistration::NomRefuse);
+              GroupRegistration::NameRefused);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("KEO-Keoscope|Création impossible : nom de "
                                                   "groupe identique à celui d'un utilisateur")});
     EXPECT_FALSE(exists("Groupes.txt"));
 
     dialogs.clear();
     EXPECT_EQ(RegisterGroup(app.users, groups, QStringLiteral("a/b"), all, kMembers, QString()),
-              GroupRegistration::NomRefuse);
+              GroupRegistration::NameRefused);
     EXPECT_EQ(dialogs.messages().size(), 1);
 
     dialogs.clear();

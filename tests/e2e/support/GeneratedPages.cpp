@@ -57,16 +57,16 @@ QByteArray grandePage(qint64 size)
 {
     // The paragraphs are real elements of the document but hidden: laid out, they would take
     // the browser some forty seconds instead of one or two.
-    const QByteArray fin = "</DIV>\n</BODY></HTML>\n";
+    const QByteArray finished = "</DIV>\n</BODY></HTML>\n";
     QByteArray html = "<HTML><HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; "
                       "charset=iso-8859-1\">\n<TITLE>Grande page</TITLE>\n</HEAD>\n<BODY>\n"
                       "<P>Une page de vingt m&eacute;gaoctets.</P>\n<DIV style=\"display:none\">\n";
     html.reserve(size + 128);
-    for (int n = 1; html.size() + fin.size() < size; ++n) {
+    for (int n = 1; html.size() + finished.size() < size; ++n) {
         html += "<P>Paragraphe " + QByteArray::number(n) +
                 " de la grande page : un texte sans surprise pour remplir la page.</P>\n";
     }
-    return html + fin;
+    return html + finished;
 }
 
 QString imagePath(int number)

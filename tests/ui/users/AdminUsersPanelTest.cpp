@@ -443,7 +443,7 @@ TEST_F(AdminUsersPanelTest, ArchivingShowsEachFileInTheWindowThenDeletesTheUser)
                                       QStringLiteral("Archivage de : html\\page.img\\image.png")}));
     ASSERT_TRUE(watch.last);
     EXPECT_FALSE(watch.last->isVisible());
-    EXPECT_EQ(watch.last->fichiersAffiches(), 4);
+    EXPECT_EQ(watch.last->filesShown(), 4);
     EXPECT_EQ(boxes().last(), QStringLiteral("[Archivage(s) d'utilisateur(s)] Archivage(s) "
                                              "effectué(s) pour :\r\nanne"));
     EXPECT_EQ(
@@ -742,7 +742,7 @@ TEST_F(AdminUsersPanelTest, AFailingArchiveIsReportedByTheHandlerOnTheWindowsThr
                                         zipPath + QStringLiteral(" n'est pas une archive zip.")});
     EXPECT_EQ(noting.threads, QList<QThread*>{QThread::currentThread()});
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(form.enCours());
+    EXPECT_FALSE(form.isRunning());
     EXPECT_EQ(read(QStringLiteral("anne.zip")), QByteArray("pas une archive"));
 }
 
@@ -756,8 +756,7 @@ TEST_F(AdminUsersPanelTest, TheRestoreWindowShowsEachEntry)
 
     FormUnzip form(app.users);
     QStringList shown;
-    QObject::connect(&form, &FormUnzip::fichierAffiche,
-                     [&](const QString& text) { shown << text; });
+    QObject::connect(&form, &FormUnzip::fileShown, [&](const QString& text) { shown << text; });
     EXPECT_TRUE(form.Init(zipPath, QStringLiteral("anne"), usersFolder.path()));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Regénération d'un utilisateur"));
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label1"))->text(),

@@ -141,7 +141,7 @@ TEST_F(FormTeacherTest, OpensOnTheConfigurationTabWithEverySettingShown)
     auto* list = child<UsersListCtl>("UsersListCtl1");
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        EXPECT_EQ(list->isVisible(), i != TeacherCtl::Modeles) << i;
+        EXPECT_EQ(list->isVisible(), i != TeacherCtl::TemplatesTab) << i;
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(FormTeacherTest, AnnulerPutsTheStartUrlAndTheCodeBack)
     EXPECT_TRUE(accesscode::matches(app.settings.AdminCode, QStringLiteral("NOUVEAU")));
     EXPECT_EQ(child<QLineEdit>("TextBoxCodeAdmin")->text(), QStringLiteral("(défini)"));
 
-    QSignalSpy closed(panel.data(), &FormTeacher::fermee);
+    QSignalSpy closed(panel.data(), &FormTeacher::closed);
     app.session.AdminMode = true;
     clickButton("CommandAnnuler");
     EXPECT_EQ(closed.count(), 1);
@@ -243,7 +243,7 @@ TEST_F(FormTeacherTest, AnnulerWithSavingAskedWritesTheValuesPutBack)
 TEST_F(FormTeacherTest, AdministratorModeOpensUsersWithoutWritingTheirTrace)
 {
     openPanel();
-    QSignalSpy closed(panel.data(), &FormTeacher::fermee);
+    QSignalSpy closed(panel.data(), &FormTeacher::closed);
     clickButton("CommandQuitterAdministrateur");
     ASSERT_EQ(closed.count(), 1);
     EXPECT_TRUE(app.session.AdminMode);
@@ -315,7 +315,7 @@ TEST_F(FormTeacherTest, TheTemplateChosenOnItsTabIsSavedWhenAsked)
 {
     openPanel();
     auto* tabs = child<QTabWidget>("SSTab1");
-    tabs->setCurrentIndex(TeacherCtl::Modeles);
+    tabs->setCurrentIndex(TeacherCtl::TemplatesTab);
     auto* list = child<QListWidget>("ModelesList");
     ASSERT_GE(list->count(), 2);
     int fiche = -1;
