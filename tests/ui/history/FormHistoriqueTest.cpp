@@ -64,7 +64,7 @@ protected:
     }
 
     HistoryCtl2& ctl() const { return *form->HistoryCtl(); }
-    QTreeWidgetItem* node(const char* cle) const { return ctl().Noeud(QString::fromUtf8(cle)); }
+    QTreeWidgetItem* node(const char* cle) const { return ctl().Node(QString::fromUtf8(cle)); }
 
     QStringList pagesOuvertes()
     {
@@ -83,7 +83,7 @@ protected:
 
     QAction* entree(const char* texte) const
     {
-        for (QAction* action : ctl().MenuContextuel()->actions()) {
+        for (QAction* action : ctl().ContextMenu()->actions()) {
             if (action->text() == QString::fromUtf8(texte))
                 return action;
         }
@@ -111,8 +111,8 @@ TEST_F(FormHistoriqueTest, AWindowOnTopWithoutControlBoxFilledByTheViewer)
         EXPECT_EQ(ctl().geometry(), form->rect());
         EXPECT_FALSE(ctl().NavLocale);
         EXPECT_EQ(ctl().ModeProf, modeProf);
-        EXPECT_EQ(ctl().SelecteurMode()->isVisible(), modeProf);
-        EXPECT_FALSE(ctl().BoutonAffCopie()->isVisible());
+        EXPECT_EQ(ctl().ModeSelector()->isVisible(), modeProf);
+        EXPECT_FALSE(ctl().AffCopieButton()->isVisible());
         // Filled at its opening.
         ASSERT_TRUE(node("sess1rech1site2page1"));
         EXPECT_EQ(node("sess1rech1site1page2")->text(0),
@@ -125,8 +125,8 @@ TEST_F(FormHistoriqueTest, ASimpleTreeLineWithoutCopyGivesTheMessageOnce)
 {
     app.session.ModeProf = true;
     open();
-    ctl().SelecteurMode()->setCurrentIndex(1);
-    QTreeWidget* arbre = ctl().Arbre();
+    ctl().ModeSelector()->setCurrentIndex(1);
+    QTreeWidget* arbre = ctl().SimpleTree();
     QTreeWidgetItem* sansCopie = arbre->topLevelItem(0)->child(0)->child(0); // a.fr /p
     ASSERT_EQ(HistoryCtl2::NodeLine(sansCopie), 2);
 
@@ -156,7 +156,7 @@ TEST_F(FormHistoriqueTest, ASimpleTreeLineWithoutCopyGivesTheMessageOnce)
 TEST_F(FormHistoriqueTest, ALeftClickInTheSessionsTreeNeverReplaysACopy)
 {
     open();
-    QTreeWidget* arbre = ctl().ArbreSessions();
+    QTreeWidget* arbre = ctl().SessionsTree();
     for (const char* cle : {"sess1rech1site1page2", "sess1rech1site1", "sess1rech1"}) {
         SCOPED_TRACE(cle);
         ASSERT_TRUE(node(cle));
@@ -180,10 +180,10 @@ TEST_F(FormHistoriqueTest, TheRemoteDocumentOpensOnceFromTheContextMenu)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cle);
-        ctl().ClicArbreSessions(node(c.cle), Qt::RightButton);
-        ASSERT_TRUE(ctl().MenuContextuel()->isVisible());
+        ctl().ClickSessionsTree(node(c.cle), Qt::RightButton);
+        ASSERT_TRUE(ctl().ContextMenu()->isVisible());
         entree("Afficher le document distant")->trigger();
-        ctl().MenuContextuel()->hide();
+        ctl().ContextMenu()->hide();
         EXPECT_EQ(pagesOuvertes(), QStringList({QString::fromUtf8(c.adresse)}));
     }
 }
@@ -197,12 +197,12 @@ TEST_F(FormHistoriqueTest, ALiveNavigationShowsInTheThreeViews)
     ASSERT_TRUE(node("sess1rech1site3page1"));
     EXPECT_EQ(node("sess1rech1site3page1")->text(0), QStringLiteral("/x"));
 
-    QTreeWidgetItem* session = ctl().Arbre()->topLevelItem(0)->child(0);
+    QTreeWidgetItem* session = ctl().SimpleTree()->topLevelItem(0)->child(0);
     ASSERT_EQ(session->childCount(), 3);
     EXPECT_EQ(session->child(2)->text(0), QStringLiteral("c.fr /x "));
     EXPECT_EQ(HistoryCtl2::NodeLine(session->child(2)), 5);
 
-    QListWidget* chrono = ctl().Chrono();
+    QListWidget* chrono = ctl().ChronologicalList();
     ASSERT_EQ(chrono->count(), 5);
     EXPECT_EQ(chrono->item(4)->text(), QStringLiteral("          c.fr\t   /x\t   Appel"));
 }
@@ -211,7 +211,7 @@ TEST_F(FormHistoriqueTest, F1AsksForTheHistoryHelpTopic)
 {
     open();
     QSignalSpy help(form.get(), &FormHistorique::helpRequested);
-    ctl().ArbreSessions()->setFocus();
+    ctl().SessionsTree()->setFocus();
     QTest::keyClick(form->windowHandle(), Qt::Key_A);
     EXPECT_TRUE(help.isEmpty());
     QTest::keyClick(form->windowHandle(), Qt::Key_F1);
@@ -248,7 +248,7 @@ TEST_F(FormHistoriqueTest, LiveLinesAddedOutOfSightAreInSightOnceShown)
     };
     for (const bool fenetreCachee : {false, true}) {
         SCOPED_TRACE(fenetreCachee);
-        ctl().SelecteurMode()->setCurrentIndex(0);
+        ctl().ModeSelector()->setCurrentIndex(0);
         if (fenetreCachee)
             form->hide();
         // A new session, then two hosts, the second one visited page after page.
@@ -258,15 +258,15 @@ TEST_F(FormHistoriqueTest, LiveLinesAddedOutOfSightAreInSightOnceShown)
             navigue(QTime(11, 1, i), QStringLiteral("http://d.fr/%1").arg(i));
         form->show();
 
-        ctl().SelecteurMode()->setCurrentIndex(2);
+        ctl().ModeSelector()->setCurrentIndex(2);
         QCoreApplication::processEvents();
-        QListWidget* chrono = ctl().Chrono();
+        QListWidget* chrono = ctl().ChronologicalList();
         EXPECT_TRUE(enVue(chrono, chrono->model()->index(chrono->count() - 1, 0)));
         EXPECT_FALSE(enVue(chrono, chrono->model()->index(0, 0)));
 
-        ctl().SelecteurMode()->setCurrentIndex(1);
+        ctl().ModeSelector()->setCurrentIndex(1);
         QCoreApplication::processEvents();
-        QTreeWidget* arbre = ctl().Arbre();
+        QTreeWidget* arbre = ctl().SimpleTree();
         QTreeWidgetItem* racine = arbre->topLevelItem(0);
         QTreeWidgetItem* session = racine->child(racine->childCount() - 1);
         ASSERT_EQ(session->childCount(), 2);

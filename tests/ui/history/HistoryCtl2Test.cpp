@@ -130,11 +130,11 @@ protected:
     QStringList tree() const
     {
         QStringList out;
-        dump(ctl->ArbreSessions()->topLevelItem(0), 0, out);
+        dump(ctl->SessionsTree()->topLevelItem(0), 0, out);
         return out;
     }
 
-    QTreeWidgetItem* node(const char* cle) const { return ctl->Noeud(QString::fromUtf8(cle)); }
+    QTreeWidgetItem* node(const char* cle) const { return ctl->Node(QString::fromUtf8(cle)); }
 
     std::unique_ptr<HistoryCtl2> ctl;
 };
@@ -224,7 +224,7 @@ TEST_F(HistoryCtl2Test, EmptySessionsGoButTheLast)
         histo().Analyzed = false;
         load({O("10:00:00"), S("a.fr", "/", "10:00:10"), O("11:00:00"), O("12:00:00")}, analysed);
         open(false);
-        const QTreeWidgetItem* root = ctl->ArbreSessions()->topLevelItem(0);
+        const QTreeWidgetItem* root = ctl->SessionsTree()->topLevelItem(0);
         ASSERT_EQ(root->childCount(), 2);
         EXPECT_EQ(HistoryCtl2::NodeKey(root->child(0)), QStringLiteral("sess1"));
         EXPECT_EQ(HistoryCtl2::NodeKey(root->child(1)), QStringLiteral("sess3"));
@@ -331,15 +331,15 @@ void dumpSimple(const QTreeWidgetItem* node, int level, QStringList& out)
 QStringList simpleTree(const HistoryCtl2& ctl)
 {
     QStringList out;
-    dumpSimple(ctl.Arbre()->topLevelItem(0), 0, out);
+    dumpSimple(ctl.SimpleTree()->topLevelItem(0), 0, out);
     return out;
 }
 
 QStringList chrono(const HistoryCtl2& ctl)
 {
     QStringList out;
-    for (int i = 0; i < ctl.Chrono()->count(); ++i)
-        out.append(ctl.Chrono()->item(i)->text());
+    for (int i = 0; i < ctl.ChronologicalList()->count(); ++i)
+        out.append(ctl.ChronologicalList()->item(i)->text());
     return out;
 }
 
@@ -381,16 +381,16 @@ TEST_F(HistoryCtl2Test, ModeSelectorInTheAdministratorDisplayOnly)
     for (const bool modeProf : {false, true}) {
         SCOPED_TRACE(modeProf);
         open(modeProf);
-        QComboBox* mode = ctl->SelecteurMode();
+        QComboBox* mode = ctl->ModeSelector();
         ASSERT_EQ(mode->count(), 3);
         EXPECT_EQ(mode->itemText(0), QStringLiteral("Sessions"));
         EXPECT_EQ(mode->itemText(1), QStringLiteral("Arbre"));
         EXPECT_EQ(mode->itemText(2), QStringLiteral("Chrono"));
         EXPECT_EQ(mode->currentIndex(), 0);
         EXPECT_EQ(mode->isVisibleTo(ctl.get()), modeProf);
-        EXPECT_TRUE(ctl->ArbreSessions()->isVisibleTo(ctl.get()));
-        EXPECT_FALSE(ctl->Arbre()->isVisibleTo(ctl.get()));
-        EXPECT_FALSE(ctl->Chrono()->isVisibleTo(ctl.get()));
+        EXPECT_TRUE(ctl->SessionsTree()->isVisibleTo(ctl.get()));
+        EXPECT_FALSE(ctl->SimpleTree()->isVisibleTo(ctl.get()));
+        EXPECT_FALSE(ctl->ChronologicalList()->isVisibleTo(ctl.get()));
     }
     const struct
     {
@@ -398,10 +398,10 @@ TEST_F(HistoryCtl2Test, ModeSelectorInTheAdministratorDisplayOnly)
         bool sessions, arbre, chrono;
     } cases[] = {{1, false, true, false}, {2, false, false, true}, {0, true, false, false}};
     for (const auto& c : cases) {
-        ctl->SelecteurMode()->setCurrentIndex(c.mode);
-        EXPECT_EQ(ctl->ArbreSessions()->isVisibleTo(ctl.get()), c.sessions) << c.mode;
-        EXPECT_EQ(ctl->Arbre()->isVisibleTo(ctl.get()), c.arbre) << c.mode;
-        EXPECT_EQ(ctl->Chrono()->isVisibleTo(ctl.get()), c.chrono) << c.mode;
+        ctl->ModeSelector()->setCurrentIndex(c.mode);
+        EXPECT_EQ(ctl->SessionsTree()->isVisibleTo(ctl.get()), c.sessions) << c.mode;
+        EXPECT_EQ(ctl->SimpleTree()->isVisibleTo(ctl.get()), c.arbre) << c.mode;
+        EXPECT_EQ(ctl->ChronologicalList()->isVisibleTo(ctl.get()), c.chrono) << c.mode;
     }
 }
 
@@ -416,8 +416,8 @@ TEST_F(HistoryCtl2Test, ChronoAndSimpleTreeFromTheLines)
         EXPECT_EQ(chrono(*ctl).join(u'\n'), kChrono.join(u'\n'));
         EXPECT_EQ(simpleTree(*ctl).join(u'\n'), kArbreSimple.join(u'\n'));
         // Collapsed to the last branch.
-        EXPECT_FALSE(ctl->Arbre()->topLevelItem(0)->child(0)->isExpanded());
-        EXPECT_TRUE(ctl->Arbre()->topLevelItem(0)->child(1)->isExpanded());
+        EXPECT_FALSE(ctl->SimpleTree()->topLevelItem(0)->child(0)->isExpanded());
+        EXPECT_TRUE(ctl->SimpleTree()->topLevelItem(0)->child(1)->isExpanded());
         // A second opening compares hosts from scratch again.
         open(false);
         EXPECT_EQ(chrono(*ctl), kChrono);
@@ -467,7 +467,7 @@ struct Demandes
 
 QAction* entree(const HistoryCtl2& ctl, const char* texte)
 {
-    for (QAction* action : ctl.MenuContextuel()->actions()) {
+    for (QAction* action : ctl.ContextMenu()->actions()) {
         if (action->text() == QString::fromUtf8(texte))
             return action;
     }
@@ -483,26 +483,26 @@ TEST_F(HistoryCtl2Test, ToolbarButtonsAndContextMenuEntries)
         ctl = std::make_unique<HistoryCtl2>(app.dialogs, app.settings, app.session);
         ctl->setProperty("NavLocale", navLocale);
         ctl->Init();
-        EXPECT_EQ(ctl->BoutonAffMarques()->toolTip(),
+        EXPECT_EQ(ctl->AffMarquesButton()->toolTip(),
                   QStringLiteral("Afficher les pages marquées"));
-        EXPECT_EQ(ctl->BoutonAffCopie()->toolTip(),
+        EXPECT_EQ(ctl->AffCopieButton()->toolTip(),
                   QStringLiteral("Afficher la copie suivante quand elle existe"));
         // What the buttons show: their captions, not their keys.
-        QToolBar* barre = ctl->BarreOutils();
+        QToolBar* barre = ctl->Toolbar();
         auto legende = [barre](QAction* action) {
             auto* bouton = qobject_cast<QToolButton*>(barre->widgetForAction(action));
             return bouton && bouton->toolButtonStyle() != Qt::ToolButtonIconOnly ? bouton->text()
                                                                                  : QString();
         };
-        EXPECT_EQ(legende(ctl->BoutonAffMarques()), QStringLiteral("Pages marquées"));
-        EXPECT_EQ(legende(ctl->BoutonAffCopie()), QStringLiteral("Copie suivante"));
-        EXPECT_EQ(ctl->BoutonAffMarques()->objectName(), QStringLiteral("AffMarques"));
-        EXPECT_EQ(ctl->BoutonAffCopie()->objectName(), QStringLiteral("AffCopie"));
-        EXPECT_TRUE(ctl->BoutonAffMarques()->isVisible());
-        EXPECT_EQ(ctl->BoutonAffCopie()->isVisible(), navLocale);
+        EXPECT_EQ(legende(ctl->AffMarquesButton()), QStringLiteral("Pages marquées"));
+        EXPECT_EQ(legende(ctl->AffCopieButton()), QStringLiteral("Copie suivante"));
+        EXPECT_EQ(ctl->AffMarquesButton()->objectName(), QStringLiteral("AffMarques"));
+        EXPECT_EQ(ctl->AffCopieButton()->objectName(), QStringLiteral("AffCopie"));
+        EXPECT_TRUE(ctl->AffMarquesButton()->isVisible());
+        EXPECT_EQ(ctl->AffCopieButton()->isVisible(), navLocale);
     }
     QStringList entrees;
-    for (QAction* action : ctl->MenuContextuel()->actions())
+    for (QAction* action : ctl->ContextMenu()->actions())
         entrees << action->text() + (action->isVisible() ? QString() : QStringLiteral(" (caché)"));
     EXPECT_EQ(entrees,
               QStringList({"Afficher le document local (caché)", "Afficher le document distant",
@@ -525,23 +525,23 @@ TEST_F(HistoryCtl2Test, APageWithThreeCopiesCyclesWithAffCopie)
         return QStringList({QStringLiteral("ReplayURL ") + html + QString::fromUtf8(copie)});
     };
 
-    ctl->ClicArbreSessions(node("sess1rech1site1page1"), Qt::LeftButton);
+    ctl->ClickSessionsTree(node("sess1rech1site1page1"), Qt::LeftButton);
     EXPECT_EQ(demandes.take(), replay("c1.htm"));
     for (const char* copie : {"c2.htm", "c3.htm", "c1.htm", "c2.htm"}) {
-        ctl->BoutonAffCopie()->trigger();
+        ctl->AffCopieButton()->trigger();
         EXPECT_EQ(demandes.take(), replay(copie));
     }
     // A page of one copy shows it and leaves nothing to cycle.
-    ctl->ClicArbreSessions(node("sess1rech1site1page2"), Qt::LeftButton);
+    ctl->ClickSessionsTree(node("sess1rech1site1page2"), Qt::LeftButton);
     EXPECT_EQ(demandes.take(), replay("c3.htm"));
     ctl->AffCopie();
     EXPECT_TRUE(demandes.take().isEmpty());
     // A site shows the last copy of its first page, a search its own copy.
-    ctl->ClicArbreSessions(node("sess1rech1site1"), Qt::LeftButton);
+    ctl->ClickSessionsTree(node("sess1rech1site1"), Qt::LeftButton);
     EXPECT_EQ(demandes.take(), replay("c3.htm"));
-    ctl->ClicArbreSessions(node("sess1rech1"), Qt::LeftButton);
+    ctl->ClickSessionsTree(node("sess1rech1"), Qt::LeftButton);
     EXPECT_EQ(demandes.take(), replay("c2.htm"));
-    ctl->ClicArbreSessions(node("sess1"), Qt::LeftButton);
+    ctl->ClickSessionsTree(node("sess1"), Qt::LeftButton);
     EXPECT_TRUE(demandes.take().isEmpty());
 }
 
@@ -553,7 +553,7 @@ TEST_F(HistoryCtl2Test, WithoutNavLocaleALeftClickNeverReplaysACopyButTheMenuDoe
     open(false);
     Demandes demandes(*ctl);
     for (const char* cle : {"sess1rech1", "sess1rech1site1", "sess1rech1site1page1"}) {
-        ctl->ClicArbreSessions(node(cle), Qt::LeftButton);
+        ctl->ClickSessionsTree(node(cle), Qt::LeftButton);
         EXPECT_TRUE(demandes.take().isEmpty()) << cle;
     }
 
@@ -573,10 +573,10 @@ TEST_F(HistoryCtl2Test, WithoutNavLocaleALeftClickNeverReplaysACopyButTheMenuDoe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cle);
-        ctl->MenuContextuel()->hide();
+        ctl->ContextMenu()->hide();
         ASSERT_TRUE(node(c.cle));
-        ctl->ClicArbreSessions(node(c.cle), Qt::RightButton);
-        EXPECT_EQ(ctl->MenuContextuel()->isVisible(), c.menu);
+        ctl->ClickSessionsTree(node(c.cle), Qt::RightButton);
+        EXPECT_EQ(ctl->ContextMenu()->isVisible(), c.menu);
         if (!c.menu)
             continue;
         EXPECT_EQ(entree(*ctl, "Marquer/Démarquer")->isEnabled(), c.marquer);
@@ -586,7 +586,7 @@ TEST_F(HistoryCtl2Test, WithoutNavLocaleALeftClickNeverReplaysACopyButTheMenuDoe
         EXPECT_EQ(demandes.take(), QStringList({QStringLiteral("ReplayURL ") + adresse,
                                                 QStringLiteral("NavURLdistant ") + adresse}));
     }
-    ctl->MenuContextuel()->hide();
+    ctl->ContextMenu()->hide();
 }
 
 TEST_F(HistoryCtl2Test, MarkingFromTheMenuColoursAndWritesTheMarksFile)
@@ -597,19 +597,19 @@ TEST_F(HistoryCtl2Test, MarkingFromTheMenuColoursAndWritesTheMarksFile)
     open(false);
     const QString fichier = QStringLiteral("Users/anne/anne_Histo_M.txt");
 
-    ctl->ClicArbreSessions(node("sess1rech1site1page2"), Qt::RightButton);
+    ctl->ClickSessionsTree(node("sess1rech1site1page2"), Qt::RightButton);
     entree(*ctl, "Marquer/Démarquer")->trigger();
     EXPECT_TRUE(marque(node("sess1rech1site1page2")));
     EXPECT_TRUE(marque(node("sess1rech1site1")));
     EXPECT_TRUE(normal(node("sess1rech1site1page1")));
     EXPECT_EQ(folder.read(fichier), QByteArray("\"4\r\n3\r\n\"\r\n"));
 
-    ctl->ClicArbreSessions(node("sess1rech1site1page2"), Qt::RightButton);
+    ctl->ClickSessionsTree(node("sess1rech1site1page2"), Qt::RightButton);
     entree(*ctl, "Marquer/Démarquer")->trigger();
     EXPECT_TRUE(normal(node("sess1rech1site1page2")));
     EXPECT_TRUE(normal(node("sess1rech1site1")));
     EXPECT_EQ(folder.read(fichier), QByteArray("\"\"\r\n"));
-    ctl->MenuContextuel()->hide();
+    ctl->ContextMenu()->hide();
 }
 
 TEST_F(HistoryCtl2Test, AffMarquesOpensExactlyTheMarkedSites)
@@ -645,9 +645,9 @@ TEST_F(HistoryCtl2Test, DeletingTheOnlyPageOfADirectConsultationRemovesTheSearch
     open(false);
     ASSERT_EQ(node("sess1rech1")->text(0), QStringLiteral("Consultation directe"));
     dialogs.queueAnswer(DialogAnswer::Yes);
-    ctl->ClicArbreSessions(node("sess1rech1site1page1"), Qt::RightButton);
+    ctl->ClickSessionsTree(node("sess1rech1site1page1"), Qt::RightButton);
     entree(*ctl, "Supprimer")->trigger();
-    ctl->MenuContextuel()->hide();
+    ctl->ContextMenu()->hide();
 
     ASSERT_EQ(dialogs.messages().size(), 1);
     const MessageBox box = dialogs.messages().first();
@@ -686,7 +686,7 @@ TEST_F(HistoryCtl2Test, DeletingAPageOrASite)
 
     // A page among others: only its node goes.
     dialogs.queueAnswer(DialogAnswer::Yes);
-    ctl->ClicArbreSessions(node("sess1rech1site1page2"), Qt::RightButton);
+    ctl->ClickSessionsTree(node("sess1rech1site1page2"), Qt::RightButton);
     entree(*ctl, "Supprimer")->trigger();
     EXPECT_EQ(dialogs.messages().last().text, QStringLiteral("Supprimer la page /q ?"));
     EXPECT_EQ(node("sess1rech1site1page2"), nullptr);
@@ -697,7 +697,7 @@ TEST_F(HistoryCtl2Test, DeletingAPageOrASite)
 
     // A site of an engine search: its node goes, the search stays; every line of its pages.
     dialogs.queueAnswer(DialogAnswer::Yes);
-    ctl->ClicArbreSessions(node("sess1rech1site1"), Qt::RightButton);
+    ctl->ClickSessionsTree(node("sess1rech1site1"), Qt::RightButton);
     entree(*ctl, "Supprimer")->trigger();
     EXPECT_EQ(dialogs.messages().last().text, QStringLiteral("Supprimer le site a.fr ?"));
     EXPECT_EQ(node("sess1rech1site1"), nullptr);
@@ -711,9 +711,9 @@ TEST_F(HistoryCtl2Test, DeletingAPageOrASite)
 
     // The last site of an engine search leaves the search node in place.
     dialogs.queueAnswer(DialogAnswer::Yes);
-    ctl->ClicArbreSessions(node("sess1rech1site2page1"), Qt::RightButton);
+    ctl->ClickSessionsTree(node("sess1rech1site2page1"), Qt::RightButton);
     entree(*ctl, "Supprimer")->trigger();
-    ctl->MenuContextuel()->hide();
+    ctl->ContextMenu()->hide();
     EXPECT_EQ(node("sess1rech1site2"), nullptr);
     ASSERT_TRUE(node("sess1rech1"));
     EXPECT_EQ(node("sess1rech1")->childCount(), 0);
@@ -728,12 +728,12 @@ TEST_F(HistoryCtl2Test, NoAndCancelChangeNothing)
         for (const char* cle : {"sess1rech1site1page1", "sess1rech1site1"}) {
             SCOPED_TRACE(cle);
             dialogs.queueAnswer(reponse);
-            ctl->ClicArbreSessions(node(cle), Qt::RightButton);
+            ctl->ClickSessionsTree(node(cle), Qt::RightButton);
             entree(*ctl, "Supprimer")->trigger();
             EXPECT_EQ(tree(), avant);
         }
     }
-    ctl->MenuContextuel()->hide();
+    ctl->ContextMenu()->hide();
     EXPECT_EQ(dialogs.messages().size(), 4);
     Site* site = histo().SessionsColl.Item(1)->ItemSearch(1)->ItemSite(1);
     EXPECT_FALSE(site->Suppr);
@@ -770,13 +770,13 @@ TEST_F(HistoryCtl2Test, AClickInTheSimpleTreeReplaysTheCopyOrTheAddress)
                                      "ReplayURL http://a.fr/p", "ReplayURL http://a.fr/q",
                                      "ReplayURL http://a.fr/r"})
                       : QStringList({"", copie2, copie1, erreur, erreur});
-        QTreeWidgetItemIterator it(ctl->Arbre());
+        QTreeWidgetItemIterator it(ctl->SimpleTree());
         ASSERT_EQ(HistoryCtl2::NodeLine(*it), 0);
-        ctl->ClicArbre(*it); // the root
+        ctl->ClickSimpleTree(*it); // the root
         EXPECT_TRUE(demandes.take().isEmpty());
         for (++it; *it; ++it) {
             const int ligne = HistoryCtl2::NodeLine(*it);
-            ctl->ClicArbre(*it);
+            ctl->ClickSimpleTree(*it);
             EXPECT_EQ(demandes.take().join(u'|'), attendu.at(ligne - 1)) << ligne;
         }
     }
@@ -795,9 +795,9 @@ TEST_F(HistoryCtl2Test, AClickInTheListShowsTheLineCopyWithNavLocaleOnly)
         ctl->Init();
         Demandes demandes(*ctl);
         QStringList vu;
-        for (int ligne = 0; ligne < ctl->Chrono()->count(); ++ligne) {
-            ctl->ClicChrono(ligne, Qt::LeftButton);
-            ctl->ClicChrono(ligne, Qt::RightButton);
+        for (int ligne = 0; ligne < ctl->ChronologicalList()->count(); ++ligne) {
+            ctl->ClickChronologicalList(ligne, Qt::LeftButton);
+            ctl->ClickChronologicalList(ligne, Qt::RightButton);
             vu << demandes.take().join(u'|');
         }
         EXPECT_EQ(vu, navLocale ? QStringList({"", "ReplayURL " + html + "c2.htm",
@@ -826,11 +826,11 @@ TEST_F(HistoryCtl2Test, AfficheCopieLocaleDansArbreSessionsFindsAndSelectsACopy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nom);
-        ctl->ArbreSessions()->setCurrentItem(nullptr);
+        ctl->SessionsTree()->setCurrentItem(nullptr);
         const QString nom = QString::fromUtf8(c.nom);
         EXPECT_EQ(ctl->AfficheCopieLocaleDansArbreSessions(nom), c.cle != nullptr);
         if (c.cle) {
-            EXPECT_EQ(ctl->ArbreSessions()->currentItem(), node(c.cle));
+            EXPECT_EQ(ctl->SessionsTree()->currentItem(), node(c.cle));
             EXPECT_EQ(demandes.take(), QStringList({"ReplayURL " + html + nom}));
         } else {
             EXPECT_TRUE(demandes.take().isEmpty());
@@ -861,9 +861,9 @@ TEST_F(HistoryCtl2Test, AViewerOpenedAfterACopyWasWrittenReplaysIt)
     Demandes demandes(*ctl);
     const QStringList replay(
         {QStringLiteral("ReplayURL ") + folder.file("Users/anne/html/tard.htm")});
-    ctl->ClicArbreSessions(node("sess1rech1site1page1"), Qt::LeftButton);
+    ctl->ClickSessionsTree(node("sess1rech1site1page1"), Qt::LeftButton);
     EXPECT_EQ(demandes.take(), replay);
-    ctl->ClicArbreSessions(node("sess1rech1site1"), Qt::LeftButton);
+    ctl->ClickSessionsTree(node("sess1rech1site1"), Qt::LeftButton);
     EXPECT_EQ(demandes.take(), replay);
 }
 
@@ -884,25 +884,25 @@ TEST_F(HistoryCtl2Test, MouseClicksReachEachView)
         vue->scrollTo(index);
         QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(index).center());
     };
-    clic(ctl->ArbreSessions(), ctl->ArbreSessions()->indexFromItem(node("sess1rech1site1page1")));
+    clic(ctl->SessionsTree(), ctl->SessionsTree()->indexFromItem(node("sess1rech1site1page1")));
     EXPECT_EQ(demandes.take(), QStringList({copie}));
 
-    ctl->SelecteurMode()->setCurrentIndex(1);
-    QTreeWidgetItem* ligne2 = ctl->Arbre()->topLevelItem(0)->child(0)->child(0);
+    ctl->ModeSelector()->setCurrentIndex(1);
+    QTreeWidgetItem* ligne2 = ctl->SimpleTree()->topLevelItem(0)->child(0)->child(0);
     ASSERT_EQ(HistoryCtl2::NodeLine(ligne2), 2);
-    clic(ctl->Arbre(), ctl->Arbre()->indexFromItem(ligne2));
+    clic(ctl->SimpleTree(), ctl->SimpleTree()->indexFromItem(ligne2));
     EXPECT_EQ(demandes.take(), QStringList({copie}));
 
-    ctl->SelecteurMode()->setCurrentIndex(2);
-    clic(ctl->Chrono(), ctl->Chrono()->model()->index(1, 0));
+    ctl->ModeSelector()->setCurrentIndex(2);
+    clic(ctl->ChronologicalList(), ctl->ChronologicalList()->model()->index(1, 0));
     EXPECT_EQ(demandes.take(), QStringList({copie}));
 
     // The other button opens the context menu.
-    QTreeWidget* arbre = ctl->ArbreSessions();
-    ctl->SelecteurMode()->setCurrentIndex(0);
+    QTreeWidget* arbre = ctl->SessionsTree();
+    ctl->ModeSelector()->setCurrentIndex(0);
     const QPoint ici = arbre->visualItemRect(node("sess1rech1site1page1")).center();
     QContextMenuEvent menu(QContextMenuEvent::Mouse, ici, arbre->viewport()->mapToGlobal(ici));
     QCoreApplication::sendEvent(arbre->viewport(), &menu);
-    EXPECT_TRUE(ctl->MenuContextuel()->isVisible());
-    ctl->MenuContextuel()->hide();
+    EXPECT_TRUE(ctl->ContextMenu()->isVisible());
+    ctl->ContextMenu()->hide();
 }
