@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QUuid>
 #include <QWebChannel>
 #include <QWebEngineProfile>
@@ -105,6 +106,15 @@ void EditorPage::run(const QString& expression, std::function<void(const QVarian
         return;
     }
     runJavaScript(expression, kScriptWorld, std::move(done));
+}
+
+void EditorPage::call(const QString& function, const QJsonArray& arguments,
+                      std::function<void(const QVariant&)> done)
+{
+    const QByteArray list = QJsonDocument(arguments).toJson(QJsonDocument::Compact);
+    run(QStringLiteral("keoEditor.") + function + u'(' +
+            QString::fromUtf8(list.mid(1, list.size() - 2)) + u')',
+        std::move(done));
 }
 
 bool EditorPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
 #include <QUrl>
@@ -16,9 +17,9 @@ namespace keo {
 class DocumentBridge;
 
 // The page of KEO's HTML editor: one fragment file, editable, its own scripts never run.
-// KEO's editing script (html-editor.js, in KEO's script world) reports the commands' states
-// through the web channel and runs the commands; the paste, drag and drop of the document
-// wait for KEO's answer (bodyEvent).
+// KEO's editing script (html-editor.js after its parts in html-editor/, in KEO's script world)
+// reports the commands' states through the web channel and runs the commands; the paste, drag
+// and drop of the document wait for KEO's answer (bodyEvent).
 class EditorPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -39,6 +40,10 @@ public:
     // Runs an expression in KEO's script world of the document; `done` gets its value,
     // unless the page is gone by then.
     void run(const QString& expression, std::function<void(const QVariant&)> done = {});
+    // Calls a function of the editing script (keoEditor) with these arguments; `done` gets
+    // its value, as run gives it.
+    void call(const QString& function, const QJsonArray& arguments,
+              std::function<void(const QVariant&)> done = {});
 
 Q_SIGNALS:
     // The document is editable; the block formats the editing script offers, its first state.

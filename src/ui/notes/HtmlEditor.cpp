@@ -1,70 +1,27 @@
-// The editor's document: loading, saving and the states it reports.
-
 #include "HtmlEditor.h"
 
+#include "EditedDocument.h"
+#include "HtmlEditorMenus.h"
+#include "HtmlEditorToolbars.h"
 #include "InsertTableDlg.h"
 #include "core/base/Dialogs.h"
-#include "core/base/KeoError.h"
-#include "core/notes/FragmentText.h"
-#include "core/notes/NotesFiles.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDialog>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
-#include <sys/stat.h>
 #include <utility>
 
 namespace keo {
 namespace {
-
-const QString kLoadFailed = QStringLiteral("Fragment impossible à charger !");
-
-// The reason a failed save gives, by the error number of the failure.
-QString saveFailureReason(int number)
-{
-    switch (number) {
-    case ErrorNumber::InvalidArgument:
-        return QStringLiteral("Invalid argument");
-    case ErrorNumber::PathNotFound:
-    case ErrorNumber::FileNotFound:
-        return QStringLiteral("Path not found");
-    case ErrorNumber::DiskFull:
-        return QStringLiteral("Disk is full");
-    case ErrorNumber::PermissionDenied:
-        return QStringLiteral("Access denied");
-    default:
-        return QStringLiteral("Unknown error");
-    }
-}
-
-const QString kUnexpected = QStringLiteral("Unexpected error");
-
-QString absolutePath(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-// Only a regular file of a size the notes read is given to the engine.
-bool loadableFile(const QString& path)
-{
-    struct stat info = {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    return S_ISREG(info.st_mode) && info.st_size <= notesfiles::kMaxNoteFileSize;
-}
 
 HtmlEditorPickers defaultPickers(Dialogs& dialogs)
 {
@@ -92,55 +49,30 @@ HtmlEditorPickers defaultPickers(Dialogs& dialogs)
 
 HtmlEditor::HtmlEditor(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_dialogs(dialogs), m_pickers(defaultPickers(dialogs)),
-      m_page(new EditorPage(this)), m_view(new QWebEngineView(this))
+      m_page(new EditorPage(this)), m_view(new QWebEngineView(this)),
+      m_document(std::make_unique<EditedDocument>(*m_page, dialogs))
 {
     m_view->setObjectName(QStringLiteral("DHTMLEdit1"));
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    buildToolbars();
-    buildFontLists();
-    buildMenuBar();
+    m_toolbars = std::make_unique<HtmlEditorToolbars>(*this);
+    m_menus = std::make_unique<HtmlEditorMenus>(*this);
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
     m_statusBar->setSizeGripEnabled(false);
     m_statusPanel = new QLabel(m_statusBar);
     m_statusBar->addWidget(m_statusPanel, 1);
+    layOut();
 
-    auto* rebar = new QWidget(this);
-    rebar->setObjectName(QStringLiteral("cReBar1"));
-    auto* bands = new QHBoxLayout(rebar);
-    bands->setContentsMargins(0, 0, 0, 0);
-    bands->setSpacing(4);
-    bands->addWidget(m_utility);
-    bands->addWidget(m_menuBar);
-    bands->addWidget(m_fontCombo);
-    bands->addWidget(m_fontSizeCombo);
-    bands->addWidget(m_buttons);
-    bands->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(rebar);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_statusBar);
-
-    connect(m_page, &EditorPage::editorReady, this, &HtmlEditor::onEditorReady);
+    connect(m_document.get(), &EditedDocument::DocumentComplete, this,
+            &HtmlEditor::onDocumentComplete);
+    connect(m_document.get(), &EditedDocument::DocSaved, this, &HtmlEditor::DocSaved);
     connect(m_page, &EditorPage::stateReported, this, &HtmlEditor::applyState);
-    connect(m_page, &EditorPage::dirtied, this, [this] { m_dirty = true; });
     connect(m_page, &EditorPage::bodyEvent, this, &HtmlEditor::onBodyEvent);
-    connect(m_page, &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo& info) {
-                if (m_loadingPath.isEmpty() || !info.url().isLocalFile() ||
-                    absolutePath(info.url().toLocalFile()) != m_loadingPath)
-                    return;
-                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-                    onLoadFinished(true);
-                else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
-                         info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
-                    // A file the engine would rather download stops its load.
-                    onLoadFinished(false);
-            });
-    connect(m_view, &QWidget::customContextMenuRequested, this, &HtmlEditor::onContextMenu);
+    connect(m_toolbars.get(), &HtmlEditorToolbars::DisplayDocsStructure, this,
+            &HtmlEditor::DisplayDocsStructure);
+    connect(m_view, &QWidget::customContextMenuRequested, m_menus.get(),
+            &HtmlEditorMenus::onContextMenu);
     updateDisplay();
 }
 
@@ -151,6 +83,32 @@ HtmlEditor::~HtmlEditor()
     *m_alive = false;
 }
 
+void HtmlEditor::layOut()
+{
+    auto* rebar = new QWidget(this);
+    rebar->setObjectName(QStringLiteral("cReBar1"));
+    auto* bands = new QHBoxLayout(rebar);
+    bands->setContentsMargins(0, 0, 0, 0);
+    bands->setSpacing(4);
+    bands->addWidget(m_toolbars->utility());
+    bands->addWidget(m_menus->menuBar());
+    bands->addWidget(m_toolbars->fontCombo());
+    bands->addWidget(m_toolbars->fontSizeCombo());
+    bands->addWidget(m_toolbars->buttons());
+    bands->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(rebar);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_statusBar);
+}
+
+bool HtmlEditor::DocIsDirty() const
+{
+    return m_document->isDirty();
+}
+
 EditorDom HtmlEditor::DocDOM() const
 {
     return EditorDom(m_page);
@@ -159,94 +117,39 @@ EditorDom HtmlEditor::DocDOM() const
 void HtmlEditor::DocLoadURL(const QString& path)
 {
     m_docUrl = path;
-    m_loadedPath.clear();
-    m_dirty = false;
+    m_document->forget();
     // Until it is replaced, the former document is only shown.
     updateDisplay();
-    if (m_pendingSaves > 0) {
-        m_pendingLoad = path;
-        return;
-    }
-    startLoad(path);
+    m_document->load(path);
 }
 
-void HtmlEditor::startLoad(QString path)
+void HtmlEditor::onDocumentComplete(const QStringList& blockFormats, const QJsonObject& state)
 {
-    m_pendingLoad.clear();
-    m_loadingPath = absolutePath(path);
-    m_loadFinished = false;
-    m_editorReady = false;
-    if (path.isEmpty() || !loadableFile(m_loadingPath) || !m_page->loadFile(m_loadingPath))
-        loadFailed();
-}
-
-void HtmlEditor::loadFailed()
-{
-    m_loadingPath.clear();
-    m_dialogs.message({QString(), kLoadFailed, DialogIcon::Critical});
-}
-
-void HtmlEditor::onLoadFinished(bool ok)
-{
-    if (!ok) {
-        loadFailed();
-        return;
-    }
-    m_loadFinished = true;
-    if (m_editorReady)
-        completeLoad();
-}
-
-void HtmlEditor::onEditorReady(const QStringList& blockFormats, const QJsonObject& state)
-{
-    if (m_loadingPath.isEmpty() || absolutePath(m_page->url().toLocalFile()) != m_loadingPath)
-        return;
-    m_editorReady = true;
-    m_readyFormats = blockFormats;
-    m_readyState = state;
-    if (m_loadFinished)
-        completeLoad();
-}
-
-void HtmlEditor::completeLoad()
-{
-    m_loadedPath = m_loadingPath;
-    m_loadingPath.clear();
-    m_dirty = false;
-    m_documentLoaded = true;
-    if (!m_formatsFilled) {
-        m_formatsFilled = true;
-        fillFormatMenu(m_readyFormats);
-    }
-    // The views and the grid are the editor's settings, not the document's.
-    runScript(QStringLiteral("setView"), {QStringLiteral("borders"), m_showBorders});
-    runScript(QStringLiteral("setView"), {QStringLiteral("details"), m_showDetails});
-    runScript(QStringLiteral("setSnapToGrid"), {m_snapToGrid});
-    applyState(m_readyState);
+    m_menus->fillFormatMenu(blockFormats);
+    m_menus->applyViewSettings();
+    applyState(state);
     updateDisplay();
     Q_EMIT DocumentComplete();
 }
 
 bool HtmlEditor::SaveDoc(const QString& pathIn)
 {
-    if (m_loadedPath.isEmpty() || pathIn.isEmpty() || absolutePath(pathIn) != m_loadedPath)
-        return false;
-    return startSave(m_loadedPath, false);
+    return m_document->saveOver(pathIn);
 }
 
 bool HtmlEditor::SaveDocument(bool promptUser)
 {
-    if (!m_documentLoaded || (m_loadedPath.isEmpty() && !promptUser))
+    if (!m_document->loadedOnce() || (m_document->loadedPath().isEmpty() && !promptUser))
         return false;
-    const QString path = promptUser ? m_pickers.savePath(this) : m_loadedPath;
+    const QString path = promptUser ? m_pickers.savePath(this) : m_document->loadedPath();
     if (path.isEmpty())
         return false;
-    return startSave(absolutePath(path), true);
+    return m_document->save(path, true);
 }
 
 int HtmlEditor::SaveChanges()
 {
-    if (!m_dirty)
+    if (!m_document->isDirty())
         return 0;
     const DialogAnswer answer = m_dialogs.message(
         {QString(),
@@ -256,66 +159,117 @@ int HtmlEditor::SaveChanges()
         return 2;
     if (answer == DialogAnswer::No)
         return 7;
-    return SaveDocument(m_loadedPath.isEmpty()) ? 1 : 2;
+    return SaveDocument(m_document->loadedPath().isEmpty()) ? 1 : 2;
 }
 
-bool HtmlEditor::startSave(const QString& path, bool collapse)
+bool HtmlEditor::hasPendingSave() const
 {
-    ++m_pendingSaves;
-    QPointer<HtmlEditor> self(this);
-    m_page->run(QStringLiteral("keoEditor.html()"), [self, alive = m_alive, path,
-                                                     collapse](const QVariant& html) {
-        if (!*alive || !self)
-            return;
-        QString failure;
-        if (html.typeId() != QMetaType::QString || html.toString().isEmpty()) {
-            failure = kUnexpected;
-        } else {
-            try {
-                notesfiles::writeBytes(path, FragmentFileBytes(html.toString()));
-            } catch (const KeoError& error) {
-                failure = saveFailureReason(error.number());
-            }
-        }
-        if (failure.isEmpty()) {
-            self->m_dirty = false;
-            self->runScript(QStringLiteral("saved"), {});
-        } else {
-            self->m_dialogs.message(
-                {QString(),
-                 QStringLiteral("Error occurred while saving document: ") + failure + u'.',
-                 DialogIcon::Critical, DialogButtons::Ok, DialogAnswer::Ok, true});
-        }
-        if (collapse)
-            self->runScript(QStringLiteral("collapse"), {});
-        Q_EMIT self->DocSaved(path, failure.isEmpty());
-        self->finishSave();
-    });
-    return true;
+    return m_document->hasPendingSave();
 }
 
-void HtmlEditor::finishSave()
+bool HtmlEditor::documentLoaded() const
 {
-    if (--m_pendingSaves > 0 || m_pendingLoad.isEmpty())
-        return;
-    // Out of the engine's answer, which a load started from inside would never follow.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_pendingSaves == 0 && !m_pendingLoad.isEmpty())
-                startLoad(m_pendingLoad);
-        },
-        Qt::QueuedConnection);
+    return m_document->loadedOnce();
+}
+
+bool HtmlEditor::hasDocument() const
+{
+    return m_document->hasDocument();
 }
 
 DecmdState HtmlEditor::QueryStatus(Decmd command) const
 {
     if (!hasDocument())
         return DECMDF_DISABLED;
+    return m_states.status(command);
+}
+
+void HtmlEditor::ExecCommand(Decmd command, const QVariant& value)
+{
+    if (!hasDocument())
+        return;
+    switch (command) {
+    case DECMD_CUT:
+        m_page->triggerAction(QWebEnginePage::Cut);
+        return;
+    case DECMD_COPY:
+        m_page->triggerAction(QWebEnginePage::Copy);
+        return;
+    case DECMD_PASTE:
+        m_view->setFocus();
+        m_page->triggerAction(QWebEnginePage::Paste);
+        return;
+    case DECMD_SELECTALL:
+        m_page->triggerAction(QWebEnginePage::SelectAll);
+        return;
+    case DECMD_UNDO:
+        m_page->triggerAction(QWebEnginePage::Undo);
+        return;
+    case DECMD_REDO:
+        m_page->triggerAction(QWebEnginePage::Redo);
+        return;
+    case DECMD_FINDTEXT:
+        findText();
+        return;
+    case DECMD_FONT:
+        chooseFont();
+        return;
+    case DECMD_INSERTTABLE:
+        insertTable();
+        return;
+    default:
+        break;
+    }
     const QString name = scriptCommandName(command);
-    if (name.isEmpty() || !m_commands.contains(name))
-        return DECMDF_NOTSUPPORTED;
-    return commandState(m_commands.value(name).toObject());
+    if (name.isEmpty())
+        return;
+    QJsonArray arguments{name};
+    if (value.isValid())
+        arguments.append(QJsonValue::fromVariant(value));
+    runScript(QStringLiteral("run"), arguments);
+}
+
+void HtmlEditor::insertTable()
+{
+    const std::optional<InsertTableParam> param = m_pickers.table(this);
+    if (!param)
+        return;
+    QJsonObject options{{QStringLiteral("rows"), param->rows},
+                        {QStringLiteral("cols"), param->cols},
+                        {QStringLiteral("tableAttrs"), param->tableAttrs},
+                        {QStringLiteral("cellAttrs"), param->cellAttrs},
+                        {QStringLiteral("caption"), param->caption}};
+    runScript(QStringLiteral("run"), {QStringLiteral("insertTable"), options});
+}
+
+void HtmlEditor::chooseFont()
+{
+    const std::optional<QFont> font = m_pickers.font(this);
+    if (!font)
+        return;
+    ExecCommand(DECMD_SETFONTNAME, font->family());
+    // The HTML sizes 1 to 7 stand for these point sizes.
+    const int points[] = {8, 10, 12, 14, 18, 24, 36};
+    int size = 1;
+    while (size < 7 && font->pointSize() > points[size - 1])
+        ++size;
+    ExecCommand(DECMD_SETFONTSIZE, size);
+    if (font->bold() != (QueryStatus(DECMD_BOLD) == DECMDF_LATCHED))
+        ExecCommand(DECMD_BOLD);
+    if (font->italic() != (QueryStatus(DECMD_ITALIC) == DECMDF_LATCHED))
+        ExecCommand(DECMD_ITALIC);
+    if (font->underline() != (QueryStatus(DECMD_UNDERLINE) == DECMDF_LATCHED))
+        ExecCommand(DECMD_UNDERLINE);
+}
+
+void HtmlEditor::findText()
+{
+    if (!hasDocument())
+        return;
+    const QString text =
+        m_dialogs.input({QStringLiteral("Rechercher"), QStringLiteral("Texte à rechercher :"), {}});
+    if (!text.isEmpty())
+        m_page->findText(text);
 }
 
 void HtmlEditor::RefreshDisplay(std::function<void()> done)
@@ -323,30 +277,11 @@ void HtmlEditor::RefreshDisplay(std::function<void()> done)
     runScript(QStringLiteral("state"), {}, std::move(done));
 }
 
-void HtmlEditor::applyState(const QJsonObject& state)
-{
-    if (state.isEmpty())
-        return;
-    m_commands = state.value(QLatin1String("commands")).toObject();
-    m_fontName = state.value(QLatin1String("fontName")).toString();
-    m_fontSize = state.value(QLatin1String("fontSize")).toInt();
-    m_block = state.value(QLatin1String("block")).toString();
-    // A report made before a change may arrive after it: only a load or a save clears the
-    // flag.
-    if (state.value(QLatin1String("dirty")).toBool())
-        m_dirty = true;
-    updateDisplay();
-    Q_EMIT DisplayChanged();
-}
-
 void HtmlEditor::runScript(const QString& function, const QJsonArray& arguments,
                            std::function<void()> after)
 {
-    const QByteArray list = QJsonDocument(arguments).toJson(QJsonDocument::Compact);
-    const QString call = QStringLiteral("keoEditor.") + function + u'(' +
-                         QString::fromUtf8(list.mid(1, list.size() - 2)) + u')';
     QPointer<HtmlEditor> self(this);
-    m_page->run(call, [self, alive = m_alive, after](const QVariant& result) {
+    m_page->call(function, arguments, [self, alive = m_alive, after](const QVariant& result) {
         if (!*alive || !self)
             return;
         const QJsonObject state = QJsonObject::fromVariantMap(result.toMap());
@@ -355,6 +290,57 @@ void HtmlEditor::runScript(const QString& function, const QJsonArray& arguments,
         if (after)
             after();
     });
+}
+
+void HtmlEditor::applyState(const QJsonObject& state)
+{
+    if (!m_states.read(state))
+        return;
+    // A report made before a change may arrive after it: only a load or a save clears the
+    // flag.
+    if (state.value(QLatin1String("dirty")).toBool())
+        m_document->markDirty();
+    updateDisplay();
+    Q_EMIT DisplayChanged();
+}
+
+void HtmlEditor::updateDisplay()
+{
+    m_view->setEnabled(hasDocument());
+    m_toolbars->showStates();
+    if (commandEnabled(QueryStatus(DECMD_GETBLOCKFMT)))
+        m_statusPanel->setText(m_states.block());
+}
+
+QAction* HtmlEditor::button(const QString& key) const
+{
+    QAction* action = m_toolbars->button(key);
+    return action ? action : m_menus->item(key);
+}
+
+QComboBox* HtmlEditor::fontCombo() const
+{
+    return m_toolbars->fontCombo();
+}
+
+QComboBox* HtmlEditor::fontSizeCombo() const
+{
+    return m_toolbars->fontSizeCombo();
+}
+
+QMenuBar* HtmlEditor::menuBar() const
+{
+    return m_menus->menuBar();
+}
+
+QMenu* HtmlEditor::menu(const QString& key) const
+{
+    return m_menus->menu(key);
+}
+
+QMenu* HtmlEditor::buildContextMenu()
+{
+    return m_menus->buildContextMenu();
 }
 
 void HtmlEditor::onBodyEvent(EditorPage::BodyEvent event, bool* allow)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "CommandStates.h"
 #include "HtmlEditorCommands.h"
 #include "platform/web/EditorDom.h"
 #include "platform/web/EditorPage.h"
 
 #include <QColor>
 #include <QFont>
-#include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -21,12 +22,14 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
-class QToolBar;
 class QWebEngineView;
 
 namespace keo {
 
 class Dialogs;
+class EditedDocument;
+class HtmlEditorMenus;
+class HtmlEditorToolbars;
 struct InsertTableParam;
 
 // The choosers the editor opens; tests put their own.
@@ -40,12 +43,13 @@ struct HtmlEditorPickers
 };
 
 // The editor of one fragment: a web view of the fragment file in editing mode, with its menu
-// bar, formatting toolbar, font and size lists and status bar.
+// bar (HtmlEditorMenus), formatting toolbar and font and size lists (HtmlEditorToolbars) and
+// status bar.
 //
-// The edited document answers through KEO's editing script, so saving is not immediate:
-// SaveDoc starts a save that DocSaved ends. A load asked while a save is under way waits for
-// it, so a host may save a fragment and load the next one at once; a host that goes away
-// waits for DocSaved (hasPendingSave) first.
+// The edited document (EditedDocument) answers through KEO's editing script, so saving is not
+// immediate: SaveDoc starts a save that DocSaved ends. A load asked while a save is under way
+// waits for it, so a host may save a fragment and load the next one at once; a host that goes
+// away waits for DocSaved (hasPendingSave) first.
 class HtmlEditor : public QWidget
 {
     Q_OBJECT
@@ -58,7 +62,7 @@ public:
     QString DocURL() const { return m_docUrl; }
     void setDocURL(const QString& path) { m_docUrl = path; }
     // Whether the document changed since it was loaded or saved.
-    bool DocIsDirty() const { return m_dirty; }
+    bool DocIsDirty() const;
     // The edited document, for scripts run in KEO's world.
     EditorDom DocDOM() const;
 
@@ -76,7 +80,7 @@ public:
     // 7 not saved, 1 the save started (DocSaved tells its end), 2 when there is nowhere to
     // save it.
     int SaveChanges();
-    bool hasPendingSave() const { return m_pendingSaves > 0; }
+    bool hasPendingSave() const;
 
     // The state of a command as the last report of the document gave it.
     DecmdState QueryStatus(Decmd command) const;
@@ -84,16 +88,25 @@ public:
     void ExecCommand(Decmd command, const QVariant& value = QVariant());
     // Asks the document for the commands' states now; `done` runs once they are shown.
     void RefreshDisplay(std::function<void()> done = {});
+    // Calls a function of the editing script; the states it answers are shown, then `after`
+    // runs.
+    void runScript(const QString& function, const QJsonArray& arguments,
+                   std::function<void()> after = {});
+    // The states of the commands as the document last reported them.
+    const CommandStates& states() const { return m_states; }
 
     // Whether a document has completed loading since the editor was created.
-    bool documentLoaded() const { return m_documentLoaded; }
+    bool documentLoaded() const;
+    // A document is shown that the editor loaded whole: the commands act on it.
+    bool hasDocument() const;
+    const HtmlEditorPickers& pickers() const { return m_pickers; }
     void setPickers(const HtmlEditorPickers& pickers) { m_pickers = pickers; }
 
     // The parts of the editor, by the names of their keys.
     QAction* button(const QString& key) const;
-    QComboBox* fontCombo() const { return m_fontCombo; }
-    QComboBox* fontSizeCombo() const { return m_fontSizeCombo; }
-    QMenuBar* menuBar() const { return m_menuBar; }
+    QComboBox* fontCombo() const;
+    QComboBox* fontSizeCombo() const;
+    QMenuBar* menuBar() const;
     QMenu* menu(const QString& key) const;
     QLabel* statusPanel() const { return m_statusPanel; }
     QWebEngineView* view() const { return m_view; }
@@ -117,49 +130,13 @@ Q_SIGNALS:
     void BodyDrop(bool* cancel);
 
 private:
-    // Construction of the bars and menus (HtmlEditorBars.cpp, HtmlEditorMenus.cpp).
-    void buildToolbars();
-    void buildFontLists();
-    void buildMenuBar();
-    QMenu* addTopMenu(const QString& key, const QString& caption);
-    void buildEditMenu();
-    void buildViewAndFormatMenus();
-    void buildTableMenu();
-    void build2DMenu();
-    QAction* addMenuItem(QMenu* menu, const QString& key, const QString& caption,
-                         Decmd command = Decmd(0));
-    void fillFormatMenu(const QStringList& names);
+    void layOut();
+    void onDocumentComplete(const QStringList& blockFormats, const QJsonObject& state);
+    void applyState(const QJsonObject& state);
     void updateDisplay();
-    void updateMenuStates(QMenu* menu);
-    void onButton(const QString& key);
-    void onFontChosen(int index);
-    void onSizeChosen(int index);
-    void onMenuItem(QAction* item);
-    void EditSub(int index);
-    void EditView(int index);
-    void FormatSub(int index);
-    void TableSub(int index);
-    void D2DSub(int index);
-    void onContextMenu(const QPoint& at);
     void insertTable();
-    void chooseColor();
     void chooseFont();
     void findText();
-
-    // Loading and saving (HtmlEditor.cpp).
-    // By value: the path may be the pending load that starting clears.
-    void startLoad(QString path);
-    void loadFailed();
-    void onEditorReady(const QStringList& blockFormats, const QJsonObject& state);
-    void onLoadFinished(bool ok);
-    void completeLoad();
-    bool startSave(const QString& path, bool collapse);
-    void finishSave();
-    void applyState(const QJsonObject& state);
-    // A document is shown that the editor loaded whole: the commands act on it.
-    bool hasDocument() const { return !m_loadedPath.isEmpty(); }
-    void runScript(const QString& function, const QJsonArray& arguments,
-                   std::function<void()> after = {});
     void onBodyEvent(EditorPage::BodyEvent event, bool* allow);
 
     Dialogs& m_dialogs;
@@ -168,38 +145,13 @@ private:
     // False once the editor is being destroyed.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QWebEngineView* m_view;
-    QToolBar* m_utility;
-    QToolBar* m_buttons;
-    QMenuBar* m_menuBar;
-    QComboBox* m_fontCombo;
-    QComboBox* m_fontSizeCombo;
-    QStatusBar* m_statusBar;
-    QLabel* m_statusPanel;
-    QHash<QString, QAction*> m_actions;
-    QHash<QString, QMenu*> m_menus;
-
+    std::unique_ptr<EditedDocument> m_document;
+    std::unique_ptr<HtmlEditorToolbars> m_toolbars;
+    std::unique_ptr<HtmlEditorMenus> m_menus;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_statusPanel = nullptr;
     QString m_docUrl;
-    // The file whose document the editor shows, once it has completed loading.
-    QString m_loadedPath;
-    QString m_loadingPath;
-    QString m_pendingLoad;
-    bool m_loadFinished = false;
-    bool m_editorReady = false;
-    QStringList m_readyFormats;
-    QJsonObject m_readyState;
-    bool m_documentLoaded = false;
-    bool m_formatsFilled = false;
-    int m_pendingSaves = 0;
-    bool m_dirty = false;
-
-    QJsonObject m_commands;
-    QString m_fontName;
-    int m_fontSize = 0;
-    QString m_block;
-    QStringList m_blockFormats;
-    bool m_snapToGrid = false;
-    bool m_showBorders = false;
-    bool m_showDetails = false;
+    CommandStates m_states;
 };
 
 } // namespace keo

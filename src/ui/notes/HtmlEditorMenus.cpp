@@ -1,8 +1,6 @@
-// The editor's menu bar and context menu.
+#include "HtmlEditorMenus.h"
 
 #include "HtmlEditor.h"
-#include "InsertTableDlg.h"
-#include "core/base/Dialogs.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -45,19 +43,9 @@ std::pair<QString, int> splitKey(const QString& key)
 
 } // namespace
 
-QAction* HtmlEditor::addMenuItem(QMenu* menu, const QString& key, const QString& caption,
-                                 Decmd command)
+HtmlEditorMenus::HtmlEditorMenus(HtmlEditor& editor) : m_editor(editor)
 {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(key);
-    item->setData(int(command));
-    m_actions.insert(key, item);
-    return item;
-}
-
-void HtmlEditor::buildMenuBar()
-{
-    m_menuBar = new QMenuBar(this);
+    m_menuBar = new QMenuBar(&m_editor);
     m_menuBar->setObjectName(QStringLiteral("tbrMenu"));
     m_menuBar->setNativeMenuBar(false);
     buildEditMenu();
@@ -66,17 +54,27 @@ void HtmlEditor::buildMenuBar()
     build2DMenu();
 }
 
-QMenu* HtmlEditor::addTopMenu(const QString& key, const QString& caption)
+QMenu* HtmlEditorMenus::addTopMenu(const QString& key, const QString& caption)
 {
     QMenu* menu = m_menuBar->addMenu(caption);
     menu->setObjectName(key);
     m_menus.insert(key, menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateMenuStates(menu); });
-    connect(menu, &QMenu::triggered, this, &HtmlEditor::onMenuItem);
+    connect(menu, &QMenu::triggered, this, &HtmlEditorMenus::onMenuItem);
     return menu;
 }
 
-void HtmlEditor::buildEditMenu()
+QAction* HtmlEditorMenus::addMenuItem(QMenu* menu, const QString& key, const QString& caption,
+                                      Decmd command)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(key);
+    item->setData(int(command));
+    m_items.insert(key, item);
+    return item;
+}
+
+void HtmlEditorMenus::buildEditMenu()
 {
     QMenu* edit = addTopMenu(QStringLiteral("mnuEditTOP"), QStringLiteral("Edition"));
     const QString editCaptions[] = {QStringLiteral("Annuler\tCtrl-Z"),
@@ -97,14 +95,14 @@ void HtmlEditor::buildEditMenu()
             addMenuItem(edit, QStringLiteral("EditSub(%1)").arg(i), editCaptions[i],
                         commandAt(kEditCommands, i));
     }
-    QAction* find = m_actions.value(QStringLiteral("EditSub(8)"));
+    QAction* find = m_items.value(QStringLiteral("EditSub(8)"));
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(find);
-    m_actions.value(QStringLiteral("EditSub(10)"))->setCheckable(true);
+    m_editor.addAction(find);
+    m_items.value(QStringLiteral("EditSub(10)"))->setCheckable(true);
 }
 
-void HtmlEditor::buildViewAndFormatMenus()
+void HtmlEditorMenus::buildViewAndFormatMenus()
 {
     QMenu* view = addTopMenu(QStringLiteral("mnuViewTOP"), QStringLiteral("Voir"));
     addMenuItem(view, QStringLiteral("EditView(0)"), QStringLiteral("Bordures"))
@@ -115,7 +113,7 @@ void HtmlEditor::buildViewAndFormatMenus()
     addMenuItem(format, QStringLiteral("Dummy"), QString());
 }
 
-void HtmlEditor::buildTableMenu()
+void HtmlEditorMenus::buildTableMenu()
 {
     QMenu* table = addTopMenu(QStringLiteral("mnuTableTOP"), QStringLiteral("Table"));
     const QString tableCaptions[] = {
@@ -134,7 +132,7 @@ void HtmlEditor::buildTableMenu()
     }
 }
 
-void HtmlEditor::build2DMenu()
+void HtmlEditorMenus::build2DMenu()
 {
     QMenu* twoD = addTopMenu(QStringLiteral("mnu2DTOP"), QStringLiteral("2D"));
     const QString twoDCaptions[] = {kMakeAbsolute,
@@ -153,24 +151,29 @@ void HtmlEditor::build2DMenu()
             addMenuItem(twoD, QStringLiteral("D2DSub(%1)").arg(i), twoDCaptions[i],
                         commandAt(k2DCommands, i));
     }
-    m_actions.value(QStringLiteral("D2DSub(8)"))->setCheckable(true);
+    m_items.value(QStringLiteral("D2DSub(8)"))->setCheckable(true);
 }
 
-QMenu* HtmlEditor::menu(const QString& key) const
+void HtmlEditorMenus::fillFormatMenu(const QStringList& names)
 {
-    return m_menus.value(key);
-}
-
-void HtmlEditor::fillFormatMenu(const QStringList& names)
-{
+    if (m_formatsFilled)
+        return;
+    m_formatsFilled = true;
     QMenu* format = m_menus.value(QStringLiteral("mnuFormatTOP"));
-    delete m_actions.take(QStringLiteral("Dummy"));
+    delete m_items.take(QStringLiteral("Dummy"));
     for (int i = 0; i < names.size(); ++i)
         addMenuItem(format, QStringLiteral("FormatSub(%1)").arg(i), names.at(i), DECMD_SETBLOCKFMT);
     m_blockFormats = names;
 }
 
-void HtmlEditor::updateMenuStates(QMenu* menu)
+void HtmlEditorMenus::applyViewSettings()
+{
+    m_editor.runScript(QStringLiteral("setView"), {QStringLiteral("borders"), m_showBorders});
+    m_editor.runScript(QStringLiteral("setView"), {QStringLiteral("details"), m_showDetails});
+    m_editor.runScript(QStringLiteral("setSnapToGrid"), {m_snapToGrid});
+}
+
+void HtmlEditorMenus::updateMenuStates(QMenu* menu)
 {
     const bool table = menu == m_menus.value(QStringLiteral("mnuTableTOP"));
     const bool twoD = menu == m_menus.value(QStringLiteral("mnu2DTOP"));
@@ -180,14 +183,14 @@ void HtmlEditor::updateMenuStates(QMenu* menu)
         const auto command = Decmd(item->data().toInt());
         if (item->isSeparator() || command == Decmd(0))
             continue;
-        item->setEnabled(commandEnabled(QueryStatus(command)));
+        item->setEnabled(commandEnabled(m_editor.QueryStatus(command)));
     }
     if (twoD)
-        m_actions.value(QStringLiteral("D2DSub(8)"))
-            ->setChecked(QueryStatus(DECMD_LOCK_ELEMENT) == DECMDF_LATCHED);
+        m_items.value(QStringLiteral("D2DSub(8)"))
+            ->setChecked(m_editor.QueryStatus(DECMD_LOCK_ELEMENT) == DECMDF_LATCHED);
 }
 
-void HtmlEditor::onMenuItem(QAction* item)
+void HtmlEditorMenus::onMenuItem(QAction* item)
 {
     const auto [name, index] = splitKey(item->objectName());
     if (name == QLatin1String("EditSub"))
@@ -202,105 +205,64 @@ void HtmlEditor::onMenuItem(QAction* item)
         D2DSub(index);
 }
 
-void HtmlEditor::EditSub(int index)
+void HtmlEditorMenus::EditSub(int index)
 {
     if (index == 10) {
         m_snapToGrid = !m_snapToGrid;
-        m_actions.value(QStringLiteral("EditSub(10)"))->setChecked(m_snapToGrid);
-        if (m_documentLoaded)
-            runScript(QStringLiteral("setSnapToGrid"), {m_snapToGrid});
+        m_items.value(QStringLiteral("EditSub(10)"))->setChecked(m_snapToGrid);
+        if (m_editor.documentLoaded())
+            m_editor.runScript(QStringLiteral("setSnapToGrid"), {m_snapToGrid});
         return;
     }
     const Decmd command = commandAt(kEditCommands, index);
     if (command != Decmd(0))
-        ExecCommand(command);
+        m_editor.ExecCommand(command);
 }
 
-void HtmlEditor::EditView(int index)
+void HtmlEditorMenus::EditView(int index)
 {
     bool& shown = index == 0 ? m_showBorders : m_showDetails;
     shown = !shown;
-    m_actions.value(QStringLiteral("EditView(%1)").arg(index))->setChecked(shown);
-    if (m_documentLoaded)
-        runScript(QStringLiteral("setView"),
-                  {index == 0 ? QStringLiteral("borders") : QStringLiteral("details"), shown});
+    m_items.value(QStringLiteral("EditView(%1)").arg(index))->setChecked(shown);
+    if (m_editor.documentLoaded())
+        m_editor.runScript(
+            QStringLiteral("setView"),
+            {index == 0 ? QStringLiteral("borders") : QStringLiteral("details"), shown});
 }
 
-void HtmlEditor::FormatSub(int index)
+void HtmlEditorMenus::FormatSub(int index)
 {
     if (index < 0 || index >= m_blockFormats.size() ||
-        !commandEnabled(QueryStatus(DECMD_SETBLOCKFMT)))
+        !commandEnabled(m_editor.QueryStatus(DECMD_SETBLOCKFMT)))
         return;
-    ExecCommand(DECMD_SETBLOCKFMT, m_blockFormats.at(index));
+    m_editor.ExecCommand(DECMD_SETBLOCKFMT, m_blockFormats.at(index));
 }
 
-void HtmlEditor::TableSub(int index)
+void HtmlEditorMenus::TableSub(int index)
 {
     const Decmd command = commandAt(kTableCommands, index);
     if (command != Decmd(0))
-        ExecCommand(command);
+        m_editor.ExecCommand(command);
 }
 
-void HtmlEditor::D2DSub(int index)
+void HtmlEditorMenus::D2DSub(int index)
 {
     const Decmd command = commandAt(k2DCommands, index);
-    if (command == Decmd(0) || !hasDocument())
+    if (command == Decmd(0) || !m_editor.hasDocument())
         return;
-    QPointer<HtmlEditor> self(this);
-    runScript(QStringLiteral("run"), {scriptCommandName(command)}, [self] {
+    QPointer<HtmlEditorMenus> self(this);
+    m_editor.runScript(QStringLiteral("run"), {scriptCommandName(command)}, [self] {
         if (self)
-            self->m_actions.value(QStringLiteral("D2DSub(0)"))
-                ->setText(self->QueryStatus(DECMD_MAKE_ABSOLUTE) == DECMDF_LATCHED ? kMakeInline
-                                                                                   : kMakeAbsolute);
+            self->m_items.value(QStringLiteral("D2DSub(0)"))
+                ->setText(self->m_editor.QueryStatus(DECMD_MAKE_ABSOLUTE) == DECMDF_LATCHED
+                              ? kMakeInline
+                              : kMakeAbsolute);
     });
 }
 
-void HtmlEditor::insertTable()
+QMenu* HtmlEditorMenus::buildContextMenu()
 {
-    const std::optional<InsertTableParam> param = m_pickers.table(this);
-    if (!param)
-        return;
-    QJsonObject options{{QStringLiteral("rows"), param->rows},
-                        {QStringLiteral("cols"), param->cols},
-                        {QStringLiteral("tableAttrs"), param->tableAttrs},
-                        {QStringLiteral("cellAttrs"), param->cellAttrs},
-                        {QStringLiteral("caption"), param->caption}};
-    runScript(QStringLiteral("run"), {QStringLiteral("insertTable"), options});
-}
-
-void HtmlEditor::chooseFont()
-{
-    const std::optional<QFont> font = m_pickers.font(this);
-    if (!font)
-        return;
-    ExecCommand(DECMD_SETFONTNAME, font->family());
-    // The HTML sizes 1 to 7 stand for these point sizes.
-    const int points[] = {8, 10, 12, 14, 18, 24, 36};
-    int size = 1;
-    while (size < 7 && font->pointSize() > points[size - 1])
-        ++size;
-    ExecCommand(DECMD_SETFONTSIZE, size);
-    if (font->bold() != (QueryStatus(DECMD_BOLD) == DECMDF_LATCHED))
-        ExecCommand(DECMD_BOLD);
-    if (font->italic() != (QueryStatus(DECMD_ITALIC) == DECMDF_LATCHED))
-        ExecCommand(DECMD_ITALIC);
-    if (font->underline() != (QueryStatus(DECMD_UNDERLINE) == DECMDF_LATCHED))
-        ExecCommand(DECMD_UNDERLINE);
-}
-
-void HtmlEditor::findText()
-{
-    if (!hasDocument())
-        return;
-    const QString text =
-        m_dialogs.input({QStringLiteral("Rechercher"), QStringLiteral("Texte à rechercher :"), {}});
-    if (!text.isEmpty())
-        m_page->findText(text);
-}
-
-QMenu* HtmlEditor::buildContextMenu()
-{
-    auto* menu = new QMenu(this);
+    auto* menu = new QMenu(&m_editor);
     std::vector<std::pair<QString, Decmd>> entries = {
         {QStringLiteral("Couper"), DECMD_CUT},
         {QStringLiteral("Copier"), DECMD_COPY},
@@ -309,14 +271,14 @@ QMenu* HtmlEditor::buildContextMenu()
         {QStringLiteral("selectionner tout"), DECMD_SELECTALL},
         {QString(), Decmd(0)},
         {QStringLiteral("Police..."), DECMD_FONT}};
-    if (commandEnabled(QueryStatus(DECMD_MAKE_ABSOLUTE))) {
+    if (commandEnabled(m_editor.QueryStatus(DECMD_MAKE_ABSOLUTE))) {
         entries.push_back({QString(), Decmd(0)});
-        entries.push_back({commandEnabled(QueryStatus(DECMD_SEND_TO_BACK))
+        entries.push_back({commandEnabled(m_editor.QueryStatus(DECMD_SEND_TO_BACK))
                                ? QStringLiteral("En ligne")
                                : kMakeAbsolute,
                            DECMD_MAKE_ABSOLUTE});
     }
-    if (commandEnabled(QueryStatus(DECMD_INSERTROW))) {
+    if (commandEnabled(m_editor.QueryStatus(DECMD_INSERTROW))) {
         entries.insert(entries.end(), {{QString(), Decmd(0)},
                                        {QStringLiteral("Inserer une ligne"), DECMD_INSERTROW},
                                        {QStringLiteral("Inserer une colonne"), DECMD_INSERTCOL},
@@ -330,21 +292,22 @@ QMenu* HtmlEditor::buildContextMenu()
             continue;
         }
         QAction* item = menu->addAction(caption);
-        item->setEnabled(commandEnabled(QueryStatus(command)));
+        item->setEnabled(commandEnabled(m_editor.QueryStatus(command)));
         const Decmd run = command;
-        connect(item, &QAction::triggered, this, [this, run] { ExecCommand(run); });
+        connect(item, &QAction::triggered, &m_editor,
+                [editor = &m_editor, run] { editor->ExecCommand(run); });
     }
     return menu;
 }
 
-void HtmlEditor::onContextMenu(const QPoint& at)
+void HtmlEditorMenus::onContextMenu(const QPoint& at)
 {
-    if (!hasDocument())
+    if (!m_editor.hasDocument())
         return;
     // The click that opened the menu may have moved the caret: the states are asked again.
-    QPointer<HtmlEditor> self(this);
-    const QPoint global = m_view->mapToGlobal(at);
-    runScript(QStringLiteral("state"), {}, [self, global] {
+    QPointer<HtmlEditorMenus> self(this);
+    const QPoint global = m_editor.view()->mapToGlobal(at);
+    m_editor.runScript(QStringLiteral("state"), {}, [self, global] {
         if (!self)
             return;
         QMenu* menu = self->buildContextMenu();

@@ -1,15 +1,12 @@
-// The editor's two toolbars and its font lists, and how they follow the document.
+#include "HtmlEditorToolbars.h"
 
 #include "HtmlEditor.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QIcon>
-#include <QJsonArray>
-#include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
-#include <QWebEngineView>
 
 static void initEditorPictures()
 {
@@ -77,10 +74,16 @@ QComboBox* newList(QWidget* parent, const QString& name)
 
 } // namespace
 
-void HtmlEditor::buildToolbars()
+HtmlEditorToolbars::HtmlEditorToolbars(HtmlEditor& editor) : m_editor(editor)
+{
+    buildToolbars();
+    buildFontLists();
+}
+
+void HtmlEditorToolbars::buildToolbars()
 {
     initEditorPictures();
-    m_utility = newToolbar(this, QStringLiteral("tbrButtonUtility"));
+    m_utility = newToolbar(&m_editor, QStringLiteral("tbrButtonUtility"));
     QAction* mask = m_utility->addAction(picture("editeur-seul"), QString());
     mask->setObjectName(QStringLiteral("MaskDocs"));
     mask->setToolTip(QStringLiteral("Editeur seul"));
@@ -88,7 +91,7 @@ void HtmlEditor::buildToolbars()
     m_actions.insert(mask->objectName(), mask);
     connect(mask, &QAction::toggled, this, [this](bool on) { Q_EMIT DisplayDocsStructure(!on); });
 
-    m_buttons = newToolbar(this, QStringLiteral("tbrButtons"));
+    m_buttons = newToolbar(&m_editor, QStringLiteral("tbrButtons"));
     for (const ButtonSpec& entry : kButtons) {
         QAction* action = m_buttons->addAction(picture(entry.picture), QString());
         const QString key = QLatin1String(entry.key);
@@ -102,60 +105,59 @@ void HtmlEditor::buildToolbars()
     }
 }
 
-void HtmlEditor::buildFontLists()
+void HtmlEditorToolbars::buildFontLists()
 {
-    m_fontCombo = newList(this, QStringLiteral("FontCombo"));
+    m_fontCombo = newList(&m_editor, QStringLiteral("FontCombo"));
     for (const char* font : kFonts)
         m_fontCombo->addItem(QLatin1String(font));
     m_fontCombo->setMinimumContentsLength(14);
-    m_fontSizeCombo = newList(this, QStringLiteral("FontSizeCombo"));
+    m_fontSizeCombo = newList(&m_editor, QStringLiteral("FontSizeCombo"));
     for (int size = 1; size <= 7; ++size)
         m_fontSizeCombo->addItem(QString::number(size));
     m_fontSizeCombo->setMinimumContentsLength(2);
-    connect(m_fontCombo, &QComboBox::activated, this, &HtmlEditor::onFontChosen);
-    connect(m_fontSizeCombo, &QComboBox::activated, this, &HtmlEditor::onSizeChosen);
+    connect(m_fontCombo, &QComboBox::activated, this, &HtmlEditorToolbars::onFontChosen);
+    connect(m_fontSizeCombo, &QComboBox::activated, this, &HtmlEditorToolbars::onSizeChosen);
 }
 
-QAction* HtmlEditor::button(const QString& key) const
+void HtmlEditorToolbars::showStates()
 {
-    return m_actions.value(key);
-}
-
-void HtmlEditor::updateDisplay()
-{
-    m_view->setEnabled(hasDocument());
+    const bool shown = m_editor.hasDocument();
     for (const ButtonSpec& entry : kButtons) {
         QAction* action = m_actions.value(QLatin1String(entry.key));
-        const DecmdState state = QueryStatus(entry.command);
-        action->setEnabled(hasDocument() && commandEnabled(state));
+        const DecmdState state = m_editor.QueryStatus(entry.command);
+        action->setEnabled(shown && commandEnabled(state));
         if (entry.check)
-            action->setChecked(hasDocument() && state == DECMDF_LATCHED);
+            action->setChecked(shown && state == DECMDF_LATCHED);
     }
-    if (!hasDocument()) {
+    showFontLists();
+}
+
+void HtmlEditorToolbars::showFontLists()
+{
+    if (!m_editor.hasDocument()) {
         for (QComboBox* list : {m_fontCombo, m_fontSizeCombo}) {
             list->setEditText(QString());
             list->setEnabled(false);
         }
         return;
     }
-    const DecmdState font = QueryStatus(DECMD_GETFONTNAME);
+    const CommandStates& states = m_editor.states();
+    const DecmdState font = m_editor.QueryStatus(DECMD_GETFONTNAME);
     const bool showsFont = font == DECMDF_ENABLED || font == DECMDF_LATCHED;
-    m_fontCombo->setEditText(showsFont ? m_fontName : QString());
+    m_fontCombo->setEditText(showsFont ? states.fontName() : QString());
     m_fontCombo->setEnabled(showsFont || font == DECMDF_NINCHED);
-    const DecmdState size = QueryStatus(DECMD_GETFONTSIZE);
+    const DecmdState size = m_editor.QueryStatus(DECMD_GETFONTSIZE);
     const bool showsSize = size == DECMDF_ENABLED || size == DECMDF_LATCHED;
-    m_fontSizeCombo->setEditText(showsSize && m_fontSize > 0 ? QString::number(m_fontSize)
-                                                             : QString());
+    m_fontSizeCombo->setEditText(
+        showsSize && states.fontSize() > 0 ? QString::number(states.fontSize()) : QString());
     m_fontSizeCombo->setEnabled(showsSize || size == DECMDF_NINCHED);
-    if (commandEnabled(QueryStatus(DECMD_GETBLOCKFMT)))
-        m_statusPanel->setText(m_block);
 }
 
-void HtmlEditor::onButton(const QString& key)
+void HtmlEditorToolbars::onButton(const QString& key)
 {
     // The button shows the document's state, not the click.
-    updateDisplay();
-    if (!hasDocument())
+    showStates();
+    if (!m_editor.hasDocument())
         return;
     for (const ButtonSpec& entry : kButtons) {
         if (key != QLatin1String(entry.key))
@@ -163,79 +165,35 @@ void HtmlEditor::onButton(const QString& key)
         if (entry.command == DECMD_SETFORECOLOR)
             chooseColor();
         else
-            ExecCommand(entry.command);
+            m_editor.ExecCommand(entry.command);
         return;
     }
 }
 
-void HtmlEditor::chooseColor()
+void HtmlEditorToolbars::chooseColor()
 {
-    const std::optional<QColor> chosen = m_pickers.color(this, QColor(Qt::black));
+    const std::optional<QColor> chosen = m_editor.pickers().color(&m_editor, QColor(Qt::black));
     if (chosen)
-        ExecCommand(DECMD_SETFORECOLOR, colorText(*chosen));
+        m_editor.ExecCommand(DECMD_SETFORECOLOR, colorText(*chosen));
 }
 
-void HtmlEditor::onFontChosen(int index)
+void HtmlEditorToolbars::onFontChosen(int index)
 {
-    if (!hasDocument() || index < 0 || !commandEnabled(QueryStatus(DECMD_SETFONTNAME))) {
-        updateDisplay();
+    if (!m_editor.hasDocument() || index < 0 ||
+        !commandEnabled(m_editor.QueryStatus(DECMD_SETFONTNAME))) {
+        showStates();
         return;
     }
-    ExecCommand(DECMD_SETFONTNAME, m_fontCombo->itemText(index));
+    m_editor.ExecCommand(DECMD_SETFONTNAME, m_fontCombo->itemText(index));
 }
 
-void HtmlEditor::onSizeChosen(int index)
+void HtmlEditorToolbars::onSizeChosen(int index)
 {
-    if (!hasDocument() || index < 0) {
-        updateDisplay();
+    if (!m_editor.hasDocument() || index < 0) {
+        showStates();
         return;
     }
-    ExecCommand(DECMD_SETFONTSIZE, index + 1);
-}
-
-void HtmlEditor::ExecCommand(Decmd command, const QVariant& value)
-{
-    if (!hasDocument())
-        return;
-    switch (command) {
-    case DECMD_CUT:
-        m_page->triggerAction(QWebEnginePage::Cut);
-        return;
-    case DECMD_COPY:
-        m_page->triggerAction(QWebEnginePage::Copy);
-        return;
-    case DECMD_PASTE:
-        m_view->setFocus();
-        m_page->triggerAction(QWebEnginePage::Paste);
-        return;
-    case DECMD_SELECTALL:
-        m_page->triggerAction(QWebEnginePage::SelectAll);
-        return;
-    case DECMD_UNDO:
-        m_page->triggerAction(QWebEnginePage::Undo);
-        return;
-    case DECMD_REDO:
-        m_page->triggerAction(QWebEnginePage::Redo);
-        return;
-    case DECMD_FINDTEXT:
-        findText();
-        return;
-    case DECMD_FONT:
-        chooseFont();
-        return;
-    case DECMD_INSERTTABLE:
-        insertTable();
-        return;
-    default:
-        break;
-    }
-    const QString name = scriptCommandName(command);
-    if (name.isEmpty())
-        return;
-    QJsonArray arguments{name};
-    if (value.isValid())
-        arguments.append(QJsonValue::fromVariant(value));
-    runScript(QStringLiteral("run"), arguments);
+    m_editor.ExecCommand(DECMD_SETFONTSIZE, index + 1);
 }
 
 } // namespace keo
