@@ -148,7 +148,7 @@ int run()
                .arg(rendering, 0, 'f', 3),
            QStringLiteral("< %1 s").arg(kTargetRenderingSeconds),
            rendering < kTargetRenderingSeconds);
-    window->FermerPourFinDuProgramme();
+    window->closeForProgramEnd();
     delete window;
     SetGlobalOffline(false);
     return 0;

@@ -22,7 +22,7 @@ class BadInputTest : public NavigationFixture
 
 TEST_F(BadInputTest, APageLeftBeforeItsLoadEndsIsTracedAndTheBarGoesOn)
 {
-    ouvreBarre();
+    openBar();
     const QString sansFin = kSiteUn + QString::fromLatin1(LocalWebServer::kPageSansFin).mid(1);
     bar->CreateAndLaunchIESink(sansFin, false);
     ASSERT_TRUE(attends([&] { return webServer().pagesSansFinOuvertes() > 0; }));
@@ -39,7 +39,7 @@ TEST_F(BadInputTest, APageLeftBeforeItsLoadEndsIsTracedAndTheBarGoesOn)
 
 TEST_F(BadInputTest, AWindowClosedDuringItsLoadIsTracedClosed)
 {
-    ouvreBarre();
+    openBar();
     bar->CreateAndLaunchIESink(kSiteUn + QString::fromLatin1(LocalWebServer::kPageSansFin).mid(1),
                                false);
     ASSERT_TRUE(attends([&] { return webServer().pagesSansFinOuvertes() > 0; }));

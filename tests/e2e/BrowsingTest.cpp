@@ -95,7 +95,7 @@ TEST_F(BrowsingTest, OnlyLinksGiveMouseEvents)
 
 TEST_F(BrowsingTest, OfflineNoRequestLeavesAndLocalFilesStillOpen)
 {
-    ouvreBarre();
+    openBar();
     SetGlobalOffline(true);
     webServer().clearRequests();
     bar->CreateAndLaunchIESink(kSiteUn, false);
@@ -155,7 +155,7 @@ TEST_F(BrowsingTest, TraceModesKeepTheirCodes)
         {"Intermédiaire", {10, 13}, {11, 12, 40}},
         {"Minimum", {10}, {11, 12, 13, 40}},
     };
-    ouvreBarre();
+    openBar();
     int fenetreNum = 0;
     for (const Mode& mode : modes) {
         app.settings.TraceMode = QString::fromUtf8(mode.nom);

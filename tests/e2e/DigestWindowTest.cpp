@@ -71,10 +71,10 @@ protected:
     void TearDown() override
     {
         if (QPointer<FormDigest> window = notes()) {
-            window->FermerPourFinDuProgramme();
+            window->closeForProgramEnd();
             delete window.data();
         }
-        bar = routes->barre();
+        bar = routes->bar();
         NavigationFixture::TearDown();
         routes.reset();
     }
@@ -88,7 +88,7 @@ protected:
     // Navigates to the site from a bar of the routes, then goes to the notes from the bar.
     void navigueEtPrendNotes()
     {
-        bar = routes->ouvreBarre();
+        bar = routes->openBar();
         ouvreFenetre(kSite);
         copy = attendCopie(kSite);
         ASSERT_FALSE(copy.isEmpty());
@@ -288,11 +288,11 @@ TEST_F(DigestWindowTest, EditingKeepsOnePreEditCopyAndTheRenderingShowsTheEdit)
 
 TEST_F(DigestWindowTest, NaviguerAndADistantPageCloseTheWindowToTheBar)
 {
-    routes->ouvreNotes();
+    routes->openNotes();
     ASSERT_TRUE(notes());
     notes()->button(FormDigest::Naviguer)->trigger();
-    ASSERT_TRUE(attends([&] { return routes->barre() != nullptr; }));
-    bar = routes->barre();
+    ASSERT_TRUE(attends([&] { return routes->bar() != nullptr; }));
+    bar = routes->bar();
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->WindowCounter(), 0) << "no page is opened";
     EXPECT_FALSE(IsWorkingOffLine());
@@ -307,8 +307,8 @@ TEST_F(DigestWindowTest, NaviguerAndADistantPageCloseTheWindowToTheBar)
     ASSERT_TRUE(attends([&] { return notes() != nullptr; }));
     const QString distant = QStringLiteral("http://www.site-deux.test/");
     notes()->HistoryCtl_NavURLdistant(distant);
-    ASSERT_TRUE(attends([&] { return routes->barre() && routes->barre() != bar; }));
-    bar = routes->barre();
+    ASSERT_TRUE(attends([&] { return routes->bar() && routes->bar() != bar; }));
+    bar = routes->bar();
     ASSERT_EQ(bar->WindowCounter(), 1);
     EXPECT_TRUE(attends([&] { return traced(TraceCode::FNav, distant); }))
         << testing::PrintToString(trace());
@@ -316,7 +316,7 @@ TEST_F(DigestWindowTest, NaviguerAndADistantPageCloseTheWindowToTheBar)
 
 TEST_F(DigestWindowTest, TheHelpPaneIsLoadedOnceAndF1AsksForTheTopic)
 {
-    routes->ouvreNotes();
+    routes->openNotes();
     FormDigest* window = notes();
     QSignalSpy topics(window, &FormDigest::helpRequested);
     QSignalSpy loads(window->WebBrowserHelp()->page(), &QWebEnginePage::loadFinished);
@@ -324,7 +324,7 @@ TEST_F(DigestWindowTest, TheHelpPaneIsLoadedOnceAndF1AsksForTheTopic)
     window->button(FormDigest::Aide)->trigger();
     ASSERT_TRUE(attends([&] { return !loads.isEmpty(); }));
     EXPECT_TRUE(window->WebBrowserHelp()->isVisible());
-    EXPECT_TRUE(window->priseDeNotes().aideChargee());
+    EXPECT_TRUE(window->priseDeNotes().helpLoaded());
     window->button(FormDigest::Aide)->trigger();
     EXPECT_FALSE(window->WebBrowserHelp()->isVisible());
     window->button(FormDigest::Aide)->trigger();
@@ -343,7 +343,7 @@ TEST_F(DigestWindowTest, TheHelpPaneIsLoadedOnceAndF1AsksForTheTopic)
 
 TEST_F(DigestWindowTest, TheThreeLayouts)
 {
-    routes->ouvreNotes();
+    routes->openNotes();
     FormDigest* window = notes();
     MTSplitter* top = window->MTSplitterTop();
     EXPECT_TRUE(window->button(FormDigest::HistoriqueEtNotes)->isChecked());
@@ -412,7 +412,7 @@ TEST_F(DigestWindowTest, AFragmentDeletedBehindKeoIsNotCreatedAgain)
 
 TEST_F(DigestWindowTest, AnArchiveShowsItsAddressThenTheDocumentIsTemporaryAgain)
 {
-    routes->ouvreNotes();
+    routes->openNotes();
     const QString archive =
         app.session.CurrentUser->SavePath() + QStringLiteral("/rapports/Doc/rapport.htm");
     QDir().mkpath(QFileInfo(archive).path());

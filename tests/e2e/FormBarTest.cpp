@@ -56,7 +56,7 @@ TEST_F(FormBarTest, TheToolbarOfThePupilAndOfTheAdministrator)
         {"|", "", false},
         {"Notes", "Ouvrir la fenêtre des notes", false},
     };
-    ouvreBarre();
+    openBar();
     expectBoutons(*bar, eleve);
     bar->Fermer();
 
@@ -65,7 +65,7 @@ TEST_F(FormBarTest, TheToolbarOfThePupilAndOfTheAdministrator)
     administrateur.insert(administrateur.begin() + 4,
                           {"Trace", "Afficher la fenêtre des traces", true});
     app.session.AdminMode = true;
-    ouvreBarre();
+    openBar();
     expectBoutons(*bar, administrateur);
     // The trace window shows and hides with its button, and goes with the bar.
     bar->Toolbar()->actions().at(4)->trigger();
@@ -78,7 +78,7 @@ TEST_F(FormBarTest, TheToolbarOfThePupilAndOfTheAdministrator)
 
 TEST_F(FormBarTest, NaviguerOpensTheStartPageThenNewWindows)
 {
-    ouvreBarre();
+    openBar();
     EXPECT_EQ(trace().back(), (LigneTrace{3, 0, ""}));
     QAction* naviguer = bar->button("Naviguer");
     ASSERT_NE(naviguer, nullptr);
@@ -105,7 +105,7 @@ TEST_F(FormBarTest, NaviguerOpensTheStartPageThenNewWindows)
 
 TEST_F(FormBarTest, HistoriqueShowsTheHistoryWindowOfTheUser)
 {
-    ouvreBarre();
+    openBar();
     QAction* historique = bar->button("Historique");
     historique->trigger();
     ASSERT_NE(bar->Historique(), nullptr);
@@ -124,8 +124,7 @@ TEST_F(FormBarTest, ClosingTheBarClosesItsWindowsAndEndsTheNavigation)
     QSignalSpy closed(bar.data(), &FormBar::closed);
     bar->button("Fermer")->trigger();
     ASSERT_EQ(closed.size(), 1);
-    EXPECT_EQ(closed.at(0).at(0).value<FormBar::ReturnWindow>(),
-              FormBar::ReturnWindow::FenetrePrincipale);
+    EXPECT_EQ(closed.at(0).at(0).value<FormBar::ReturnWindow>(), FormBar::ReturnWindow::MainWindow);
     EXPECT_TRUE(historique.isNull());
     ASSERT_TRUE(attends([&] { return window.isNull(); }));
     const auto lines = trace();
@@ -172,7 +171,7 @@ TEST_F(FormBarTest, FermerWritesTheClosingLineOfEveryWindowStillOpen)
 
 TEST_F(FormBarTest, NotesWithoutNoteTakingWindowKeepsTheBar)
 {
-    ouvreBarre();
+    openBar();
     bar->button("Notes")->trigger();
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages().at(0).text,
@@ -188,13 +187,13 @@ TEST_F(FormBarTest, NotesWithoutNoteTakingWindowKeepsTheBar)
     EXPECT_TRUE(asked);
     ASSERT_EQ(closed.size(), 1);
     EXPECT_EQ(closed.at(0).at(0).value<FormBar::ReturnWindow>(),
-              FormBar::ReturnWindow::FenetreNotes);
+              FormBar::ReturnWindow::NotesWindow);
     EXPECT_EQ(trace().back(), (LigneTrace{4, 0, ""}));
 }
 
 TEST_F(FormBarTest, F1AsksForTheBarsHelpTopic)
 {
-    ouvreBarre();
+    openBar();
     QSignalSpy help(bar.data(), &FormBar::helpRequested);
     // The bar sees the key before the control that has the focus.
     QTest::keyClick(bar->windowHandle(), Qt::Key_F1);

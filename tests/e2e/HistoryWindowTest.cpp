@@ -83,7 +83,7 @@ const RequeteSession& ligneSession(const ProgramServices& app)
 
 TEST_F(HistoryWindowTest, EachNavigationShowsAtOnceInTheThreeViews)
 {
-    ouvreBarre();
+    openBar();
     HistoriqueOuvert historique(bar);
     ASSERT_NE(historique.ctl, nullptr);
     EXPECT_TRUE(historique.form->isVisible());
@@ -170,7 +170,7 @@ TEST_F(HistoryWindowTest, EachNavigationShowsAtOnceInTheThreeViews)
 
 TEST_F(HistoryWindowTest, TheRemoteDocumentIsOpenedOnceInTheCurrentWindow)
 {
-    ouvreBarre();
+    openBar();
     HistoriqueOuvert historique(bar);
     ASSERT_NE(historique.ctl, nullptr);
     HistoryCtl2* ctl = historique.ctl;
@@ -224,7 +224,7 @@ TEST_F(HistoryWindowTest, TheRemoteDocumentIsOpenedOnceInTheCurrentWindow)
 
 TEST_F(HistoryWindowTest, ClosingTheBarClosesTheHistoryWindowBeforeItsClosingLine)
 {
-    ouvreBarre();
+    openBar();
     HistoriqueOuvert historique(bar);
     ASSERT_NE(historique.form, nullptr);
     ASSERT_NE(ouvreFenetre(kSiteUn), nullptr);

@@ -197,7 +197,7 @@ TEST_F(LocalCopyTest, InAdministratorModeNothingIsTracedNorCopied)
 {
     app.session.AdminMode = true;
     const auto before = trace();
-    ouvreBarre();
+    openBar();
     EXPECT_NE(bar->button(QStringLiteral("Trace")), nullptr);
     bar->CreateAndLaunchIESink(kSiteUn, false);
     BrowserWindow* window = fenetre(1);

@@ -109,7 +109,7 @@ void NavigationFixture::TearDown()
     SetGlobalOffline(false);
 }
 
-FormBar* NavigationFixture::ouvreBarre()
+FormBar* NavigationFixture::openBar()
 {
     bar = new FormBar(app.errors, app.dialogs, app.clock, app.settings, app.program, app.engines,
                       app.pub, app.session);
@@ -126,7 +126,7 @@ BrowserWindow* NavigationFixture::fenetre(int number) const
 BrowserWindow* NavigationFixture::ouvreFenetre(const QString& address)
 {
     if (!bar)
-        ouvreBarre();
+        openBar();
     bar->CreateAndLaunchIESink(address, false);
     BrowserWindow* window = fenetre(bar->WindowCounter());
     const int before = int(trace(TraceCode::FCharg).size());

@@ -48,7 +48,7 @@ protected:
     void TearDown() override;
 
     // The navigation bar, loaded as the main window's Naviguer loads it.
-    FormBar* ouvreBarre();
+    FormBar* openBar();
     // Opens a window on the address and waits for its page to be fully loaded.
     BrowserWindow* ouvreFenetre(const QString& address);
     BrowserWindow* fenetre(int number) const;

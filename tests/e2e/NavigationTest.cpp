@@ -17,7 +17,7 @@ using NavigationTest = NavigationFixture;
 
 TEST_F(NavigationTest, ALinkClickedInThePageIsTracedWithItsOrigin)
 {
-    ouvreBarre();
+    openBar();
     BrowserWindow* window = ouvreFenetre(kSiteUn);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(clique(window, QStringLiteral("a[href='page2.html']")));

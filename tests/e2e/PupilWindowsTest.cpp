@@ -65,7 +65,7 @@ TEST_F(PupilWindowsTest, WordsTypedInTheAddressFieldAreSearchedWithTheDefaultEng
 
 TEST_F(PupilWindowsTest, APageLoadingShowsItsProgressAndArreterStopsIt)
 {
-    ouvreBarre();
+    openBar();
     const QString sansFin = kSiteUn + QString::fromLatin1(LocalWebServer::kPageSansFin).mid(1);
     bar->CreateAndLaunchIESink(sansFin, false);
     BrowserWindow* window = fenetre(1);
@@ -125,7 +125,7 @@ TEST_F(PupilWindowsTest, WindowsOpenInsideTheScreenAndTheHistoryHidesNoToolbar)
 {
     // Where windows open, not what they save.
     app.settings.SavePage = false;
-    ouvreBarre();
+    openBar();
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
     for (int i = 0; i < 8; ++i)
         bar->CreateAndLaunchIESink(kSiteUn, false);

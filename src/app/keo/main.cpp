@@ -60,14 +60,14 @@ void showMainWindow(keo::ProgramServices& services, keo::HTMLHelp& help)
     auto* routes = new keo::DigestRoutes(services.errors, services.dialogs, services.clock,
                                          services.settings, services.program, services.engines,
                                          services.pub, services.session, *main, main);
-    QObject::connect(routes, &keo::DigestRoutes::barreOuverte, routes,
+    QObject::connect(routes, &keo::DigestRoutes::barOpened, routes,
                      [&help](keo::FormBar* bar) { keo::connectHelp(bar, help); });
     QObject::connect(routes, &keo::DigestRoutes::notesOuvertes, routes,
                      [&help](keo::FormDigest* notes) { keo::connectHelp(notes, help); });
     QObject::connect(main, &keo::FormUsers::navigateRequested, routes,
-                     [routes] { routes->ouvreBarre(); });
+                     [routes] { routes->openBar(); });
     QObject::connect(main, &keo::FormUsers::takeNotesRequested, routes,
-                     [routes] { routes->ouvreNotes(); });
+                     [routes] { routes->openNotes(); });
     main->show();
     QObject::connect(main, &keo::FormUsers::administrationRequested, [&services, &help] {
         // The main window's help goes with it.

@@ -24,34 +24,34 @@ void NoteTaking::trace(int code)
 void NoteTaking::Ouverture()
 {
     Procedure proc(m_errors, "Digest", "Form_Load");
-    RetourFenetrePrincipale();
+    returnToMainWindow();
     trace(TraceCode::ONotes);
     m_digest.relire_frag_extrait_templates();
 }
 
-void NoteTaking::TraceFermeture()
+void NoteTaking::traceClosing()
 {
     trace(TraceCode::FNotes);
 }
 
-bool NoteTaking::SauveNotes(const NotesTree& tree)
+bool NoteTaking::saveNotes(const NotesTree& tree)
 {
     return SaveFragmentsFile(m_errors, m_dialogs, m_clock, m_user, tree);
 }
 
-void NoteTaking::RetourFenetrePrincipale()
+void NoteTaking::returnToMainWindow()
 {
-    m_retour = ReturnWindow::FenetrePrincipale;
+    m_returnWindow = ReturnWindow::MainWindow;
     m_adresse.clear();
 }
 
-void NoteTaking::RetourBarre(const QString& adresse)
+void NoteTaking::returnToBar(const QString& adresse)
 {
-    m_retour = ReturnWindow::BarreNavigation;
+    m_returnWindow = ReturnWindow::NavigationBar;
     m_adresse = adresse;
 }
 
-QString NoteTaking::AdresseAide() const
+QString NoteTaking::helpAddress() const
 {
     return QStringLiteral("ms-its:") + m_programFolder +
            QStringLiteral("/aide/KEO.chm::/Utilisation/Prise_de_notes/prise_de_notes.htm");

@@ -20,7 +20,7 @@ class NoteTaking
 {
 public:
     // The window shown when the note-taking window closes.
-    enum class ReturnWindow { FenetrePrincipale, BarreNavigation };
+    enum class ReturnWindow { MainWindow, NavigationBar };
 
     // The window's opening and closing are traced through the user's recorder.
     NoteTaking(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock, TraceRecorder& recorder,
@@ -30,21 +30,21 @@ public:
     // (event 5) traced; the patterns of the current template loaded.
     void Ouverture();
     // Closing: the closing line (event 6) traced.
-    void TraceFermeture();
+    void traceClosing();
     // Closing: fragments.txt written from the tree, with its backup; false after the message.
-    bool SauveNotes(const NotesTree& tree);
+    bool saveNotes(const NotesTree& tree);
 
-    ReturnWindow retour() const { return m_retour; }
-    const QString& adresseAOuvrir() const { return m_adresse; }
+    ReturnWindow returnWindow() const { return m_returnWindow; }
+    const QString& addressToOpen() const { return m_adresse; }
     // "Fermer": back to the main window.
-    void RetourFenetrePrincipale();
+    void returnToMainWindow();
     // "Naviguer" (no address) or a distant page (its address): on to the navigation bar.
-    void RetourBarre(const QString& adresse = QString());
+    void returnToBar(const QString& adresse = QString());
 
     // The page of the help pane, loaded on the first use of "Aide".
-    QString AdresseAide() const;
-    bool aideChargee() const { return m_aideChargee; }
-    void setAideChargee(bool loaded) { m_aideChargee = loaded; }
+    QString helpAddress() const;
+    bool helpLoaded() const { return m_helpLoaded; }
+    void setHelpLoaded(bool loaded) { m_helpLoaded = loaded; }
 
     // The patterns and the digest of the current template.
     Digest& digest() { return m_digest; }
@@ -61,9 +61,9 @@ private:
     QString m_programFolder;
     const UserFolder& m_user;
     Digest m_digest;
-    ReturnWindow m_retour = ReturnWindow::FenetrePrincipale;
+    ReturnWindow m_returnWindow = ReturnWindow::MainWindow;
     QString m_adresse;
-    bool m_aideChargee = false;
+    bool m_helpLoaded = false;
 };
 
 } // namespace keo

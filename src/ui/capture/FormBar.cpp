@@ -336,7 +336,7 @@ void FormBar::traceWindow(int code, int window)
 
 void FormBar::Fermer()
 {
-    m_retour = ReturnWindow::FenetrePrincipale;
+    m_retour = ReturnWindow::MainWindow;
     close();
 }
 
@@ -347,7 +347,7 @@ void FormBar::Notes()
             "Cette fonction n'est pas encore disponible dans cette version de KEO."));
         return;
     }
-    m_retour = ReturnWindow::FenetreNotes;
+    m_retour = ReturnWindow::NotesWindow;
     close();
 }
 
@@ -378,7 +378,7 @@ void FormBar::Form_Unload()
     m_windows.clear();
     QCoreApplication::processEvents();
     traceWindow(TraceCode::FNavig, 0);
-    if (m_retour == ReturnWindow::FenetreNotes)
+    if (m_retour == ReturnWindow::NotesWindow)
         Q_EMIT notesRequested();
     Q_EMIT closed(m_retour);
 }

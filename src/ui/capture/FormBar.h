@@ -39,7 +39,7 @@ class FormBar : public QWidget
 
 public:
     // The window shown when the bar closes.
-    enum class ReturnWindow { FenetrePrincipale, FenetreNotes };
+    enum class ReturnWindow { MainWindow, NotesWindow };
 
     explicit FormBar(ErrorHandler& errors, Dialogs& dialogs, const Clock& clock,
                      AppSettings& settings, ProgramFolder& program, AnalyseURL& engines,
@@ -114,7 +114,7 @@ private:
     int m_windowCounter = 0;
     int m_currentWindow = 0;
     bool m_launched = false;
-    ReturnWindow m_retour = ReturnWindow::FenetrePrincipale;
+    ReturnWindow m_retour = ReturnWindow::MainWindow;
     bool m_unloaded = false;
 
     QToolBar* m_toolbar = nullptr;

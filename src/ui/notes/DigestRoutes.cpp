@@ -28,16 +28,16 @@ DigestRoutes::DigestRoutes(ErrorHandler& errors, Dialogs& dialogs, const Clock& 
 {
     // Seen before the main window's own closing, which closes the user.
     main.installEventFilter(this);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &DigestRoutes::fermeNotesPourFin);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &DigestRoutes::closeNotesForEnd);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { fermeNotesPourFin(); });
+            [this](QSessionManager&) { closeNotesForEnd(); });
 }
 
 DigestRoutes::~DigestRoutes() = default;
 
-FormBar* DigestRoutes::barre() const
+FormBar* DigestRoutes::bar() const
 {
-    return m_barre;
+    return m_bar;
 }
 
 FormDigest* DigestRoutes::notes() const
@@ -45,28 +45,28 @@ FormDigest* DigestRoutes::notes() const
     return m_notes;
 }
 
-FormBar* DigestRoutes::ouvreBarre(const QString& adresse)
+FormBar* DigestRoutes::openBar(const QString& adresse)
 {
-    auto* barre = new FormBar(m_errors, m_dialogs, m_clock, m_settings, m_program, m_engines, m_pub,
-                              m_session);
-    m_barre = barre;
-    connect(barre, &FormBar::closed, this, [this, barre](FormBar::ReturnWindow retour) {
-        if (m_barre == barre)
-            m_barre = nullptr;
-        if (retour == FormBar::ReturnWindow::FenetrePrincipale)
-            afficheFenetrePrincipale();
+    auto* bar = new FormBar(m_errors, m_dialogs, m_clock, m_settings, m_program, m_engines, m_pub,
+                            m_session);
+    m_bar = bar;
+    connect(bar, &FormBar::closed, this, [this, bar](FormBar::ReturnWindow returnWindow) {
+        if (m_bar == bar)
+            m_bar = nullptr;
+        if (returnWindow == FormBar::ReturnWindow::MainWindow)
+            showMainWindow();
     });
     // Opened once the bar's closing has ended.
     connect(
-        barre, &FormBar::notesRequested, this, [this] { ouvreNotes(); }, Qt::QueuedConnection);
-    Q_EMIT barreOuverte(barre);
-    barre->show();
+        bar, &FormBar::notesRequested, this, [this] { openNotes(); }, Qt::QueuedConnection);
+    Q_EMIT barOpened(bar);
+    bar->show();
     if (!adresse.isEmpty())
-        barre->OuvrirURLExplorer(adresse);
-    return barre;
+        bar->OuvrirURLExplorer(adresse);
+    return bar;
 }
 
-FormDigest* DigestRoutes::ouvreNotes()
+FormDigest* DigestRoutes::openNotes()
 {
     auto* notes = new FormDigest(m_errors, m_dialogs, m_clock, m_settings, m_program, m_session);
     m_notes = notes;
@@ -76,33 +76,33 @@ FormDigest* DigestRoutes::ouvreNotes()
     });
     connect(
         notes, &FormDigest::closed, this,
-        [this](NoteTaking::ReturnWindow retour, const QString& adresse) {
-            if (retour == NoteTaking::ReturnWindow::BarreNavigation)
-                ouvreBarre(adresse);
+        [this](NoteTaking::ReturnWindow returnWindow, const QString& adresse) {
+            if (returnWindow == NoteTaking::ReturnWindow::NavigationBar)
+                openBar(adresse);
             else
-                afficheFenetrePrincipale();
+                showMainWindow();
         },
         Qt::QueuedConnection);
     Q_EMIT notesOuvertes(notes);
     return notes;
 }
 
-void DigestRoutes::afficheFenetrePrincipale()
+void DigestRoutes::showMainWindow()
 {
     if (m_main)
         m_main->show();
 }
 
-void DigestRoutes::fermeNotesPourFin()
+void DigestRoutes::closeNotesForEnd()
 {
     if (m_notes && !m_notes->unloaded())
-        m_notes->FermerPourFinDuProgramme();
+        m_notes->closeForProgramEnd();
 }
 
 bool DigestRoutes::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Close && watched == m_main.data())
-        fermeNotesPourFin();
+        closeNotesForEnd();
     return false;
 }
 

@@ -34,25 +34,25 @@ public:
     ~DigestRoutes() override;
 
     // A navigation bar, then the address in its browser when one is given.
-    FormBar* ouvreBarre(const QString& adresse = QString());
+    FormBar* openBar(const QString& adresse = QString());
     // The note-taking window of the open user.
-    FormDigest* ouvreNotes();
+    FormDigest* openNotes();
 
     // The bar and the note-taking window while they are open; null once they have closed.
-    FormBar* barre() const;
+    FormBar* bar() const;
     FormDigest* notes() const;
 
 Q_SIGNALS:
     // For the program's own wiring (the help of each window).
-    void barreOuverte(keo::FormBar* barre);
+    void barOpened(keo::FormBar* bar);
     void notesOuvertes(keo::FormDigest* notes);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void afficheFenetrePrincipale();
-    void fermeNotesPourFin();
+    void showMainWindow();
+    void closeNotesForEnd();
 
     ErrorHandler& m_errors;
     Dialogs& m_dialogs;
@@ -63,7 +63,7 @@ private:
     AdvertisingFilter& m_pub;
     UserSession& m_session;
     QPointer<QWidget> m_main;
-    QPointer<FormBar> m_barre;
+    QPointer<FormBar> m_bar;
     QPointer<FormDigest> m_notes;
 };
 

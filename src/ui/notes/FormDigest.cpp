@@ -40,7 +40,7 @@ namespace keo {
 namespace {
 
 // The longest wait for the editor to write the fragment it holds when the window closes.
-constexpr int kLimiteSauvegardeMs = 20000;
+constexpr int kSaveLimitMs = 20000;
 
 struct ButtonSpec
 {
@@ -65,10 +65,10 @@ FormDigest::FormDigest(ErrorHandler& errors, Dialogs& dialogs, const Clock& cloc
     setWindowTitle(kCaption);
     setWindowIcon(programIcon());
     previewKeys(this, &FormDigest::Form_KeyDown);
-    m_limiteSauvegarde.setSingleShot(true);
-    m_limiteSauvegarde.setInterval(kLimiteSauvegardeMs);
+    m_saveLimit.setSingleShot(true);
+    m_saveLimit.setInterval(kSaveLimitMs);
     // The editor never answered: what waited for it goes on.
-    connect(&m_limiteSauvegarde, &QTimer::timeout, this, &FormDigest::lanceApresSauvegardes);
+    connect(&m_saveLimit, &QTimer::timeout, this, &FormDigest::runAfterSaves);
     Form_Load();
 }
 
@@ -81,13 +81,13 @@ void FormDigest::Form_Load()
     m_notes->Ouverture();
 
     // 4: the toolbar and the panes.
-    construitBarre();
-    construitPanneaux();
-    connecteControles();
-    attachePanneaux();
+    buildBar();
+    buildPanes();
+    connectControls();
+    attachPanes();
     m_splitter4help->setRightOrBottomVisible(false);
     button(HistoriqueEtNotes)->setChecked(true);
-    afficheDisposition(HistoriqueEtNotes);
+    showLayout(HistoriqueEtNotes);
 
     // 5: the window shown with the user's name, the page browser blank.
     setWindowTitle(m_user.Name + QStringLiteral(" - ") + kCaption);
@@ -103,14 +103,14 @@ void FormDigest::Form_Load()
     m_tree->RebuildFragsTree(LoadFragmentsFile(m_errors, m_user.files()));
 
     // 7: the history viewer replays the local copies.
-    m_notes->setAideChargee(false);
+    m_notes->setHelpLoaded(false);
     m_historique->CachedURL = true;
     m_historique->ModeProf = m_session.ModeProf;
     m_historique->NavLocale = true;
     m_historique->Init();
 }
 
-void FormDigest::construitBarre()
+void FormDigest::buildBar()
 {
     static const ButtonSpec specs[] = {
         {"Fermer", "Fermer la fenêtre", DigestImage::Fermer},
@@ -146,11 +146,11 @@ void FormDigest::construitBarre()
         if (spec.caption)
             connect(action, &QAction::triggered, this,
                     [this, index] { Toolbar1_ButtonClick(index); });
-        m_boutons << action;
+        m_buttons << action;
     }
 }
 
-void FormDigest::construitPanneaux()
+void FormDigest::buildPanes()
 {
     const auto splitter = [](const char* name, QWidget* parent) {
         auto* s = new MTSplitter(parent);
@@ -201,7 +201,7 @@ void FormDigest::construitPanneaux()
     layout->addWidget(m_splitter4help, 1);
 }
 
-void FormDigest::attachePanneaux()
+void FormDigest::attachPanes()
 {
     Procedure proc(m_errors, "Digest", "attachePanneaux");
     proc.step(1, [&] {
@@ -214,7 +214,7 @@ void FormDigest::attachePanneaux()
 
 QAction* FormDigest::button(int index) const
 {
-    return m_boutons.value(index);
+    return m_buttons.value(index);
 }
 
 void FormDigest::Toolbar1_ButtonClick(int index)
@@ -222,46 +222,46 @@ void FormDigest::Toolbar1_ButtonClick(int index)
     Procedure proc(m_errors, "Digest", "Toolbar1_ButtonClick", {QString::number(index)});
     switch (index) {
     case Fermer:
-        m_notes->RetourFenetrePrincipale();
+        m_notes->returnToMainWindow();
         close();
         break;
     case HistoriqueSeul:
     case HistoriqueEtNotes:
     case NotesSeules:
-        afficheDisposition(index);
+        showLayout(index);
         break;
     case Naviguer:
-        fermeVersBarre(QString());
+        closeToBar(QString());
         break;
     case Aide:
-        afficheAide(button(Aide)->isChecked());
+        showHelp(button(Aide)->isChecked());
         break;
     default:
         break;
     }
 }
 
-void FormDigest::afficheDisposition(int index)
+void FormDigest::showLayout(int index)
 {
     m_splitterTop->setLeftOrTopVisible(index != NotesSeules);
     m_splitterTop->setRightOrBottomVisible(index != HistoriqueSeul);
     m_splitterTop->Refresh();
 }
 
-void FormDigest::afficheAide(bool visible)
+void FormDigest::showHelp(bool visible)
 {
-    if (!m_notes->aideChargee()) {
-        m_notes->setAideChargee(true);
-        LoadHelpPage(m_help, m_program.HelpFile, m_notes->AdresseAide());
+    if (!m_notes->helpLoaded()) {
+        m_notes->setHelpLoaded(true);
+        LoadHelpPage(m_help, m_program.HelpFile, m_notes->helpAddress());
     }
     m_splitter4help->setRightOrBottomVisible(visible);
     m_splitter4help->Refresh();
 }
 
-void FormDigest::fermeVersBarre(const QString& adresse)
+void FormDigest::closeToBar(const QString& adresse)
 {
     hide();
-    m_notes->RetourBarre(adresse);
+    m_notes->returnToBar(adresse);
     close();
 }
 
@@ -277,13 +277,13 @@ void FormDigest::Form_KeyDown(int keyCode, int shift, bool& handled)
 
 void FormDigest::closeEvent(QCloseEvent* event)
 {
-    if (m_etat == State::Ferme) {
+    if (m_state == State::Closed) {
         event->accept();
         return;
     }
-    m_dansCloseEvent = true;
+    m_inCloseEvent = true;
     const bool fini = Form_Unload();
-    m_dansCloseEvent = false;
+    m_inCloseEvent = false;
     if (fini)
         event->accept();
     else
@@ -292,9 +292,9 @@ void FormDigest::closeEvent(QCloseEvent* event)
 
 bool FormDigest::Form_Unload()
 {
-    if (m_etat != State::Ouvert)
-        return m_etat == State::Ferme;
-    m_etat = State::EnFermeture;
+    if (m_state != State::Open)
+        return m_state == State::Closed;
+    m_state = State::Closing;
     Procedure proc(m_errors, "Digest", "Form_Unload");
     // A closing window shows nothing more: the tree's pending timer, a late page or a click
     // would else render again and take KEO offline after it went back online.
@@ -303,36 +303,36 @@ bool FormDigest::Form_Unload()
           static_cast<QObject*>(m_historique), static_cast<QObject*>(m_docBrowser)})
         control->disconnect(this);
     SaveFragIfDirty();
-    apresSauvegardes([this] { finDeFermeture(); });
-    return m_etat == State::Ferme;
+    afterSaves([this] { finishClosing(); });
+    return m_state == State::Closed;
 }
 
-void FormDigest::finDeFermeture()
+void FormDigest::finishClosing()
 {
     Procedure proc(m_errors, "Digest", "Form_Unload");
-    m_notes->TraceFermeture();
+    m_notes->traceClosing();
     SetGlobalOffline(false);
     Q_EMIT closeHelpRequested();
     m_historique->CloseCtl();
-    m_notes->SauveNotes(m_tree->GetNodes());
+    m_notes->saveNotes(m_tree->GetNodes());
     hide();
-    m_etat = State::Ferme;
+    m_state = State::Closed;
     Q_EMIT dechargee();
-    if (!m_finDuProgramme)
-        Q_EMIT closed(m_notes->retour(), m_notes->adresseAOuvrir());
+    if (!m_programEnding)
+        Q_EMIT closed(m_notes->returnWindow(), m_notes->addressToOpen());
     // Ended later than its close event: the window closes now.
-    if (!m_dansCloseEvent)
+    if (!m_inCloseEvent)
         close();
 }
 
-void FormDigest::FermerPourFinDuProgramme()
+void FormDigest::closeForProgramEnd()
 {
-    m_finDuProgramme = true;
-    if (m_etat == State::Ferme)
+    m_programEnding = true;
+    if (m_state == State::Closed)
         return;
-    if (m_etat == State::Ouvert)
+    if (m_state == State::Open)
         Form_Unload();
-    if (m_etat == State::Ferme)
+    if (m_state == State::Closed)
         return;
     // The program is ending: the editor's last write is awaited here, not in a later turn.
     QEventLoop attente;
@@ -340,8 +340,8 @@ void FormDigest::FermerPourFinDuProgramme()
     attente.exec();
     // No loop runs any more once the program has been told to quit: the rest of the closing
     // goes on without the editor's last write.
-    if (m_etat != State::Ferme)
-        lanceApresSauvegardes();
+    if (m_state != State::Closed)
+        runAfterSaves();
 }
 
 } // namespace keo

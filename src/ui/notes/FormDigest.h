@@ -67,8 +67,8 @@ public:
 
     // KEO ends while the window is open: the fragment and the notes are saved as when it
     // closes, and no other window is shown. Returns once everything is written.
-    void FermerPourFinDuProgramme();
-    bool unloaded() const { return m_etat == State::Ferme; }
+    void closeForProgramEnd();
+    bool unloaded() const { return m_state == State::Closed; }
 
     NoteTaking& priseDeNotes() { return *m_notes; }
 
@@ -110,31 +110,31 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class State { Ouvert, EnFermeture, Ferme };
+    enum class State { Open, Closing, Closed };
 
     // Opening and closing (FormDigest.cpp).
     void Form_Load();
-    void construitBarre();
-    void construitPanneaux();
-    void attachePanneaux();
+    void buildBar();
+    void buildPanes();
+    void attachPanes();
     void Form_KeyDown(int keyCode, int shift, bool& handled);
     // Starts the closing; true when it ended at once (no save of the editor pending).
     bool Form_Unload();
-    void finDeFermeture();
-    void afficheAide(bool visible);
-    void afficheDisposition(int bouton);
-    void fermeVersBarre(const QString& adresse);
+    void finishClosing();
+    void showHelp(bool visible);
+    void showLayout(int bouton);
+    void closeToBar(const QString& adresse);
 
     // The answers (FormDigestEvents.cpp).
-    void connecteControles();
-    void connecteEditeur();
+    void connectControls();
+    void connectEditor();
     void refreshDocs();
-    void afficheDansZoneNotes(QWidget* pane);
+    void showInNotesArea(QWidget* pane);
     void rendDocument(const QString& title, const QList<keo::Fragment>& Frags);
     // Runs `next` once the editor has written what it was saving.
-    void apresSauvegardes(std::function<void()> next);
+    void afterSaves(std::function<void()> next);
     void onDocSaved();
-    void lanceApresSauvegardes();
+    void runAfterSaves();
     void EditorPaste(bool* cancel);
     void EditorDrop(bool* cancel);
 
@@ -146,16 +146,16 @@ private:
     UserSession& m_session;
     User& m_user;
     std::unique_ptr<NoteTaking> m_notes;
-    State m_etat = State::Ouvert;
-    bool m_finDuProgramme = false;
-    bool m_dansCloseEvent = false;
+    State m_state = State::Open;
+    bool m_programEnding = false;
+    bool m_inCloseEvent = false;
     EditorPasteRules m_pasteRules;
-    QList<std::function<void()>> m_apresSauvegardes;
+    QList<std::function<void()>> m_afterSaves;
     // An editor that never tells the end of its save does not keep the window open.
-    QTimer m_limiteSauvegarde;
+    QTimer m_saveLimit;
 
     QToolBar* m_toolbar = nullptr;
-    QList<QAction*> m_boutons;
+    QList<QAction*> m_buttons;
     MTSplitter* m_splitter4help = nullptr;
     MTSplitter* m_splitterTop = nullptr;
     MTSplitter* m_splitterNav = nullptr;

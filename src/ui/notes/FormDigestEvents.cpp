@@ -50,7 +50,7 @@ bool isSameFile(const QString& a, const QString& b)
 
 } // namespace
 
-void FormDigest::connecteControles()
+void FormDigest::connectControls()
 {
     // The tree asks and waits for its answers: direct connections only.
     connect(m_tree, &DropTree::FragmentClick, this, &FormDigest::DropTree1_FragmentClick);
@@ -108,10 +108,10 @@ void FormDigest::connecteControles()
         m_tree->RefreshDigestViewAfterTemplateChange();
     });
 
-    connecteEditeur();
+    connectEditor();
 }
 
-void FormDigest::connecteEditeur()
+void FormDigest::connectEditor()
 {
     connect(m_editor, &HtmlEditor::DisplayDocsStructure, this, [this](bool PaneVisible) {
         m_splitterFrag->setLeftOrTopVisible(PaneVisible);
@@ -149,7 +149,7 @@ void FormDigest::refreshDocs()
     m_histBrowser->DisplayDocs(m_tree->GetNodes(), m_tree->ActiveRootDocIndex());
 }
 
-void FormDigest::afficheDansZoneNotes(QWidget* pane)
+void FormDigest::showInNotesArea(QWidget* pane)
 {
     if (m_splitterFrag->secondChild() == pane)
         return;
@@ -164,27 +164,27 @@ void FormDigest::SaveFragIfDirty()
         [this](const QString& path) { m_editor->SaveDoc(path); }, m_tree->GetFragmentComment());
 }
 
-void FormDigest::apresSauvegardes(std::function<void()> next)
+void FormDigest::afterSaves(std::function<void()> next)
 {
-    if (!m_editor->hasPendingSave() && m_apresSauvegardes.isEmpty()) {
+    if (!m_editor->hasPendingSave() && m_afterSaves.isEmpty()) {
         next();
         return;
     }
-    m_apresSauvegardes << std::move(next);
-    m_limiteSauvegarde.start();
+    m_afterSaves << std::move(next);
+    m_saveLimit.start();
 }
 
 void FormDigest::onDocSaved()
 {
     if (m_editor->hasPendingSave())
         return;
-    lanceApresSauvegardes();
+    runAfterSaves();
 }
 
-void FormDigest::lanceApresSauvegardes()
+void FormDigest::runAfterSaves()
 {
-    m_limiteSauvegarde.stop();
-    const auto waiting = std::exchange(m_apresSauvegardes, {});
+    m_saveLimit.stop();
+    const auto waiting = std::exchange(m_afterSaves, {});
     for (const auto& next : waiting)
         next();
 }
@@ -194,7 +194,7 @@ void FormDigest::DropTree1_FragmentClick(const QString& FragURL)
     Procedure proc(m_errors, "Digest", "DropTree1_FragmentClick", {FragURL});
     refreshDocs();
     UpdatesFreeze gel(this);
-    afficheDansZoneNotes(m_editor);
+    showInNotesArea(m_editor);
     m_editor->show();
     // The fragment already in the editor is neither saved nor loaded again.
     if (!isSameFile(m_editor->DocURL(), FragURL)) {
@@ -222,7 +222,7 @@ void FormDigest::DropTree1_DocumentClick(const QString& title, const QList<Fragm
     refreshDocs();
     SaveFragIfDirty();
     // Rendered once the editor has written the fragment, so that the edit shows.
-    apresSauvegardes([this, title, Frags] { rendDocument(title, Frags); });
+    afterSaves([this, title, Frags] { rendDocument(title, Frags); });
 }
 
 void FormDigest::rendDocument(const QString& title, const QList<Fragment>& Frags)
@@ -232,7 +232,7 @@ void FormDigest::rendDocument(const QString& title, const QList<Fragment>& Frags
     if (!m_notes->RendreDocument(title, Frags))
         return;
     m_docBrowser->show();
-    afficheDansZoneNotes(m_docBrowser);
+    showInNotesArea(m_docBrowser);
     SetGlobalOffline(true);
     m_docBrowser->Navigate2(m_user.FileDigestHtmlName());
     m_editor->hide();
@@ -248,7 +248,7 @@ void FormDigest::DropTree1_DisplayArchive(const QString& ArcFileName)
     Procedure proc(m_errors, "Digest", "DropTree1_DisplayArchive", {ArcFileName});
     UpdatesFreeze gel(this);
     m_docBrowser->show();
-    afficheDansZoneNotes(m_docBrowser);
+    showInNotesArea(m_docBrowser);
     SetGlobalOffline(true);
     m_docBrowser->Navigate2(ArcFileName);
     m_editor->hide();
@@ -278,7 +278,7 @@ void FormDigest::HistoryCtl_ErrorURL()
 void FormDigest::HistoryCtl_NavURLdistant(const QString& adresse)
 {
     Procedure proc(m_errors, "Digest", "HistoryCtl_NavURLdistant", {adresse});
-    fermeVersBarre(adresse);
+    closeToBar(adresse);
 }
 
 } // namespace keo

@@ -205,7 +205,7 @@ void docBrowser::tbrButtons_ButtonClick(int index)
     case Print:
         print();
         break;
-    case Modeles:
+    case Templates:
         FormNewModele::Choose(m_errors, m_dialogs, m_settings, m_program, this);
         Q_EMIT reloadTemplates();
         break;

@@ -28,7 +28,7 @@ class docBrowser : public QWidget
 
 public:
     // The toolbar's buttons, by the index its click handler receives.
-    enum Button { BrowseDoc = 0, Print = 1, Modeles = 2 };
+    enum Button { BrowseDoc = 0, Print = 1, Templates = 2 };
 
     explicit docBrowser(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings,
                         ProgramFolder& program, QWidget* parent = nullptr);

@@ -178,10 +178,10 @@ TEST_F(PriseDeNotesTest, OpeningAndClosingAreTracedAndTheNotesSaved)
 {
     NoteTaking notes(app.errors, app.dialogs, app.clock, app.session.Recorder(), app.templates(),
                      app.session.CurrentUser->files());
-    notes.RetourBarre(QStringLiteral("http://exemple.fr/"));
+    notes.returnToBar(QStringLiteral("http://exemple.fr/"));
     notes.Ouverture();
-    EXPECT_EQ(notes.retour(), NoteTaking::ReturnWindow::FenetrePrincipale);
-    EXPECT_TRUE(notes.adresseAOuvrir().isEmpty());
+    EXPECT_EQ(notes.returnWindow(), NoteTaking::ReturnWindow::MainWindow);
+    EXPECT_TRUE(notes.addressToOpen().isEmpty());
     EXPECT_EQ(tracedCodes(), QList<int>{TraceCode::ONotes});
     // The patterns of the current template are read, and the working copies made.
     EXPECT_FALSE(notes.digest().ExtraitPattern().isEmpty());
@@ -189,8 +189,8 @@ TEST_F(PriseDeNotesTest, OpeningAndClosingAreTracedAndTheNotesSaved)
     EXPECT_TRUE(existsHtml("digest.htm"));
 
     tree.Init();
-    notes.TraceFermeture();
-    EXPECT_TRUE(notes.SauveNotes(tree));
+    notes.traceClosing();
+    EXPECT_TRUE(notes.saveNotes(tree));
     EXPECT_EQ(tracedCodes(), (QList<int>{TraceCode::ONotes, TraceCode::FNotes}));
     EXPECT_EQ(readHtml("fragments.txt"),
               QByteArray("<Document>\r\nNouveau Document\r\n</Document>\r\n\r\n"));
@@ -201,15 +201,15 @@ TEST_F(PriseDeNotesTest, WhereTheWindowReturns)
 {
     NoteTaking notes(app.errors, app.dialogs, app.clock, app.session.Recorder(), app.templates(),
                      app.session.CurrentUser->files());
-    notes.RetourBarre();
-    EXPECT_EQ(notes.retour(), NoteTaking::ReturnWindow::BarreNavigation);
-    EXPECT_TRUE(notes.adresseAOuvrir().isEmpty());
-    notes.RetourBarre(QStringLiteral("http://exemple.fr/page.htm"));
-    EXPECT_EQ(notes.adresseAOuvrir(), QStringLiteral("http://exemple.fr/page.htm"));
-    notes.RetourFenetrePrincipale();
-    EXPECT_EQ(notes.retour(), NoteTaking::ReturnWindow::FenetrePrincipale);
-    EXPECT_TRUE(notes.adresseAOuvrir().isEmpty());
-    EXPECT_EQ(notes.AdresseAide(),
+    notes.returnToBar();
+    EXPECT_EQ(notes.returnWindow(), NoteTaking::ReturnWindow::NavigationBar);
+    EXPECT_TRUE(notes.addressToOpen().isEmpty());
+    notes.returnToBar(QStringLiteral("http://exemple.fr/page.htm"));
+    EXPECT_EQ(notes.addressToOpen(), QStringLiteral("http://exemple.fr/page.htm"));
+    notes.returnToMainWindow();
+    EXPECT_EQ(notes.returnWindow(), NoteTaking::ReturnWindow::MainWindow);
+    EXPECT_TRUE(notes.addressToOpen().isEmpty());
+    EXPECT_EQ(notes.helpAddress(),
               folder.path().prepend(QStringLiteral("ms-its:")) +
                   QStringLiteral("/aide/KEO.chm::/Utilisation/Prise_de_notes/prise_de_notes.htm"));
 }

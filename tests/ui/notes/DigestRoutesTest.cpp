@@ -48,7 +48,7 @@ protected:
             std::make_unique<DigestRoutes>(app.errors, app.dialogs, app.clock, app.settings,
                                            app.program, app.engines, app.pub, app.session, *form);
         QObject::connect(form.data(), &FormUsers::takeNotesRequested, routes.get(),
-                         [this] { routes->ouvreNotes(); });
+                         [this] { routes->openNotes(); });
         pickInCombo(form->findChild<QComboBox*>(QStringLiteral("UserList")),
                     QStringLiteral("Alice"));
         auto* toolbar = form->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         if (QPointer<FormDigest> notes = routes->notes()) {
-            notes->FermerPourFinDuProgramme();
+            notes->closeForProgramEnd();
             delete notes.data();
         }
         routes.reset();

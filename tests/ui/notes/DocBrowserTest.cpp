@@ -112,7 +112,7 @@ TEST_F(DocBrowserTest, MiseEnPageOpensTheTemplateDialogThenAsksForARendering)
         seen = QString::fromLatin1(modal->metaObject()->className());
         static_cast<QDialog*>(modal)->reject();
     });
-    browser->button(docBrowser::Modeles)->trigger();
+    browser->button(docBrowser::Templates)->trigger();
     EXPECT_EQ(seen, QStringLiteral("keo::FormNewModele"));
     EXPECT_EQ(reload.size(), 1);
 }

@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         if (window)
-            window->FermerPourFinDuProgramme();
+            window->closeForProgramEnd();
         delete window.data();
         SetGlobalOffline(false);
     }
@@ -270,7 +270,7 @@ TEST_F(FormDigestTest, ClosingSavesTheNotesTracesAndGoesBackOnline)
     flushDeletes();
     ASSERT_EQ(closed.size(), 1);
     EXPECT_EQ(closed.first().value(0).value<NoteTaking::ReturnWindow>(),
-              NoteTaking::ReturnWindow::FenetrePrincipale);
+              NoteTaking::ReturnWindow::MainWindow);
     EXPECT_FALSE(IsWorkingOffLine());
     EXPECT_TRUE(window.isNull()) << "the window is gone";
     EXPECT_TRUE(QFile::exists(html(QStringLiteral("fragments.txt"))));
