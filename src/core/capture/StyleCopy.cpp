@@ -62,7 +62,7 @@ void StyleAddresses::add(const QString& css, const QUrl& base)
         const QUrl url = StyleSheetText::resolved(reference, base);
         if (!url.isValid())
             continue;
-        QStringList& liste = reference.import ? feuilles : fichiers;
+        QStringList& liste = reference.import ? sheets : files;
         const QString adresse = cle(url);
         if (!liste.contains(adresse))
             liste.append(adresse);
@@ -82,12 +82,12 @@ StyleCopy::StyleCopy(const FetchedStyleResources& chargees, QString dossier,
         m_nomsPris.insert(nom.toLower());
     for (auto it = chargees.cbegin(); it != chargees.cend(); ++it)
         if (it->feuille && it->obtenue)
-            m_feuillesEnregistrees.insert(it->contenu, it.key());
+            m_savedSheets.insert(it->contenu, it.key());
 }
 
 bool StyleCopy::sheetSizeAllowed(qint64 taille) const
 {
-    for (auto it = m_feuillesEnregistrees.cbegin(); it != m_feuillesEnregistrees.cend(); ++it)
+    for (auto it = m_savedSheets.cbegin(); it != m_savedSheets.cend(); ++it)
         if (it.key().size() == taille)
             return true;
     return false;
@@ -95,8 +95,8 @@ bool StyleCopy::sheetSizeAllowed(qint64 taille) const
 
 void StyleCopy::fileSaved(const QString& nom, const QByteArray& contenu)
 {
-    const auto found = m_feuillesEnregistrees.constFind(contenu);
-    if (found == m_feuillesEnregistrees.cend() || m_noms.contains(*found))
+    const auto found = m_savedSheets.constFind(contenu);
+    if (found == m_savedSheets.cend() || m_noms.contains(*found))
         return;
     m_noms.insert(*found, nom);
     m_reconnues.append(*found);
@@ -143,7 +143,7 @@ QString StyleCopy::local(const QUrl& url, bool feuille)
     QByteArray contenu = found->contenu;
     if (feuille || found->feuille)
         contenu = css(sheetText(contenu), url, QString()).toLatin1();
-    m_fichiers.append({nom, contenu});
+    m_files.append({nom, contenu});
     return nom;
 }
 

@@ -26,8 +26,8 @@ using FetchedStyleResources = QHash<QString, StyleResource>;
 // files. Each address is added once to its list.
 struct StyleAddresses
 {
-    QStringList feuilles;
-    QStringList fichiers;
+    QStringList sheets;
+    QStringList files;
     void add(const QString& css, const QUrl& base);
 };
 
@@ -55,7 +55,7 @@ public:
     QString html(const QString& html, const QString& adresse);
 
     // The files to put in the folder, sheets rewritten: the names and their contents.
-    const QList<QPair<QString, QByteArray>>& fichiers() const { return m_fichiers; }
+    const QList<QPair<QString, QByteArray>>& files() const { return m_files; }
     // The addresses named by the copy's style that the save could not have.
     int manquantes() const { return int(m_manquantes.size()); }
 
@@ -69,9 +69,9 @@ private:
     QSet<QString> m_nomsPris;       // lower case
     QHash<QString, QString> m_noms; // address -> name in the folder
     QSet<QString> m_ecrits;
-    QStringList m_reconnues;                           // fetched sheets the engine saved too
-    QHash<QByteArray, QString> m_feuillesEnregistrees; // content -> address
-    QList<QPair<QString, QByteArray>> m_fichiers;
+    QStringList m_reconnues;                  // fetched sheets the engine saved too
+    QHash<QByteArray, QString> m_savedSheets; // content -> address
+    QList<QPair<QString, QByteArray>> m_files;
     QSet<QString> m_manquantes;
 };
 

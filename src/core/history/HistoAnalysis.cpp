@@ -60,7 +60,7 @@ class TreeBuilder
 public:
     explicit TreeBuilder(Histo& histo) : m_histo(histo), m_etat(histo.EtatAnalyse) {}
 
-    void nouvelleSession()
+    void newSession()
     {
         ++m_etat.NbSessions;
         auto session = std::make_unique<Session>(m_etat.NbSessions);
@@ -69,7 +69,7 @@ public:
         Q_EMIT m_histo.NouvSess(m_etat.SessionCourante);
     }
 
-    void nouvelleRecherche()
+    void newSearch()
     {
         ++m_etat.NbRecherches;
         auto recherche = std::make_unique<Recherche>(m_etat.NbRecherches);
@@ -79,7 +79,7 @@ public:
         m_etat.NbSites = 0;
     }
 
-    void nouveauSite()
+    void newSite()
     {
         ++m_etat.NbSites;
         auto site = std::make_unique<Site>(m_etat.NbSites);
@@ -132,7 +132,7 @@ void analyseSessionLine(Histo& histo, TreeBuilder& analyseur, const RequeteSessi
     etat.NbSites = 0;
     etat.NbRecherches = 0;
     if (!etat.SessionCourante || !etat.SessionCourante->MemeSession(session))
-        analyseur.nouvelleSession();
+        analyseur.newSession();
     etat.SessionCourante->AddSession(session);
     Q_EMIT histo.MajSess(etat.SessionCourante);
     etat.DernierGenre = kGenreSession;
@@ -143,7 +143,7 @@ void analyseSearchLine(Histo& histo, TreeBuilder& analyseur,
 {
     HistoAnalysisState& etat = histo.EtatAnalyse;
     if (!etat.SessionCourante)
-        analyseur.nouvelleSession();
+        analyseur.newSession();
     Recherche* precedente = nullptr;
     if (etat.NbRecherches != 0 && !etat.SessionCourante->NouvelleRecherche(*moteur, precedente)) {
         // A return to an earlier search of the session: its sites go on from its last.
@@ -152,7 +152,7 @@ void analyseSearchLine(Histo& histo, TreeBuilder& analyseur,
         if (etat.NbSites != 0)
             etat.SiteCourant = precedente->ItemSite(etat.NbSites);
     } else {
-        analyseur.nouvelleRecherche();
+        analyseur.newSearch();
     }
     etat.RechercheCourante->AddRech(std::move(moteur), histo.CopiesLocales());
     Q_EMIT histo.MajRech(etat.SessionCourante, etat.RechercheCourante);
@@ -165,28 +165,28 @@ void selectSiteOfPage(Histo& histo, TreeBuilder& analyseur, const RequeteSite& p
 {
     HistoAnalysisState& etat = histo.EtatAnalyse;
     if (!etat.SessionCourante)
-        analyseur.nouvelleSession();
+        analyseur.newSession();
     if (etat.NbSites != 0) {
         if (!etat.SiteCourant->MemeSite(page)) {
             if (etat.NbRecherches == 0)
-                analyseur.nouvelleRecherche();
+                analyseur.newSearch();
             Site* present = nullptr;
             if (etat.RechercheCourante->SitePresent(page, present))
                 etat.SiteCourant = present;
             else
-                analyseur.nouveauSite();
+                analyseur.newSite();
         }
     } else {
         if (histo.SiteLocal(page)) {
-            analyseur.nouvelleRecherche();
+            analyseur.newSearch();
             etat.RechercheCourante->AddRechConsultLocale();
             Q_EMIT histo.MajRech(etat.SessionCourante, etat.RechercheCourante);
         } else if (etat.NbRecherches == 0) {
-            analyseur.nouvelleRecherche();
+            analyseur.newSearch();
             etat.RechercheCourante->AddRechVide();
             Q_EMIT histo.MajRech(etat.SessionCourante, etat.RechercheCourante);
         }
-        analyseur.nouveauSite();
+        analyseur.newSite();
     }
 }
 

@@ -71,25 +71,25 @@ void PageResources::onDocuments(const QVariant& result)
         const QUrl base(entry.value(QStringLiteral("base")).toString());
         for (const QVariant& sheet : entry.value(QStringLiteral("sheets")).toList()) {
             const QString adresse = cle(sheet.toString());
-            if (!adresses.feuilles.contains(adresse))
-                adresses.feuilles.append(adresse);
+            if (!adresses.sheets.contains(adresse))
+                adresses.sheets.append(adresse);
         }
         for (const QVariant& css : entry.value(QStringLiteral("css")).toList())
             adresses.add(css.toString(), base);
     }
-    fetch(adresses.feuilles, adresses.fichiers);
+    fetch(adresses.sheets, adresses.files);
 }
 
-void PageResources::fetch(const QStringList& feuilles, const QStringList& fichiers)
+void PageResources::fetch(const QStringList& sheets, const QStringList& files)
 {
     // Each address is asked once a save, whatever names it again.
     QStringList urls;
-    for (const QStringList* liste : {&feuilles, &fichiers}) {
+    for (const QStringList* liste : {&sheets, &files}) {
         for (const QString& url : *liste) {
             if (m_ressources->contains(url))
                 continue;
             StyleResource pending;
-            pending.feuille = liste == &feuilles;
+            pending.feuille = liste == &sheets;
             m_ressources->insert(url, pending);
             urls.append(url);
         }
@@ -139,7 +139,7 @@ void PageResources::onFetched(const QVariant& result)
         if (found->feuille)
             suivantes.add(sheetText(found->contenu), QUrl(url));
     }
-    fetch(suivantes.feuilles, suivantes.fichiers);
+    fetch(suivantes.sheets, suivantes.files);
 }
 
 void PageResources::finish()

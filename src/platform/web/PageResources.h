@@ -31,7 +31,7 @@ private:
     PageResources(QWebEnginePage* page, Done done);
     void start();
     void onDocuments(const QVariant& result);
-    void fetch(const QStringList& feuilles, const QStringList& fichiers);
+    void fetch(const QStringList& sheets, const QStringList& files);
     void poll();
     void onFetched(const QVariant& result);
     void finish();

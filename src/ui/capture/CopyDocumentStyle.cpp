@@ -37,9 +37,9 @@ QString CopyDocumentStyle(const PageSnapshot& snapshot, const QString& adresse, 
             style.fileSaved(name, contenu(path));
     }
     const QString result = style.html(html, adresse);
-    if (!style.fichiers().isEmpty())
+    if (!style.files().isEmpty())
         QDir().mkpath(imgPath);
-    for (const auto& [name, bytes] : style.fichiers()) {
+    for (const auto& [name, bytes] : style.files()) {
         // The engine's copy of a sheet gives way to the sheet that leads to the copy's files;
         // one that cannot be written leaves the engine's as it was, as a missing file would.
         try {

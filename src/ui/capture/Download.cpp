@@ -62,8 +62,8 @@ void copyImage(const QString& from, const QString& to)
         out.remove();
 }
 
-void ecrit(ErrorHandler& errors, UserSession& session, const RequestedCopy& demande,
-           const PageSnapshot& snapshot)
+void writeCopy(ErrorHandler& errors, UserSession& session, const RequestedCopy& demande,
+               const PageSnapshot& snapshot)
 {
     // The user may have changed, or the copy been written by an earlier save, meanwhile.
     if (!session.CurrentUser || session.CurrentUser->Name != demande.utilisateur ||
@@ -155,7 +155,7 @@ void WriteDocToFile(ErrorHandler& errors, const Clock& clock, const AppSettings&
         demande.cadres = page->frameDocuments(document);
 
     page->saveSnapshot([&errors, &session, demande](std::shared_ptr<const PageSnapshot> snapshot) {
-        ecrit(errors, session, demande, *snapshot);
+        writeCopy(errors, session, demande, *snapshot);
     });
 }
 

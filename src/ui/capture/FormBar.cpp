@@ -240,7 +240,7 @@ WebSinkCtl* FormBar::loadWindow()
     m_windows[number] = std::move(sink);
     connect(loaded, &WebSinkCtl::TraceInfo, this,
             [this, number](TraceEvent& event) { onTraceInfo(number, event); });
-    connect(loaded, &WebSinkCtl::NouvelleFenetre, this, &FormBar::onNewWindow);
+    connect(loaded, &WebSinkCtl::NewWindow, this, &FormBar::onNewWindow);
     connect(loaded, &WebSinkCtl::FermetureFenetre, this,
             [this, number] { onWindowClosing(number); });
     connect(
@@ -277,7 +277,7 @@ void FormBar::onTelechargement(QWebEngineDownloadRequest* request)
         m_telechargements = new FormDownloads(m_dialogs);
         m_telechargements->setAttribute(Qt::WA_DeleteOnClose);
     }
-    m_telechargements->Ajouter(request);
+    m_telechargements->addDownload(request);
 }
 
 void FormBar::onWindowClosing(int window)

@@ -154,7 +154,7 @@ FormDownloads::FormDownloads(Dialogs& dialogs, QWidget* parent)
     resize(460, 300);
 }
 
-void FormDownloads::Ajouter(QWebEngineDownloadRequest* request)
+void FormDownloads::addDownload(QWebEngineDownloadRequest* request)
 {
     m_lignes->addWidget(new DownloadRow(m_dialogs, request));
     show();

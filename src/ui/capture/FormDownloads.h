@@ -53,7 +53,7 @@ class FormDownloads : public QWidget
 public:
     explicit FormDownloads(Dialogs& dialogs, QWidget* parent = nullptr);
 
-    void Ajouter(QWebEngineDownloadRequest* request);
+    void addDownload(QWebEngineDownloadRequest* request);
     int count() const;
     DownloadRow* row(int index) const;
 

@@ -57,7 +57,7 @@ public:
     BrowserPage* Page() const;
 
 Q_SIGNALS:
-    void NouvelleFenetre(keo::BrowserPage*& newPage);
+    void NewWindow(keo::BrowserPage*& newPage);
     void FermetureFenetre();
     void FullDocumentLoaded(const keo::WebDocument& document);
     void TraceInfo(keo::TraceEvent& event);

@@ -125,20 +125,18 @@ TEST(StyleSheetText, TheCopyLeadsToItsFilesDownToTheLastImport)
             "<P style=color:red></P><P style=\"background:url(&quot;B.img/fond_2.png&quot;)\">"
             "</P><SCRIPT>var s = 'url(img/fond.png)';</SCRIPT></BODY></HTML>"));
 
-    QMap<QString, QByteArray> fichiers;
-    for (const auto& [nom, contenu] : copie.fichiers()) {
-        EXPECT_FALSE(fichiers.contains(nom)) << qPrintable(nom);
-        fichiers.insert(nom, contenu);
+    QMap<QString, QByteArray> files;
+    for (const auto& [nom, contenu] : copie.files()) {
+        EXPECT_FALSE(files.contains(nom)) << qPrintable(nom);
+        files.insert(nom, contenu);
     }
-    EXPECT_EQ(fichiers.keys(),
-              QStringList({"fond_2.png", "l.woff2", "n2.css", "p.css", "seule.css"}));
-    EXPECT_EQ(fichiers.value("p.css"),
+    EXPECT_EQ(files.keys(), QStringList({"fond_2.png", "l.woff2", "n2.css", "p.css", "seule.css"}));
+    EXPECT_EQ(files.value("p.css"),
               "@import url(\"n2.css\");\nbody{background:url(\"fond_2.png\")}\n"
               ".x{background:url(\"http://h.test/img/absent.png\")}");
-    EXPECT_EQ(fichiers.value("n2.css"),
-              "@import url(\"p.css\");\n@font-face{src:url(\"l.woff2#x\")}");
-    EXPECT_EQ(fichiers.value("seule.css"), "i{background:url(\"fond_2.png\")}");
-    EXPECT_EQ(fichiers.value("l.woff2"), "FONT");
+    EXPECT_EQ(files.value("n2.css"), "@import url(\"p.css\");\n@font-face{src:url(\"l.woff2#x\")}");
+    EXPECT_EQ(files.value("seule.css"), "i{background:url(\"fond_2.png\")}");
+    EXPECT_EQ(files.value("l.woff2"), "FONT");
     // The absent image, and the one the save never asked for.
     EXPECT_EQ(copie.manquantes(), 2);
 }
@@ -158,8 +156,8 @@ TEST(StyleSheetText, AddressesOfAPieceOfCssAreListedOnce)
         QStringLiteral("@import 'a.css'; x{background:url(i.png)} y{background:url(./i.png)}"),
         QUrl(QStringLiteral("http://h.test/d/")));
     adresses.add(QStringLiteral("@import url(/d/a.css#z)"), QUrl(QStringLiteral("http://h.test/")));
-    EXPECT_EQ(adresses.feuilles, QStringList{"http://h.test/d/a.css"});
-    EXPECT_EQ(adresses.fichiers, QStringList{"http://h.test/d/i.png"});
+    EXPECT_EQ(adresses.sheets, QStringList{"http://h.test/d/a.css"});
+    EXPECT_EQ(adresses.files, QStringList{"http://h.test/d/i.png"});
 }
 
 } // namespace
