@@ -210,6 +210,13 @@ void FormUsers::InfosUtilisateur()
     m_panel->setSessions(SessionRows(*m_session.CurrentHisto()));
 }
 
+void FormUsers::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_session.CurrentUser && m_panel->isVisibleTo(this))
+        m_panel->setSessions(SessionRows(*m_session.CurrentHisto()));
+}
+
 void FormUsers::FermerUtilisateur()
 {
     // The archive of the end of a session shows its progress window.

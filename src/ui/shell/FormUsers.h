@@ -68,6 +68,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The sessions recorded while the window was hidden show when it comes back.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Form_Load();

@@ -455,6 +455,26 @@ TEST_F(FormUsersTest, ThePanelListsTheSessionsThatHoldSomething)
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("5 févr. 2026 - 09:07"));
 }
 
+TEST_F(FormUsersTest, ThePanelCountsTheSessionsRecordedWhileTheWindowWasHidden)
+{
+    openForm();
+    pick(QStringLiteral("david"));
+    ASSERT_EQ(text("LabelNbSessions"), QStringLiteral("sessions de navigation enregistrées : 0"));
+
+    // As when the bar takes the window's place and the pupil browses.
+    form->hide();
+    TraceEvent page = CreateEventTrace(app.errors, app.clock, TraceCode::DNav, 1,
+                                       QStringLiteral(";vers cadre : - ;http://www.a.fr/"));
+    ASSERT_TRUE(app.session.Recorder().ProcessTrace(page));
+    form->show();
+
+    EXPECT_EQ(text("LabelNbSessions"), QStringLiteral("sessions de navigation enregistrées : 1"));
+    auto* list = form->findChild<QListWidget*>(QStringLiteral("ListSessions"));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("2 mars 2026 - 09:30"));
+    EXPECT_EQ(text("LabelUserSelect"), QStringLiteral("david"));
+}
+
 namespace {
 
 TEST_F(FormUsersTest, AUserOpenOnAnotherMachineIsOpenedForConsultationOnlyOrNotAtAll)
