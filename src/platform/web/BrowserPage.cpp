@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QWebChannel>
+#include <QWebEngineNewWindowRequest>
 #include <utility>
 
 namespace keo {
@@ -51,6 +52,7 @@ BrowserPage::BrowserPage(QObject* parent)
     });
     connect(this, &QWebEnginePage::loadFinished, this, &BrowserPage::onLoadFinished);
     connect(this, &QWebEnginePage::titleChanged, this, &BrowserPage::onTitleChanged);
+    connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::onNewWindowRequested);
     // A save that takes too long does not hold the pupil back.
     m_deferredTimer.setSingleShot(true);
     m_deferredTimer.setInterval(3000);
@@ -161,6 +163,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
         return false;
     } else if (isMainFrame) {
         m_reloading = false;
+        m_refusedWindows = 0;
         m_completedWithoutDocument.clear();
         m_mainPending = true;
         Q_EMIT aboutToNavigate(address, QString());
@@ -173,10 +176,31 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     return true;
 }
 
+void BrowserPage::notePupilGesture()
+{
+    m_windowsOfGesture = 0;
+}
+
 QWebEnginePage* BrowserPage::createWindow(WebWindowType type)
 {
     Q_UNUSED(type);
-    return m_newWindow ? m_newWindow() : nullptr;
+    // Every new window goes through the request, which says whether the pupil asked for it.
+    return nullptr;
+}
+
+void BrowserPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)
+{
+    // As browsers block pop-ups: a window opened by a page on its own, or one more of a
+    // flood from one click, is refused.
+    if (!request.isUserInitiated() || m_windowsOfGesture >= kWindowsPerGesture) {
+        Q_EMIT windowRefused(++m_refusedWindows);
+        return;
+    }
+    BrowserPage* page = m_newWindow ? m_newWindow() : nullptr;
+    if (!page)
+        return;
+    ++m_windowsOfGesture;
+    request.openIn(page);
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,

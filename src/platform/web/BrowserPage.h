@@ -16,6 +16,7 @@
 class QJsonObject;
 class QWebChannel;
 class QWebEngineDownloadRequest;
+class QWebEngineNewWindowRequest;
 
 namespace keo {
 
@@ -41,6 +42,11 @@ public:
 
     // Gives the page of a window that a page asks for; nullptr refuses it.
     void setNewWindowHandler(std::function<BrowserPage*()> handler);
+    // At most this many windows from one press of a key or a button.
+    static constexpr int kWindowsPerGesture = 3;
+
+    // The pupil pressed a key or a button in the window: what the page opens next is his doing.
+    void notePupilGesture();
 
     // Whether every page is saved as soon as it has loaded, for its local copies.
     void setSavesOnLoad(bool saves);
@@ -82,6 +88,9 @@ Q_SIGNALS:
     void mouseOverLink(const QString& key, const QString& tag, const QString& href);
     void mouseDownLink(const QString& key, const QString& tag, const QString& href);
     void documentLeaving(const keo::WebDocument& document);
+    // A window that the page asked for without the pupil's doing was refused; `count` of them
+    // since the page was asked for.
+    void windowRefused(int count);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -91,6 +100,7 @@ protected:
 
 private:
     void onReport(const QJsonObject& report);
+    void onNewWindowRequested(QWebEngineNewWindowRequest& request);
     void onCreated(const WebDocument& document);
     void onTitleChanged(const QString& title);
     void onLoadFinished(bool ok);
@@ -106,6 +116,8 @@ private:
     QWebChannel* m_channel;
     DocumentBridge* m_bridge;
     std::function<BrowserPage*()> m_newWindow;
+    int m_windowsOfGesture = 0;
+    int m_refusedWindows = 0;
     QList<WebDocument> m_documents;
     QStringList m_pendingFrames;
     bool m_mainPending = false;

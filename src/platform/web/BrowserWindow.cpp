@@ -2,7 +2,9 @@
 
 #include "BrowserPage.h"
 #include "FrenchContextMenu.h"
+#include "PageNotice.h"
 
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QList>
@@ -68,9 +70,14 @@ void followEngineAction(QAction* button, QAction* engine)
 BrowserWindow::BrowserWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), m_view(new QWebEngineView(this)),
       m_page(new BrowserPage(m_view)), m_address(new QLineEdit(this)),
-      m_toolbar(new QToolBar(this)), m_progress(new QProgressBar(this))
+      m_toolbar(new QToolBar(this)), m_progress(new QProgressBar(this)),
+      m_notice(new PageNotice(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The engine draws the page in a child of the view that it may replace.
+    watchPupilInput(m_view);
+    for (QObject* child : m_view->children())
+        watchPupilInput(child);
     m_view->setPage(m_page);
 
     const NavigationButtons buttons = addNavigationButtons(m_toolbar, style());
@@ -101,6 +108,8 @@ void BrowserWindow::buildProgressBar()
 void BrowserWindow::connectButtons(QAction* back, QAction* forward, QAction* reload, QAction* stop,
                                    QAction* home)
 {
+    for (QAction* button : {back, forward, reload})
+        connect(button, &QAction::triggered, m_page, &BrowserPage::notePupilGesture);
     connect(back, &QAction::triggered, m_view, &QWebEngineView::back);
     connect(forward, &QAction::triggered, m_view, &QWebEngineView::forward);
     connect(reload, &QAction::triggered, m_view, &QWebEngineView::reload);
@@ -127,6 +136,14 @@ void BrowserWindow::connectPage(QAction* stop)
         showAddress(m_page->url());
     });
     connect(m_page, &QWebEnginePage::urlChanged, this, &BrowserWindow::showAddress);
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
+        // What was refused of the former page is no news on the next one.
+        if (m_shownNotice == Notice::RefusedWindows) {
+            m_notice->clear();
+            m_shownNotice = Notice::None;
+        }
+    });
+    connect(m_page, &BrowserPage::windowRefused, this, &BrowserWindow::onWindowRefused);
     connect(m_page, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
     // A script that closes its window closes KEO's window, which the trace sees.
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &BrowserWindow::postClose);
@@ -138,6 +155,7 @@ void BrowserWindow::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolbar);
+    layout->addWidget(m_notice);
     layout->addWidget(m_progress);
     layout->addWidget(m_view, 1);
 }
@@ -151,11 +169,14 @@ BrowserWindow::~BrowserWindow()
 
 void BrowserWindow::navigate(const QString& address)
 {
+    // Asked by the pupil, in this window or elsewhere in KEO.
+    m_page->notePupilGesture();
     m_page->navigate(QUrl::fromUserInput(address));
 }
 
 void BrowserWindow::goHome()
 {
+    m_page->notePupilGesture();
     if (homeUrl().isValid())
         m_page->navigate(homeUrl());
 }
@@ -205,6 +226,43 @@ void BrowserWindow::showAddress(const QUrl& url)
         return;
     m_address->setText(url.toDisplayString());
     m_address->setCursorPosition(0);
+}
+
+void BrowserWindow::watchPupilInput(QObject* object)
+{
+    object->installEventFilter(this);
+}
+
+bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_view)
+            watchPupilInput(static_cast<QChildEvent*>(event)->child());
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        // Only the person's own input arrives here, never what a page's script makes.
+        m_page->notePupilGesture();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BrowserWindow::onWindowRefused(int count)
+{
+    if (m_shownNotice != Notice::None && m_shownNotice != Notice::RefusedWindows)
+        return;
+    m_shownNotice = Notice::RefusedWindows;
+    m_notice->tell(count == 1
+                       ? QStringLiteral("KEO a bloqué une fenêtre que cette page voulait ouvrir "
+                                        "sans que vous l'ayez demandé.")
+                       : QStringLiteral("KEO a bloqué %1 fenêtres que cette page voulait ouvrir "
+                                        "sans que vous l'ayez demandé.")
+                             .arg(count));
 }
 
 void BrowserWindow::closeEvent(QCloseEvent* event)

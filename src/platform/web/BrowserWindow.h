@@ -14,6 +14,7 @@ class QWebEngineView;
 namespace keo {
 
 class BrowserPage;
+class PageNotice;
 
 // A browser window of KEO: the page and a small toolbar (Précédent, Suivant, Actualiser,
 // Arrêter, Accueil, the address), with a thin progress bar while a page loads. Its caption is
@@ -31,6 +32,8 @@ public:
     QLineEdit* addressField() const { return m_address; }
     QToolBar* toolbar() const { return m_toolbar; }
     QProgressBar* progressBar() const { return m_progress; }
+    // The strip above the page that tells what KEO refused of it or saw of it.
+    PageNotice* notice() const { return m_notice; }
     // The toolbar's button of that caption.
     QAction* button(const QString& caption) const;
 
@@ -54,6 +57,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildProgressBar();
@@ -63,12 +67,18 @@ private:
     void buildLayout();
     void navigateTyped();
     void showAddress(const QUrl& url);
+    void watchPupilInput(QObject* object);
+    void onWindowRefused(int count);
 
     QWebEngineView* m_view;
     BrowserPage* m_page;
     QLineEdit* m_address;
     QToolBar* m_toolbar;
     QProgressBar* m_progress;
+    PageNotice* m_notice;
+    // What the notice tells, when it tells of this page only.
+    enum class Notice { None, RefusedWindows };
+    Notice m_shownNotice = Notice::None;
     std::function<QString(const QString&)> m_typedAddress;
     bool m_closing = false;
 };
