@@ -34,6 +34,22 @@ bool isHost(const QString& host)
            ipv4.match(host).hasMatch();
 }
 
+// An address of a scheme followed by a host ("http://host/..."): with a space in it, it stays an
+// address only when its host is whole, as a browser decides; "http://nexiste pas/" is searched.
+bool hasWholeHost(const QString& text)
+{
+    static const QRegularExpression withHost(QStringLiteral("^(https?|ftp)://([^/?#]*)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = withHost.match(text);
+    return !match.hasMatch() || isHost(match.captured(2));
+}
+
+bool hasSpace(const QString& text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    return text.contains(space);
+}
+
 } // namespace
 
 DefaultEngine DefaultSearchEngine(const EngineDefinitions& definitions)
@@ -50,8 +66,8 @@ bool IsAddress(const QString& typed)
     if (text.isEmpty())
         return false;
     if (hasKnownScheme(text))
-        return true;
-    if (text.contains(QRegularExpression(QStringLiteral("\\s"))))
+        return !hasSpace(text) || hasWholeHost(text);
+    if (hasSpace(text))
         return false;
     if (text.startsWith(u'/'))
         return true;
@@ -66,7 +82,7 @@ QString TypedAddress(const QString& typed, const EngineDefinitions& definitions)
         return QString();
     if (IsAddress(text)) {
         if (hasKnownScheme(text))
-            return text;
+            return hasSpace(text) ? QUrl(text).toString(QUrl::FullyEncoded) : text;
         if (text.startsWith(u'/'))
             return QUrl::fromLocalFile(text).toString(QUrl::FullyEncoded);
         return QStringLiteral("http://") + text;
