@@ -4,6 +4,7 @@
 #include "CopyScripts.h"
 #include "DocumentBridge.h"
 #include "PageResources.h"
+#include "ResponsivenessWatch.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -53,6 +54,7 @@ BrowserPage::BrowserPage(QObject* parent)
     connect(this, &QWebEnginePage::loadFinished, this, &BrowserPage::onLoadFinished);
     connect(this, &QWebEnginePage::titleChanged, this, &BrowserPage::onTitleChanged);
     connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::onNewWindowRequested);
+    watchRenderer();
     // A save that takes too long does not hold the pupil back.
     m_deferredTimer.setSingleShot(true);
     m_deferredTimer.setInterval(3000);
@@ -72,6 +74,8 @@ BrowserPage::~BrowserPage()
     // page whose members are gone by then: nothing of this page answers it any more.
     disconnect(this, nullptr, this, nullptr);
     m_bridge->disconnect(this);
+    // The engine's teardown answers the last questions of the watch.
+    delete std::exchange(m_watch, nullptr);
     dropSaveRequest();
     // The engine also answers the scripts still running, from its own destructor: a style
     // collection still under way must be gone by then, or it would end a save of this page.

@@ -21,6 +21,7 @@ class QWebEngineNewWindowRequest;
 namespace keo {
 
 class DocumentBridge;
+class ResponsivenessWatch;
 
 // A page of KEO's browser windows. It turns what the web engine and the watching script
 // report into the notifications the trace needs, in the order a navigation gives them, and
@@ -53,8 +54,16 @@ public:
     // The folder of the local copies, which are shown without running their scripts.
     void setCopiesFolder(const QString& folder);
 
-    // Shows the address; while the page is being saved, once the save has ended.
+    // Shows the address; while the page is being saved, once the save has ended; in the place
+    // of a page that no longer answers, with a new renderer.
     void navigate(const QUrl& address);
+
+    // Whether the page has stopped answering (a script that never gives the hand back).
+    bool hung() const;
+    // Ends the renderer of a page that no longer answers; the next address gets a new one.
+    void stopHungPage();
+    // Runs the step now, or once the renderer of a page that no longer answers has been ended.
+    void whenAnswering(std::function<void()> step);
 
     const WebDocument* topDocument() const;
     const WebDocument* document(const QString& key) const;
@@ -88,6 +97,10 @@ Q_SIGNALS:
     void mouseOverLink(const QString& key, const QString& tag, const QString& href);
     void mouseDownLink(const QString& key, const QString& tag, const QString& href);
     void documentLeaving(const keo::WebDocument& document);
+    void stoppedAnswering();
+    void answeringAgain();
+    // The page's renderer has ended: stopped by the pupil, or of itself (a crash).
+    void rendererEnded(bool stoppedByPupil);
     // A window that the page asked for without the pupil's doing was refused; `count` of them
     // since the page was asked for.
     void windowRefused(int count);
@@ -97,10 +110,17 @@ protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int lineNumber, const QString& sourceID) override;
+    // While a script's box waits for the pupil, the page's silence is no hang.
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
+                          const QString& defaultValue, QString* result) override;
 
 private:
     void onReport(const QJsonObject& report);
     void onNewWindowRequested(QWebEngineNewWindowRequest& request);
+    void watchRenderer();
+    void onRendererEnded(RenderProcessTerminationStatus status);
     void onCreated(const WebDocument& document);
     void onTitleChanged(const QString& title);
     void onLoadFinished(bool ok);
@@ -115,6 +135,9 @@ private:
 
     QWebChannel* m_channel;
     DocumentBridge* m_bridge;
+    ResponsivenessWatch* m_watch = nullptr;
+    bool m_stopping = false;
+    std::function<void()> m_afterStop;
     std::function<BrowserPage*()> m_newWindow;
     int m_windowsOfGesture = 0;
     int m_refusedWindows = 0;

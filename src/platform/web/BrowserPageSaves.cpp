@@ -116,6 +116,11 @@ void BrowserPage::endSave(bool completed)
 
 void BrowserPage::navigate(const QUrl& address)
 {
+    // The hung renderer would keep the next page of its site from ever showing.
+    if (hung()) {
+        whenAnswering([this, address] { navigate(address); });
+        return;
+    }
     // The engine drops a page asked while it saves one.
     if (m_builder) {
         m_deferred = address;

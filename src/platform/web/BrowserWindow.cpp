@@ -108,11 +108,19 @@ void BrowserWindow::buildProgressBar()
 void BrowserWindow::connectButtons(QAction* back, QAction* forward, QAction* reload, QAction* stop,
                                    QAction* home)
 {
-    for (QAction* button : {back, forward, reload})
-        connect(button, &QAction::triggered, m_page, &BrowserPage::notePupilGesture);
-    connect(back, &QAction::triggered, m_view, &QWebEngineView::back);
-    connect(forward, &QAction::triggered, m_view, &QWebEngineView::forward);
-    connect(reload, &QAction::triggered, m_view, &QWebEngineView::reload);
+    // Through a hung renderer, the pages of its site would never show.
+    const auto step = [this](void (QWebEngineView::*action)()) {
+        return [this, action] {
+            m_page->notePupilGesture();
+            m_page->whenAnswering([view = QPointer<QWebEngineView>(m_view), action] {
+                if (view)
+                    (view->*action)();
+            });
+        };
+    };
+    connect(back, &QAction::triggered, this, step(&QWebEngineView::back));
+    connect(forward, &QAction::triggered, this, step(&QWebEngineView::forward));
+    connect(reload, &QAction::triggered, this, step(&QWebEngineView::reload));
     connect(stop, &QAction::triggered, m_view, &QWebEngineView::stop);
     connect(home, &QAction::triggered, this, &BrowserWindow::goHome);
     connect(m_address, &QLineEdit::returnPressed, this, &BrowserWindow::navigateTyped);
@@ -144,6 +152,7 @@ void BrowserWindow::connectPage(QAction* stop)
         }
     });
     connect(m_page, &BrowserPage::windowRefused, this, &BrowserWindow::onWindowRefused);
+    connectRenderer();
     connect(m_page, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
     // A script that closes its window closes KEO's window, which the trace sees.
     connect(m_page, &QWebEnginePage::windowCloseRequested, this, &BrowserWindow::postClose);
@@ -263,6 +272,44 @@ void BrowserWindow::onWindowRefused(int count)
                        : QStringLiteral("KEO a bloqué %1 fenêtres que cette page voulait ouvrir "
                                         "sans que vous l'ayez demandé.")
                              .arg(count));
+}
+
+void BrowserWindow::connectRenderer()
+{
+    connect(m_page, &BrowserPage::stoppedAnswering, this, [this] {
+        m_shownNotice = Notice::NotAnswering;
+        m_notice->tell(QStringLiteral("Cette page ne répond plus. Vous pouvez l'arrêter, puis "
+                                      "taper une autre adresse."),
+                       QStringLiteral("Arrêter la page"));
+    });
+    connect(m_page, &BrowserPage::answeringAgain, this, [this] {
+        if (m_shownNotice != Notice::NotAnswering)
+            return;
+        m_notice->clear();
+        m_shownNotice = Notice::None;
+    });
+    connect(m_page, &BrowserPage::rendererEnded, this, &BrowserWindow::onRendererEnded);
+    connect(m_notice, &PageNotice::buttonClicked, this, [this] {
+        if (m_shownNotice == Notice::NotAnswering)
+            m_page->stopHungPage();
+    });
+    // A page shown again after its renderer ended: nothing more to tell of it.
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok && m_shownNotice == Notice::RendererEnded) {
+            m_notice->clear();
+            m_shownNotice = Notice::None;
+        }
+    });
+}
+
+void BrowserWindow::onRendererEnded(bool stoppedByPupil)
+{
+    m_shownNotice = Notice::RendererEnded;
+    m_notice->tell(stoppedByPupil
+                       ? QStringLiteral("La page a été arrêtée. Tapez une autre adresse ou cliquez "
+                                        "sur « Précédent ».")
+                       : QStringLiteral("La page s'est arrêtée brusquement. Cliquez sur "
+                                        "« Actualiser » pour la charger de nouveau."));
 }
 
 void BrowserWindow::closeEvent(QCloseEvent* event)

@@ -69,6 +69,8 @@ private:
     void showAddress(const QUrl& url);
     void watchPupilInput(QObject* object);
     void onWindowRefused(int count);
+    void connectRenderer();
+    void onRendererEnded(bool stoppedByPupil);
 
     QWebEngineView* m_view;
     BrowserPage* m_page;
@@ -77,7 +79,7 @@ private:
     QProgressBar* m_progress;
     PageNotice* m_notice;
     // What the notice tells, when it tells of this page only.
-    enum class Notice { None, RefusedWindows };
+    enum class Notice { None, RefusedWindows, NotAnswering, RendererEnded };
     Notice m_shownNotice = Notice::None;
     std::function<QString(const QString&)> m_typedAddress;
     bool m_closing = false;
