@@ -66,7 +66,10 @@ std::optional<KeoError> ErrorHandler::dumpStack(const QString& report)
     stamp = stamp.leftJustified(padded, u' ');
 
     QStringList lines{stamp + report, kStackHeader};
-    lines += m_stack.newestFirst();
+    // A label holds its procedure's arguments, a page's address or title among them: each
+    // stays one line of the log.
+    for (const QString& label : m_stack.newestFirst())
+        lines += textfile::oneLine(label);
     m_stack.clear();
     return log(lines);
 }

@@ -1,5 +1,7 @@
 #include "ItemReader.h"
 
+#include "TextFile.h"
+
 #include <utility>
 
 namespace keo {
@@ -79,7 +81,8 @@ void RecordWriter::separate()
 RecordWriter& RecordWriter::text(const QString& field)
 {
     separate();
-    QString clean = field;
+    // A field read back from an older file may still hold a line end: it never cuts a record.
+    QString clean = textfile::oneLine(field);
     clean.replace(u'"', u'\'');
     m_line += u'"' + clean + u'"';
     return *this;

@@ -33,7 +33,8 @@ private:
 };
 
 // Writes records the way KEO's files hold them: every text field quoted, fields separated by
-// commas. A double quote can never be inside a field; it becomes an apostrophe.
+// commas. A double quote can never be inside a field; it becomes an apostrophe. A record is
+// one line: control characters become spaces (textfile::oneLine).
 class RecordWriter
 {
 public:

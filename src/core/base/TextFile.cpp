@@ -5,6 +5,7 @@
 #include "Windows1252.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 
 namespace keo::textfile {
@@ -46,6 +47,26 @@ QStringList splitLines(const QString& text)
     if (start < n)
         lines.append(text.mid(start));
     return lines;
+}
+
+QString oneLine(const QString& text)
+{
+    // Most texts hold none: they are given back as they are, without a copy.
+    if (std::none_of(text.begin(), text.end(), breaksLine))
+        return text;
+    QString line;
+    line.reserve(text.size());
+    bool inRun = false;
+    for (const QChar c : text) {
+        if (!breaksLine(c)) {
+            line += c;
+            inRun = false;
+        } else if (!inRun) {
+            line += u' ';
+            inRun = true;
+        }
+    }
+    return line;
 }
 
 qsizetype afterLines(const QString& text, int count)

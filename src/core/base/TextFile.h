@@ -28,6 +28,18 @@ qsizetype afterLines(const QString& text, int count);
 // Each line followed by CR LF.
 QString joinLines(const QStringList& lines);
 
+// Whether a character has no place inside a line: a control character (C0, DEL and C1, line
+// ends and tabs among them), or a Unicode line or paragraph separator.
+inline bool breaksLine(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+}
+
+// A text fit to be one line, or one field of a line, whoever wrote it (a page's frame name,
+// title or address): each run of the characters above becomes one space.
+QString oneLine(const QString& text);
+
 // Appends one line and its CR LF: open, append, close. Creates the file when missing.
 void appendLine(const QString& path, const QString& line);
 void appendLines(const QString& path, const QStringList& lines);

@@ -5,6 +5,7 @@
 #include "core/base/FrenchDate.h"
 #include "core/base/ItemReader.h"
 #include "core/base/KeoError.h"
+#include "core/base/TextFile.h"
 
 #include <QStringList>
 
@@ -36,6 +37,14 @@ QStringList itemsOfLine(ItemReader& reader)
         items.append(reader.next());
     } while (!reader.lastEndedLine() && !reader.atEnd());
     return items;
+}
+
+// A part of a content that a ";" ends.
+QString leadingPart(const QString& text)
+{
+    QString part = textfile::oneLine(text);
+    part.replace(u';', u',');
+    return part;
 }
 
 } // namespace
@@ -112,6 +121,17 @@ QString TraceEvent::URLMevt(const QString& content)
     return content.section(u';', 1);
 }
 
+QString TraceEvent::navigationContent(const QString& origin, const QString& frame,
+                                      const QString& address)
+{
+    return leadingPart(origin) + u';' + leadingPart(frame) + u';' + textfile::oneLine(address);
+}
+
+QString TraceEvent::mouseContent(const QString& tag, const QString& address)
+{
+    return leadingPart(tag) + u';' + textfile::oneLine(address);
+}
+
 bool TraceEvent::Filtre_Trace(int code, const QString& traceMode)
 {
     if (traceMode == QStringLiteral("Intermédiaire"))
@@ -186,7 +206,7 @@ TraceEvent CreateEventTrace(ErrorHandler& errors, const Clock& clock, int code, 
     event.Jour = frenchdate::day(now.date());
     event.Heure = frenchdate::time(now.time());
     event.NumFen = window;
-    event.Contenu = content;
+    event.Contenu = textfile::oneLine(content);
     return event;
 }
 

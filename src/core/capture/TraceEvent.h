@@ -8,7 +8,6 @@ namespace keo {
 
 class Clock;
 class ErrorHandler;
-class ErrorHandler;
 class ItemReader;
 
 // The event codes of the trace file.
@@ -58,6 +57,13 @@ public:
     static QString TagMevt(const QString& content);
     static QString URLMevt(const QString& content);
 
+    // The contents from their parts, as the producers build them. A page names its frames and
+    // links as it likes: a ";" of a part before the address becomes ",", so that the address
+    // stays the address, and no part holds a line end.
+    static QString navigationContent(const QString& origin, const QString& frame,
+                                     const QString& address);
+    static QString mouseContent(const QString& tag, const QString& address);
+
     // Whether the trace mode drops this code.
     static bool Filtre_Trace(int code, const QString& traceMode);
 
@@ -79,7 +85,8 @@ inline bool operator!=(const TraceEvent& a, const TraceEvent& b)
     return !(a == b);
 }
 
-// A new event dated now, as every producer creates it.
+// A new event dated now, as every producer creates it. The content is made one line
+// (textfile::oneLine): a title or an address of a page cannot cut the event's line.
 TraceEvent CreateEventTrace(ErrorHandler& errors, const Clock& clock, int code, qint16 window,
                             const QString& content);
 

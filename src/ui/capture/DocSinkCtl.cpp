@@ -21,7 +21,7 @@ DocSinkCtl::DocSinkCtl(ErrorHandler& errors, const Clock& clock, BrowserPage* pa
 void DocSinkCtl::trace(int code, const QString& tag, const QString& href)
 {
     TraceEvent event = CreateEventTrace(m_errors, m_clock, code, 0,
-                                        QStringLiteral(" ") + tag + QStringLiteral(" ;") + href);
+                                        TraceEvent::mouseContent(u' ' + tag + u' ', href));
     Q_EMIT DocTraceInfo(event);
 }
 

@@ -75,7 +75,7 @@ QString IESink::NavigationContent(BrowserPage::LinkOrigin origin, const QString&
     }
     const QString frame = targetFrame.isEmpty() ? QStringLiteral("vers cadre : - ")
                                                 : QStringLiteral("vers cadre : ") + targetFrame;
-    return text + u';' + frame + u';' + address;
+    return TraceEvent::navigationContent(text, frame, address);
 }
 
 void IESink::trace(int code, const QString& content)

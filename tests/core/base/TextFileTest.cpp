@@ -147,3 +147,31 @@ TEST(RecordWriter, QuotesTextFieldsAndNeverWritesADoubleQuote)
     EXPECT_EQ(line, QStringLiteral("\"Le 'Monde'\",42,\"été\""));
     EXPECT_EQ(ItemReader::itemsOfLine(line), (QStringList{"Le 'Monde'", "42", "été"}));
 }
+
+TEST(TextFile, OneLineTurnsEachRunOfControlCharactersIntoOneSpace)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("cadre;un"), QStringLiteral("cadre;un")},
+        {QStringLiteral("a\r\nb"), QStringLiteral("a b")},
+        {QStringLiteral("a\tb\vc\fd"), QStringLiteral("a b c d")},
+        {QStringLiteral("\r\n\t fin\n"), QStringLiteral("  fin ")},
+        {QStringLiteral("a") + QChar(0x7F) + QChar(0x85) + QStringLiteral("b"),
+         QStringLiteral("a b")},
+        {QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") + QChar(0x2029),
+         QStringLiteral("a b ")},
+        {QStringLiteral("éléphant — \u200Fpage"), QStringLiteral("éléphant — \u200Fpage")},
+        {QString(), QString()},
+    };
+    for (const auto& [text, line] : cases)
+        EXPECT_EQ(textfile::oneLine(text), line) << text.toStdString();
+}
+
+TEST(RecordWriter, AFieldWithALineEndStaysOneLineOfItsRecord)
+{
+    // As a field read back from a trace written before texts were made one line.
+    const QString line = RecordWriter()
+                             .text(QStringLiteral("vers cadre : a\r\nb"))
+                             .text(QStringLiteral("x\ty"))
+                             .line();
+    EXPECT_EQ(line, QStringLiteral("\"vers cadre : a b\",\"x y\""));
+}

@@ -2,6 +2,7 @@
 
 #include "TestProgram.h"
 #include "core/base/ItemReader.h"
+#include "core/base/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,37 @@ TEST(TraceEventViews, NavigationAndMouseContentsSplitAtTheirFirstSeparators)
     const QString mouse = QStringLiteral("2 A ;https://ex.fr/x;y");
     EXPECT_EQ(TraceEvent::TagMevt(mouse), QStringLiteral("2 A "));
     EXPECT_EQ(TraceEvent::URLMevt(mouse), QStringLiteral("https://ex.fr/x;y"));
+}
+
+TEST(TraceEventContents, APagesFrameAndTagNamesNeverMoveTheAddress)
+{
+    struct Case
+    {
+        QString frame;
+        QString address;
+        QString content;
+    };
+    const Case cases[] = {
+        {QStringLiteral("vers cadre : droite"), QStringLiteral("http://a.test/p;q"),
+         QStringLiteral("origine : page courante;vers cadre : droite;http://a.test/p;q")},
+        {QStringLiteral("vers cadre : a;http://b.test/"), QStringLiteral("http://a.test/"),
+         QStringLiteral("origine : page courante;vers cadre : a,http://b.test/;http://a.test/")},
+        {QStringLiteral("vers cadre : a;b\r\nc"), QStringLiteral("http://a.test/\r\n"),
+         QStringLiteral("origine : page courante;vers cadre : a,b c;http://a.test/ ")},
+        {QStringLiteral("vers cadre : x\ty;z"), QStringLiteral("http://a.test/"),
+         QStringLiteral("origine : page courante;vers cadre : x y,z;http://a.test/")},
+    };
+    for (const Case& c : cases) {
+        const QString content = TraceEvent::navigationContent(
+            QStringLiteral("origine : page courante"), c.frame, c.address);
+        EXPECT_EQ(content, c.content) << c.frame.toStdString();
+        EXPECT_EQ(TraceEvent::URLDNav(content), textfile::oneLine(c.address));
+    }
+
+    const QString mouse =
+        TraceEvent::mouseContent(QStringLiteral(" A;B\n "), QStringLiteral("http://a.test/x;y"));
+    EXPECT_EQ(mouse, QStringLiteral(" A,B  ;http://a.test/x;y"));
+    EXPECT_EQ(TraceEvent::URLMevt(mouse), QStringLiteral("http://a.test/x;y"));
 }
 
 TEST(TraceEventFilter, EachTraceModeDropsItsCodes)
@@ -168,6 +200,11 @@ TEST_F(TraceEventTest, CreateEventTraceDatesTheEventNow)
     const TraceEvent open = CreateEventTrace(app.errors, app.clock, 1, 0, QString());
     EXPECT_EQ(open.NumFen, 0);
     EXPECT_TRUE(open.Contenu.isEmpty());
+
+    // A title as a page sets it, line ends and tabs included.
+    const TraceEvent title =
+        CreateEventTrace(app.errors, app.clock, 20, 1, QStringLiteral("Un\vtitre\r\nsur\tdeux"));
+    EXPECT_EQ(title.Contenu, QStringLiteral("Un titre sur deux"));
 }
 
 TEST_F(TraceEventTest, ReadingALineBackGivesTheWrittenEvent)

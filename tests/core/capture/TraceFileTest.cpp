@@ -153,6 +153,56 @@ TEST_F(ProcessTraceTest, AVisitAppendsItsLinesByteForByte)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
+TEST_F(ProcessTraceTest, APagesNamesAndTitlesStayInTheirFieldsOfOneLine)
+{
+    user.sandbox.write(QStringLiteral("Users/alice/alice_Histo.csv"), kHeader);
+    const auto nav = [](const QString& frame, const QString& address) {
+        return TraceEvent::navigationContent(QStringLiteral("origine : page courante"),
+                                             QStringLiteral("vers cadre : ") + frame, address);
+    };
+    EXPECT_TRUE(user.process(10, 1, nav(QStringLiteral("- "), "http://hostile.test/cadres.html")));
+    // A frame named with ";" and CR LF, then with a tab and a second ";".
+    EXPECT_TRUE(user.process(
+        10, 1, nav(QStringLiteral("a;http://faux.test/\r\nb"), "http://hostile.test/a.html")));
+    EXPECT_TRUE(user.process(10, 1, nav(QStringLiteral("x\ty;z"), "http://hostile.test/b.html")));
+    EXPECT_TRUE(user.process(20, 1, QStringLiteral("Un\vtitre")));
+    EXPECT_TRUE(user.process(
+        41, 0,
+        u'1' + TraceEvent::mouseContent(QStringLiteral(" A "), "http://hostile.test/\r\nc")));
+
+    EXPECT_EQ(user.trace(),
+              kHeader +
+                  ansi(QStringLiteral(
+                      "\"05/03/2026\",\"09:07:03\",10,\"DNav\",1,\"origine : page courante\","
+                      "\"vers cadre : - \",\"http://hostile.test/cadres.html\"\n"
+                      "\"05/03/2026\",\"09:07:04\",10,\"DNav\",1,\"origine : page courante\","
+                      "\"vers cadre : a,http://faux.test/ b\",\"http://hostile.test/a.html\"\n"
+                      "\"05/03/2026\",\"09:07:05\",10,\"DNav\",1,\"origine : page courante\","
+                      "\"vers cadre : x y,z\",\"http://hostile.test/b.html\"\n"
+                      "\"05/03/2026\",\"09:07:06\",20,\"Titre\",1,\"Un titre\"\n"
+                      "\"05/03/2026\",\"09:07:07\",41,\"MDown\",0,\"1 A \","
+                      "\"http://hostile.test/ c\"\n")));
+    EXPECT_EQ(user.sandbox.read(QStringLiteral("Users/alice/alice_Histo.csv")),
+              kHeader + ansi(QStringLiteral(
+                            "\"1\",\"S\",\"hostile.test\",\"/cadres.html\",\"vers cadre : - \","
+                            "\"http://hostile.test/cadres.html\",\"05/03/2026\",\"09:07:03\","
+                            "\"260305_090704.htm\"\n"
+                            "\"2\",\"S\",\"hostile.test\",\"/a.html\","
+                            "\"vers cadre : a,http://faux.test/ b\",\"http://hostile.test/a.html\","
+                            "\"05/03/2026\",\"09:07:04\",\"260305_090704.1.htm\"\n"
+                            "\"3\",\"S\",\"hostile.test\",\"/b.html\",\"vers cadre : x y,z\","
+                            "\"http://hostile.test/b.html\",\"05/03/2026\",\"09:07:05\","
+                            "\"260305_090704.2.htm\"\n")));
+
+    // Read back, the events are those that were written.
+    user.app.session.Recorder().LoadTrace();
+    const TraceEvents& loaded = *user.app.session.Recorder().trace();
+    ASSERT_EQ(loaded.Count(), user.added.size());
+    for (int i = 0; i < user.added.size(); ++i)
+        EXPECT_EQ(loaded.Item(i + 1), user.added.at(i)) << i;
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
 TEST(ProcessTraceModes, EachTraceModeWritesItsCodes)
 {
     struct Case
