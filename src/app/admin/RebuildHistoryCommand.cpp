@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "core/capture/AdvertisingFilter.h"
 #include "core/history/Analyse_URL.h"
+#include "core/users/AdminOperations.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
 #include "core/users/VersionUpgrade.h"
@@ -21,7 +22,7 @@ int runRebuildHistory(AdminSession& session)
     services.engines.ReadMoteurs(services.errors, services.program.file(QStringLiteral("Moteurs")));
 
     User* user = session.userNamed(session.line().arguments.at(0));
-    if (!user)
+    if (!user || adminops::refuseOpenSession(services.users, user->Name, QString()))
         return session.finish(false);
 
     const UpdateResult result = MiseAJourFichierHisto(services.users, *user);

@@ -1,6 +1,7 @@
 #include "AdminSession.h"
 #include "Commands.h"
 #include "core/base/TextFile.h"
+#include "core/users/AdminOperations.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
 #include "core/users/VersionUpgrade.h"
@@ -15,7 +16,7 @@ int runUpgrade(AdminSession& session)
         return session.finish(false);
     ProgramServices& services = session.services();
     User* user = session.userNamed(session.line().arguments.at(0));
-    if (!user)
+    if (!user || adminops::refuseOpenSession(services.users, user->Name, QString()))
         return session.finish(false);
 
     // Files of the previous version get the conversion that KEO runs when it opens the user.

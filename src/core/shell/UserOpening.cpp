@@ -2,6 +2,7 @@
 
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
+#include "core/base/SessionLock.h"
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/capture/TraceEvent.h"
@@ -43,11 +44,6 @@ bool LoadUser(UserSession& session, UsersFolder& users, const QString& name, boo
     session.Recorder().LoadTrace();
     session.CurrentUser->ReadHistoFile();
     return true;
-}
-
-QString SessionLockFile(const QString& userFolder)
-{
-    return userFolder + QStringLiteral("/.session.lck");
 }
 
 bool OpenSession(UserSession& session, Dialogs& dialogs)

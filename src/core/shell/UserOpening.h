@@ -25,9 +25,6 @@ bool LoadUser(UserSession& session, UsersFolder& users, const QString& name,
 // trace or history). False when the person declines: the caller closes the user.
 bool OpenSession(UserSession& session, Dialogs& dialogs);
 
-// The lock file of a user's open session, in his folder.
-QString SessionLockFile(const QString& userFolder);
-
 // Closes the user's session when it is open, archiving him then when AutoArchive is set (with
 // the progress window, when one is given), then the user.
 void FermerUtilisateur(UserSession& session, UsersFolder& users,

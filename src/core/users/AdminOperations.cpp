@@ -3,6 +3,7 @@
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
+#include "core/base/SessionLock.h"
 #include "core/base/TextFile.h"
 #include "core/notes/NotesFiles.h"
 #include "core/users/Groupes.h"
@@ -79,6 +80,23 @@ void refuseName(UsersFolder& users, const QString& name, const QString& title)
                                                "utilisateurs :") +
                                 kCrLf + QStringLiteral("il n'est pas traité."),
                             title);
+}
+
+bool refuseOpenSession(UsersFolder& users, const QString& name, const QString& title)
+{
+    const std::optional<QString> holder = sessionHolder(users.path() + u'/' + name);
+    if (!holder)
+        return false;
+    users.dialogs().warning(
+        QStringLiteral("La session de ") + name + QStringLiteral(" est ouverte") +
+            (holder->isEmpty() ? QStringLiteral(" sur un autre poste ou dans un autre KEO")
+                               : QStringLiteral(" par ") + *holder) +
+            u'.' + kCrLf +
+            QStringLiteral("Ses fichiers ne peuvent pas être modifiés tant qu'elle dure : rien "
+                           "n'a été fait pour ") +
+            name + u'.',
+        title);
+    return true;
 }
 
 void deleteFolder(const QString& path)

@@ -63,6 +63,10 @@ bool isInUsersFolder(UsersFolder& users, const QString& name);
 // The box that refuses such a name; the name is not processed.
 void refuseName(UsersFolder& users, const QString& name, const QString& title);
 
+// While a running KEO has the user's session open, his files are not changed: true, after a
+// box that says who holds it, when the name is then not processed.
+bool refuseOpenSession(UsersFolder& users, const QString& name, const QString& title);
+
 // Deletes a folder with its content, read-only folders not forced; a symbolic link (or a
 // file in the folder's place) is removed, never followed. Throws KeoError.
 void deleteFolder(const QString& path);

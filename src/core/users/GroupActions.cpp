@@ -3,6 +3,7 @@
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
+#include "core/users/AdminOperations.h"
 #include "core/users/Groupes.h"
 #include "core/users/User.h"
 #include "core/users/UserNames.h"
@@ -73,6 +74,9 @@ bool DeleteGroup(UsersFolder& users, Groupes& groups, int position)
                    {QString::number(position)});
     const bool selected = position >= 1 && position <= groups.Count();
     const QString name = selected ? groups.Item(position).GroupName : QString();
+    if (selected && adminops::isInUsersFolder(users, name) &&
+        adminops::refuseOpenSession(users, name, QStringLiteral("Suppression d'un groupe")))
+        return false;
     const DialogAnswer answer =
         users.dialogs().message({QStringLiteral("Suppression d'un groupe"),
                                  QStringLiteral("Toutes les données du groupe ") + name + kCrLf +

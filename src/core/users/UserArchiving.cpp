@@ -137,6 +137,8 @@ bool archiveUser(UsersFolder& users, const QString& name, bool avecSuppression,
         adminops::refuseName(users, name, titre);
         return false;
     }
+    if (avecSuppression && adminops::refuseOpenSession(users, name, titre))
+        return false;
     bool supprimer = avecSuppression && confirmDeletion(users, name);
     const QString folder = users.path() + u'/' + name;
     if (!QFileInfo(folder).isDir()) {

@@ -125,6 +125,10 @@ OperationResult DelUser(UsersFolder& users, DeletionMode mode, const QString& se
                 adminops::refuseName(users, name, kTitre);
                 continue;
             }
+            // Even the name alone: the running KEO goes on writing in his folder.
+            if (adminops::isInUsersFolder(users, name) &&
+                adminops::refuseOpenSession(users, name, kTitre))
+                continue;
             const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
             const User& user = *member;
             if (!confirmDeletion(users, user))

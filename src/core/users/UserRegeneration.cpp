@@ -310,6 +310,8 @@ QString RestoreFromZipFile(UsersFolder& users, const QString& zipPath,
         return echec(users, KeoError(ErrorNumber::InvalidArgument,
                                      errorDescription(ErrorNumber::InvalidArgument) +
                                          QStringLiteral(" : ") + name));
+    if (adminops::refuseOpenSession(users, name, kTitre))
+        return QString();
 
     Users registry(users);
     // His folder is the one of his registered name.

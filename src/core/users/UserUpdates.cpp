@@ -48,6 +48,8 @@ OperationResult UpdateUsers(UsersFolder& users, UpdateMode mode, const QString& 
                 adminops::refuseName(users, name, titre);
                 continue;
             }
+            if (adminops::refuseOpenSession(users, name, titre))
+                continue;
             const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
             User& user = *member;
             if (user.estdansunGroupe &&
