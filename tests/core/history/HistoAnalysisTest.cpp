@@ -455,3 +455,48 @@ TEST_F(HistoAnalysisTest, TheMainWindowCountsTheSessionsThatHoldSomething)
     EXPECT_EQ(ShownSessionStart(QStringLiteral("31/12/2025"), QStringLiteral("23:59:59")),
               QStringLiteral("31 déc. 2025 - 23:59"));
 }
+
+// Durations run from a line of the history to the next line of the same session: what the
+// pupil does in between without a line (the note-taking window, closing his window) counts for
+// the last page, and a last page that no line follows has none.
+TEST_F(HistoAnalysisTest, ALastPageLastsUntilTheNextLineOfItsSession)
+{
+    app.session.CurrentUser->CreateFilesTraceAndHisto(QStringLiteral("anne"));
+    app.session.Recorder().newTrace();
+    Histo& h = histo();
+    h.AnalyseHistoComplet();
+    auto trace = [&](const char* time, int code, qint16 window, const QString& content = {}) {
+        clock.set(QDateTime(QDate(2026, 3, 5), QTime::fromString(QLatin1String(time))));
+        TraceEvent event = CreateEventTrace(app.errors, app.clock, code, window, content);
+        app.session.Recorder().ProcessTrace(event);
+    };
+    auto page = [&](const char* time, const char* address) {
+        trace(time, TraceCode::DNav, 1, u';' + kTop + u';' + QLatin1String(address));
+    };
+
+    // Shown at 12:08:29, its window closed at 12:09:44 for the notes, browsing again at 12:17:15.
+    trace("12:00:00", TraceCode::OSess, 0);
+    trace("12:00:01", TraceCode::ONavig, 0);
+    page("12:05:00", "http://www.a.fr/un.htm");
+    page("12:08:29", "http://www.a.fr/deux.htm");
+    trace("12:09:44", TraceCode::FFen, 1);
+    trace("12:09:44", TraceCode::FNavig, 0);
+    trace("12:09:45", TraceCode::ONotes, 0);
+    trace("12:17:10", TraceCode::FNotes, 0);
+    trace("12:17:11", TraceCode::ONavig, 0);
+    page("12:17:15", "http://www.b.fr/");
+    // Shown 5 s before the window closed and the session ended.
+    page("12:20:00", "http://www.b.fr/fin.htm");
+    trace("12:20:05", TraceCode::FFen, 1);
+    trace("12:20:05", TraceCode::FNavig, 0);
+    trace("12:20:06", TraceCode::FSess, 0);
+
+    EXPECT_EQ(
+        sessionstreetext::TreeText(h, true).join(u'\n').toStdString(),
+        QStringList({"Sessions", "  session :  5 mars 2026 - 12:00", "    Consultation directe",
+                     "      www.a.fr durée : 735 s", "        /un.htm - durée : 209 s",
+                     "        /deux.htm - durée : 526 s", "      www.b.fr durée : 165 s",
+                     "        / - durée : 165 s", "        /fin.htm - durée : 0 s"})
+            .join(u'\n')
+            .toStdString());
+}
