@@ -42,6 +42,13 @@ void handleDownload(QWebEngineDownloadRequest* request)
     Downloads::instance().accept(request);
 }
 
+QWebEngineScript fileLinksGuardScript()
+{
+    return keoScript(QStringLiteral("keo-file-links-guard"),
+                     resourceText(QStringLiteral(":/keo/web/file-links-guard.js")),
+                     BrowserPage::kScriptWorld, QWebEngineScript::DocumentCreation, true);
+}
+
 } // namespace
 
 QWebEngineProfile* BrowserProfile()
@@ -54,6 +61,7 @@ QWebEngineProfile* BrowserProfile()
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setUrlRequestInterceptor(new RequestRules(profile));
     profile->scripts()->insert(documentWatchScript());
+    profile->scripts()->insert(fileLinksGuardScript());
     // The note-taking window's help pane shows KEO's help pages.
     installHelpScheme(profile);
     QWebEngineSettings* settings = profile->settings();

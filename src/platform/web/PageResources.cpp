@@ -1,6 +1,7 @@
 #include "PageResources.h"
 
 #include "BrowserPage.h"
+#include "core/capture/CopyOrigin.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -33,7 +34,7 @@ void PageResources::collect(QWebEnginePage* page, Done done)
 }
 
 PageResources::PageResources(QWebEnginePage* page, Done done)
-    : QObject(page), m_page(page), m_done(std::move(done))
+    : QObject(page), m_page(page), m_pageUrl(page->url()), m_done(std::move(done))
 {
     QFile script(QStringLiteral(":/keo/web/page-resources.js"));
     if (script.open(QIODevice::ReadOnly))
@@ -91,7 +92,9 @@ void PageResources::fetch(const QStringList& sheets, const QStringList& files)
             StyleResource pending;
             pending.feuille = liste == &sheets;
             m_ressources->insert(url, pending);
-            urls.append(url);
+            // Left as it is named: the copy holds only what the page may load.
+            if (CopyMayHold(m_pageUrl, QUrl(url)))
+                urls.append(url);
         }
     }
     if (urls.isEmpty() || !m_page) {
@@ -132,7 +135,8 @@ void PageResources::onFetched(const QVariant& result)
         const QVariantMap answer = item.toMap();
         const QString url = answer.value(QStringLiteral("url")).toString();
         auto found = m_ressources->find(url);
-        if (found == m_ressources->end() || !answer.value(QStringLiteral("ok")).toBool())
+        if (found == m_ressources->end() || !answer.value(QStringLiteral("ok")).toBool() ||
+            !CopyMayHold(m_pageUrl, QUrl(answer.value(QStringLiteral("final")).toString())))
             continue;
         found->contenu = QByteArray::fromBase64(answer.value(QStringLiteral("data")).toByteArray());
         found->obtenue = true;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -15,8 +16,9 @@ namespace keo {
 // Fetches, for one save of a page, the style sheets its documents use and every file those
 // name (imports of imports, images, fonts, cursors), each once, from what the engine has
 // loaded. It reads them through a script of KEO's own world, so the page sees nothing; the
-// CSS is read by core. What cannot be had is marked so, and never stops the save: the
-// fetching ends with what it has when the page leaves or after a few seconds.
+// CSS is read by core. Only what a page of its origin may load is read, wherever its
+// redirects lead (`CopyMayHold`). What cannot be had is marked so, and never stops the save:
+// the fetching ends with what it has when the page leaves or after a few seconds.
 class PageResources : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ private:
     void finish();
 
     QPointer<QWebEnginePage> m_page;
+    QUrl m_pageUrl;
     Done m_done;
     std::shared_ptr<FetchedStyleResources> m_ressources = std::make_shared<FetchedStyleResources>();
     QString m_script;

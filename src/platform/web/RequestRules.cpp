@@ -1,9 +1,7 @@
 #include "RequestRules.h"
 
 #include "OfflineState.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "core/capture/CopyOrigin.h"
 
 namespace keo {
 
@@ -17,9 +15,7 @@ bool RequestRules::isLocal(const QUrl& url)
 
 bool RequestRules::allowedFromLocalPage(const QUrl& page, const QUrl& requested)
 {
-    const QString folder = QFileInfo(page.toLocalFile()).absolutePath();
-    const QString file = QDir::cleanPath(QFileInfo(requested.toLocalFile()).absoluteFilePath());
-    return file.startsWith(QDir::cleanPath(folder) + u'/');
+    return InPageFolder(page, requested);
 }
 
 void RequestRules::interceptRequest(QWebEngineUrlRequestInfo& info)

@@ -220,6 +220,11 @@ bool LocalWebServer::answerGenerated(const ServedRequest& served, QHttpServerRes
         responder.write(pages::petitPng(), {{"Content-Type", "image/png"}});
         return true;
     }
+    if (path == QLatin1String(kRedirection)) {
+        status = 302;
+        redirect(responder, pages::valeurFormulaire(served.query, "vers"));
+        return true;
+    }
     if (path == QLatin1String(kTelechargement)) {
         responder.write(QByteArray(4096, '\x5a'),
                         {{"Content-Type", "application/octet-stream"},

@@ -41,6 +41,8 @@ public:
     static constexpr const char* kImages500 = "/_keo/images-500.html"; // 500 distinct images
     static constexpr const char* kImages100 = "/_keo/images-100.html"; // 100 distinct images
     static constexpr const char* kTelechargement = "/_keo/telechargement.bin"; // attachment
+    // A 302 to the address its query gives in "vers", whatever its scheme.
+    static constexpr const char* kRedirection = "/_keo/redirection";
     static constexpr qint64 kTailleGrandePage = 20 * 1024 * 1024;
 
     explicit LocalWebServer(const QString& sitesFolder = defaultSitesFolder(),

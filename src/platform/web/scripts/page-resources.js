@@ -47,14 +47,18 @@ var keoPageResources = window.keoPageResources || (function () {
     }
 
     function one(url) {
+        var final = url;
         return fetch(url, { cache: "force-cache" })
             .then(function (response) {
                 if (!response.ok)
                     throw new Error(String(response.status));
+                // Where the redirects led: KEO checks it is a place the page may load from.
+                final = response.url || url;
                 return response.arrayBuffer();
             })
-            .then(function (buffer) { return { url: url, ok: true, data: base64(buffer) }; },
-                  function () { return { url: url, ok: false }; });
+            .then(function (buffer) {
+                return { url: url, final: final, ok: true, data: base64(buffer) };
+            }, function () { return { url: url, ok: false }; });
     }
 
     return {
