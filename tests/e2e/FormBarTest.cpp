@@ -115,6 +115,25 @@ TEST_F(FormBarTest, HistoriqueShowsTheHistoryWindowOfTheUser)
     EXPECT_FALSE(bar->Historique()->isVisible());
 }
 
+TEST_F(FormBarTest, TheHistoriqueButtonFollowsAHistoryWindowClosedByItsTitleBar)
+{
+    openBar();
+    QAction* historique = bar->button("Historique");
+    historique->trigger();
+    ASSERT_NE(bar->Historique(), nullptr);
+    ASSERT_TRUE(historique->isChecked());
+
+    bar->Historique()->close();
+    EXPECT_FALSE(historique->isChecked());
+    EXPECT_EQ(bar->Historique(), nullptr);
+
+    // One click shows it again.
+    historique->trigger();
+    ASSERT_NE(bar->Historique(), nullptr);
+    EXPECT_TRUE(bar->Historique()->isVisible());
+    EXPECT_TRUE(historique->isChecked());
+}
+
 TEST_F(FormBarTest, ClosingTheBarClosesItsWindowsAndEndsTheNavigation)
 {
     ouvreFenetre("http://www.site-un.test/");

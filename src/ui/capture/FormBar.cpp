@@ -201,6 +201,13 @@ void FormBar::basculeHistorique(bool shown)
                     &FormBar::OuvrirURLExplorer);
             // The history window's help is the bar's: the program wires the bar alone.
             connect(m_historique, &FormHistorique::helpRequested, this, &FormBar::helpRequested);
+            // Closed from its title bar: the button follows, and the next click loads it anew.
+            connect(m_historique, &FormHistorique::closedByPerson, this, [this] {
+                m_historique->deleteLater();
+                m_historique = nullptr;
+                m_historiqueButton->setChecked(false);
+                basculeHistorique(false);
+            });
         }
         if (!m_historique->isVisible())
             placeHistorique();

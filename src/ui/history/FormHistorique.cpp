@@ -62,6 +62,8 @@ void FormHistorique::closeEvent(QCloseEvent* event)
 {
     Form_Unload();
     QWidget::closeEvent(event);
+    if (event->isAccepted())
+        Q_EMIT closedByPerson();
 }
 
 void FormHistorique::HistoryCtl2_ReplayURL(const QString& adresse)

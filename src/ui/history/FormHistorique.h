@@ -37,6 +37,8 @@ Q_SIGNALS:
     void helpRequested(int topic);
     // The page to show in the current browser window, or in a new one.
     void OuvrirURLExplorer(const QString& adresse);
+    // Closed by the person (its title-bar button): the host lets it go.
+    void closedByPerson();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
