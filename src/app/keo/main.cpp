@@ -1,4 +1,5 @@
 #include "core/base/Clock.h"
+#include "core/base/CrashLog.h"
 #include "core/base/Dialogs.h"
 #include "core/help/HTMLHelp.h"
 #include "core/shell/ProgramServices.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv)
     keo::SystemClock clock;
     keo::ProgramServices services(QCoreApplication::applicationDirPath(), dialogs, clock,
                                   &endAtOnce);
+    // A crash leaves its report in KEO_ERR.LOG beside those of the uniform handler.
+    keo::crashlog::install(services.errors.logPath(), services.errors.callStack());
     if (!keo::startup::prepare(services.errors, services.dialogs, services.settings,
                                services.program, services.session, services.pub, services.engines))
         return EXIT_SUCCESS;

@@ -18,6 +18,13 @@ public:
 
     // The kept labels, newest first.
     QStringList newestFirst() const;
+    // The same, read in place, for the crash report, which may not make a copy: the number
+    // of kept labels and the k-th newest (0 the newest).
+    int size() const { return (m_head - m_tail + kSlots) % kSlots; }
+    const QString& newest(int k) const
+    {
+        return m_slots[static_cast<std::size_t>((m_head - 1 - k + 2 * kSlots) % kSlots)];
+    }
 
     void clear();
     bool isEmpty() const { return m_head == m_tail; }

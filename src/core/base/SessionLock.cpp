@@ -11,6 +11,11 @@ QString SessionLockFile(const QString& userFolder)
     return userFolder + QStringLiteral("/.session.lck");
 }
 
+QString SessionOpenMark(const QString& userFolder)
+{
+    return userFolder + QStringLiteral("/.session.open");
+}
+
 std::optional<QString> sessionHolder(const QString& userFolder)
 {
     const QString path = SessionLockFile(userFolder);

@@ -11,6 +11,8 @@ QString decodeWindows1252(const QByteArray& bytes);
 
 // Characters without a Windows-1252 byte are written as "?".
 QByteArray encodeWindows1252(const QString& text);
+// The byte of one character, "?" when it has none; it allocates nothing.
+char windows1252Byte(char16_t u) noexcept;
 
 // Whether every character of the text has a Windows-1252 byte.
 bool fitsWindows1252(const QString& text);

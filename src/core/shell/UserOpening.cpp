@@ -14,7 +14,10 @@
 #include "core/users/UserArchiving.h"
 #include "core/users/UserRegeneration.h"
 #include "core/users/UsersFolder.h"
+#include "core/users/VersionUpgrade.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <memory>
 
@@ -46,6 +49,49 @@ bool LoadUser(UserSession& session, UsersFolder& users, const QString& name, boo
     return true;
 }
 
+namespace {
+
+// His previous session was never closed: KEO ended during it. His history is checked against
+// his trace before this session begins, and he is told.
+void checkAfterUnexpectedEnd(UserSession& session, Dialogs& dialogs)
+{
+    User& user = *session.CurrentUser;
+    if (!QFileInfo::exists(SessionOpenMark(user.SavePath())))
+        return;
+    const SessionHistory history =
+        CheckLastSessionHistory(user.usersFolder(), user, *session.Recorder().trace());
+    QString text = QStringLiteral("KEO s'est arrêté de façon inattendue pendant votre dernière "
+                                  "session.") +
+                   kCrLf + kCrLf;
+    switch (history) {
+    case SessionHistory::Intact:
+        text +=
+            QStringLiteral("Votre historique a été vérifié d'après vos traces : il est intact.");
+        break;
+    case SessionHistory::Completed:
+        text += QStringLiteral("Votre historique a été vérifié d'après vos traces et complété des "
+                               "dernières pages visitées : il est intact.");
+        break;
+    case SessionHistory::Different:
+        text += QStringLiteral("Votre historique ne correspond pas à vos traces : demandez à votre "
+                               "professeur de le recréer à partir des traces.");
+        break;
+    }
+    dialogs.message(
+        {QStringLiteral("Arrêt inattendu de KEO"), text,
+         history == SessionHistory::Different ? DialogIcon::Warning : DialogIcon::Information,
+         DialogButtons::Ok, DialogAnswer::Ok});
+}
+
+void markSessionOpen(const User& user)
+{
+    // Without the mark, a later end of KEO goes untold: nothing worse.
+    QFile mark(SessionOpenMark(user.SavePath()));
+    mark.open(QIODevice::WriteOnly);
+}
+
+} // namespace
+
 bool OpenSession(UserSession& session, Dialogs& dialogs)
 {
     if (session.AdminMode || !session.CurrentUser)
@@ -61,6 +107,8 @@ bool OpenSession(UserSession& session, Dialogs& dialogs)
         // Already his, from an earlier session of this opening.
     } else if (lock->tryLock(0)) {
         user.VerrouSession = std::move(lock);
+        checkAfterUnexpectedEnd(session, dialogs);
+        markSessionOpen(user);
     } else if (lock->error() == QLockFile::LockFailedError) {
         const QString holder = lockHolder(path);
         const QString text =
@@ -93,6 +141,8 @@ void FermerUtilisateur(UserSession& session, UsersFolder& users, const ArchivePr
             CreateEventTrace(session.errors(), session.clock(), TraceCode::FSess, 0, QString());
         session.Recorder().ProcessTrace(closing);
         session.CurrentUser->SessionOpen = false;
+        if (session.CurrentUser->VerrouSession)
+            QFile::remove(SessionOpenMark(session.CurrentUser->SavePath()));
         // After the closing line, so that the archive holds the whole session.
         if (users.autoArchive())
             ArchiveWithProgress(users, session.CurrentUser->Name, progress);

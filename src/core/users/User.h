@@ -53,6 +53,8 @@ public:
     const QString& FileDigestHtmlName() const { return m_files.digest; }
     // The same names, for the pieces that work on his files without the user.
     const UserFolder& files() const { return m_files; }
+    // The users folder he belongs to, with the services his files are worked on with.
+    UsersFolder& usersFolder() const { return m_users; }
 
     bool estunGroupe = false;
     bool estdansunGroupe = false;

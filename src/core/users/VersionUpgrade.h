@@ -6,6 +6,7 @@ namespace keo {
 
 class UsersFolder;
 class Histo;
+class TraceEvents;
 class User;
 
 // Files of the previous version carry "version 4.2" on their first line; the rest is alike.
@@ -40,6 +41,18 @@ bool MajTraces(UsersFolder& users, User& user, UpdateResult* resultat = nullptr)
 // the new one is complete. `user` is the open user, freshly opened:
 // his history holds no line yet.
 UpdateResult MiseAJourFichierHisto(UsersFolder& users, User& user);
+
+// How the history of a session that KEO did not close stands against the trace of it.
+enum class SessionHistory {
+    Intact,    // it holds every line the trace gives
+    Completed, // the lines the trace gives past its end were appended to it
+    Different, // it differs from the trace: a rebuild is the teacher's to decide
+};
+
+// After a session that ended without being closed: the user's history, from the line of his
+// last session on, is compared with the lines his trace of that session gives, as a rebuild
+// would give them (copy names aside). The user is open, his trace and history loaded.
+SessionHistory CheckLastSessionHistory(UsersFolder& users, User& user, const TraceEvents& trace);
 
 // Where a rebuild writes the new history until it is complete, beside the history file.
 QString rebuildingHistoFile(const User& user);
