@@ -12,7 +12,6 @@
 #include "core/users/UsersFolder.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserWindow.h"
-#include "platform/web/Downloads.h"
 #include "platform/web/OfflineState.h"
 #include "support/E2eEnvironment.h"
 #include "support/LocalWebServer.h"
@@ -84,7 +83,6 @@ void NavigationFixture::SetUp()
     app.engines.ReadMoteurs(app.errors, app.program.file(QStringLiteral("Moteurs")));
     app.pub.Read_Pub(app.errors, app.dialogs, app.settings.PubFolder);
     BrowserWindow::setHomePage(QUrl::fromLocalFile(folder.file(QStringLiteral("accueil.htm"))));
-    Downloads::instance().setFolder(downloadFolder.path());
 
     QFile registry(usersFolder.filePath(QStringLiteral("Users.txt")));
     ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
@@ -164,6 +162,11 @@ bool NavigationFixture::traced(int code, const QString& content, int window) con
 QStringList NavigationFixture::histoLines() const
 {
     return textfile::splitLines(textfile::read(app.session.CurrentUser->FileHistoName()));
+}
+
+QString NavigationFixture::downloadFolder() const
+{
+    return usersFolder.filePath(QStringLiteral("anne/telechargements"));
 }
 
 QString NavigationFixture::htmlFolder() const

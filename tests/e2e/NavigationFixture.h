@@ -67,8 +67,8 @@ protected:
     QString attendCopie(const QString& address, int timeoutMs = 15000) const;
 
     QTemporaryDir usersFolder;
-    // Where the files the tests download go.
-    QTemporaryDir downloadFolder;
+    // Where anne's downloads go.
+    QString downloadFolder() const;
     // An error box answered Abort: the test fails with what the box said.
     [[noreturn]] void finAbandon();
     QPointer<FormBar> bar;

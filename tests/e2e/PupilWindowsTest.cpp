@@ -106,10 +106,10 @@ TEST_F(PupilWindowsTest, ADownloadIsListedWithWhereItWent)
     EXPECT_EQ(ligne->file(), "telechargement.bin");
     ASSERT_TRUE(attends([&] { return ligne->BoutonOuvrir()->isEnabled(); }))
         << qPrintable(ligne->state());
-    const QString dossier = QDir::toNativeSeparators(downloadFolder.path());
+    const QString dossier = QDir::toNativeSeparators(downloadFolder());
     EXPECT_EQ(ligne->state(),
               QString::fromUtf8("Terminé (4,0 Ko) : enregistré dans le dossier ") + dossier);
-    EXPECT_EQ(ligne->Chemin(), QDir(downloadFolder.path()).filePath("telechargement.bin"));
+    EXPECT_EQ(ligne->Chemin(), QDir(downloadFolder()).filePath("telechargement.bin"));
     EXPECT_EQ(QFileInfo(ligne->Chemin()).size(), 4096);
     EXPECT_EQ(ligne->Progression()->value(), 100);
     EXPECT_EQ(ligne->BoutonDossier()->text(), "Ouvrir le dossier");

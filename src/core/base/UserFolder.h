@@ -23,6 +23,9 @@ struct UserFolder
     QString notePattern;
     QString digest;
 
+    // The files he downloads while browsing; made at his first download.
+    QString downloads() const { return path + QStringLiteral("/telechargements"); }
+
     // Every name, from the user's name and his folder.
     static UserFolder of(const QString& name, const QString& folder);
 };

@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QWebChannel>
-#include <QWebEngineNewWindowRequest>
 #include <utility>
 
 namespace keo {
@@ -42,6 +41,7 @@ BrowserPage::BrowserPage(QObject* parent)
     : QWebEnginePage(BrowserProfile(), parent), m_channel(new QWebChannel(this)),
       m_bridge(new DocumentBridge(this))
 {
+    livePages().append(this);
     m_channel->registerObject(QStringLiteral("keoDocuments"), m_bridge);
     setWebChannel(m_channel, kScriptWorld);
     connect(m_bridge, &DocumentBridge::reported, this, &BrowserPage::onReport);
@@ -74,6 +74,7 @@ BrowserPage::~BrowserPage()
     // page whose members are gone by then: nothing of this page answers it any more.
     disconnect(this, nullptr, this, nullptr);
     m_bridge->disconnect(this);
+    livePages().removeAll(this);
     // The engine's teardown answers the last questions of the watch.
     delete std::exchange(m_watch, nullptr);
     dropSaveRequest();
@@ -154,6 +155,7 @@ BrowserPage::LinkOrigin BrowserPage::linkInPage(const QString& address) const
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
+    noteNavigationRequest(url, type, isMainFrame);
     const QString address = url.toString(QUrl::FullyEncoded);
     if (isMainFrame && type == NavigationTypeReload) {
         // A reload shows the same page again: no new navigation, as browsers always had it.
@@ -178,33 +180,6 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (isMainFrame)
         CopyScripts::before(this, url, m_copiesFolder);
     return true;
-}
-
-void BrowserPage::notePupilGesture()
-{
-    m_windowsOfGesture = 0;
-}
-
-QWebEnginePage* BrowserPage::createWindow(WebWindowType type)
-{
-    Q_UNUSED(type);
-    // Every new window goes through the request, which says whether the pupil asked for it.
-    return nullptr;
-}
-
-void BrowserPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)
-{
-    // As browsers block pop-ups: a window opened by a page on its own, or one more of a
-    // flood from one click, is refused.
-    if (!request.isUserInitiated() || m_windowsOfGesture >= kWindowsPerGesture) {
-        Q_EMIT windowRefused(++m_refusedWindows);
-        return;
-    }
-    BrowserPage* page = m_newWindow ? m_newWindow() : nullptr;
-    if (!page)
-        return;
-    ++m_windowsOfGesture;
-    request.openIn(page);
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,

@@ -3,8 +3,10 @@
 #include "PageSnapshot.h"
 #include "WebDocument.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -46,8 +48,20 @@ public:
     // At most this many windows from one press of a key or a button.
     static constexpr int kWindowsPerGesture = 3;
 
-    // The pupil pressed a key or a button in the window: what the page opens next is his doing.
+    // The pupil pressed a key or a button in the window: what the page opens or downloads next
+    // is his doing, for a few seconds, as browsers have it.
     void notePupilGesture();
+    static constexpr int kGestureLifetimeMs = 5000;
+
+    enum class DownloadOrigin { Pupil, Page, Refused };
+    // At most this many downloads of a page's own doing are asked about; later ones are refused.
+    static constexpr int kPageDownloads = 3;
+    // Whose doing a download of `url` from this page is: the pupil's (his click or key led to
+    // it), the page's own (to be asked about), or one too many of the page's.
+    DownloadOrigin downloadOrigin(const QUrl& url);
+    // The page of KEO's windows that a download of `url` comes from: the one that went there,
+    // in a frame or as a whole, or where the pupil just clicked; none when its window is gone.
+    static BrowserPage* downloadingPage(const QUrl& url);
 
     // Whether every page is saved as soon as it has loaded, for its local copies.
     void setSavesOnLoad(bool saves);
@@ -104,6 +118,9 @@ Q_SIGNALS:
     // A window that the page asked for without the pupil's doing was refused; `count` of them
     // since the page was asked for.
     void windowRefused(int count);
+    // A download of the page's own doing was refused; `count` of them since the pupil went to
+    // the page.
+    void downloadRefused(int count);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -119,6 +136,11 @@ protected:
 private:
     void onReport(const QJsonObject& report);
     void onNewWindowRequested(QWebEngineNewWindowRequest& request);
+    void noteNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame);
+    bool gestureFresh() const;
+    // Whether the download of this address comes from this page: it went there.
+    bool wentTo(const QUrl& address) const;
+    static QList<BrowserPage*>& livePages();
     void watchRenderer();
     void onRendererEnded(RenderProcessTerminationStatus status);
     void onCreated(const WebDocument& document);
@@ -141,6 +163,14 @@ private:
     std::function<BrowserPage*()> m_newWindow;
     int m_windowsOfGesture = 0;
     int m_refusedWindows = 0;
+    QElapsedTimer m_gesture;
+    bool m_gestureUsed = true;
+    // The main frame's navigation the pupil's last gesture started, with its redirects.
+    QList<QUrl> m_gestureNavigation;
+    // The addresses the page's frames went to since: their downloads are the page's doing.
+    QSet<QUrl> m_frameNavigations;
+    int m_pageDownloads = 0;
+    int m_refusedDownloads = 0;
     QList<WebDocument> m_documents;
     QStringList m_pendingFrames;
     bool m_mainPending = false;

@@ -146,12 +146,13 @@ void BrowserWindow::connectPage(QAction* stop)
     connect(m_page, &QWebEnginePage::urlChanged, this, &BrowserWindow::showAddress);
     connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
         // What was refused of the former page is no news on the next one.
-        if (m_shownNotice == Notice::RefusedWindows) {
+        if (m_shownNotice == Notice::RefusedWindows || m_shownNotice == Notice::RefusedDownloads) {
             m_notice->clear();
             m_shownNotice = Notice::None;
         }
     });
     connect(m_page, &BrowserPage::windowRefused, this, &BrowserWindow::onWindowRefused);
+    connect(m_page, &BrowserPage::downloadRefused, this, &BrowserWindow::onDownloadRefused);
     connectRenderer();
     connect(m_page, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
     // A script that closes its window closes KEO's window, which the trace sees.
@@ -263,7 +264,7 @@ bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 
 void BrowserWindow::onWindowRefused(int count)
 {
-    if (m_shownNotice != Notice::None && m_shownNotice != Notice::RefusedWindows)
+    if (m_shownNotice == Notice::NotAnswering || m_shownNotice == Notice::RendererEnded)
         return;
     m_shownNotice = Notice::RefusedWindows;
     m_notice->tell(count == 1
@@ -272,6 +273,16 @@ void BrowserWindow::onWindowRefused(int count)
                        : QStringLiteral("KEO a bloqué %1 fenêtres que cette page voulait ouvrir "
                                         "sans que vous l'ayez demandé.")
                              .arg(count));
+}
+
+void BrowserWindow::onDownloadRefused(int count)
+{
+    if (m_shownNotice == Notice::NotAnswering || m_shownNotice == Notice::RendererEnded)
+        return;
+    m_shownNotice = Notice::RefusedDownloads;
+    m_notice->tell(QStringLiteral("Cette page demande des téléchargements que vous n'avez pas "
+                                  "demandés : KEO en a refusé %1.")
+                       .arg(count == 1 ? QStringLiteral("un") : QString::number(count)));
 }
 
 void BrowserWindow::connectRenderer()

@@ -69,6 +69,7 @@ private:
     void showAddress(const QUrl& url);
     void watchPupilInput(QObject* object);
     void onWindowRefused(int count);
+    void onDownloadRefused(int count);
     void connectRenderer();
     void onRendererEnded(bool stoppedByPupil);
 
@@ -79,7 +80,7 @@ private:
     QProgressBar* m_progress;
     PageNotice* m_notice;
     // What the notice tells, when it tells of this page only.
-    enum class Notice { None, RefusedWindows, NotAnswering, RendererEnded };
+    enum class Notice { None, RefusedWindows, RefusedDownloads, NotAnswering, RendererEnded };
     Notice m_shownNotice = Notice::None;
     std::function<QString(const QString&)> m_typedAddress;
     bool m_closing = false;

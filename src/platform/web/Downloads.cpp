@@ -1,8 +1,11 @@
 #include "Downloads.h"
 
+#include "BrowserPage.h"
+#include "core/capture/DownloadName.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
 #include <QWebEngineDownloadRequest>
 
 namespace keo {
@@ -15,9 +18,7 @@ Downloads& Downloads::instance()
 
 QString Downloads::folder() const
 {
-    if (!m_folder.isEmpty())
-        return m_folder;
-    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return m_folder;
 }
 
 void Downloads::setFolder(const QString& folder)
@@ -25,13 +26,57 @@ void Downloads::setFolder(const QString& folder)
     m_folder = folder;
 }
 
+void Downloads::setQuestion(Question question)
+{
+    m_question = std::move(question);
+}
+
 void Downloads::accept(QWebEngineDownloadRequest* request)
 {
-    const QString target = folder();
-    if (!target.isEmpty() && QDir().mkpath(target))
-        request->setDownloadDirectory(target);
+    const QString suggested = request->suggestedFileName().isEmpty() ? request->downloadFileName()
+                                                                     : request->suggestedFileName();
+    const QString name = DownloadName::safe(suggested);
+    if (m_folder.isEmpty() || !wanted(request, name) || !QDir().mkpath(m_folder)) {
+        request->cancel();
+        return;
+    }
+    const QString path = place(request, name);
     request->accept();
+    m_underWay.insert(path);
+    connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this,
+            [this, path] { m_underWay.remove(path); });
     Q_EMIT started(request);
+}
+
+bool Downloads::wanted(QWebEngineDownloadRequest* request, const QString& name)
+{
+    BrowserPage* page = BrowserPage::downloadingPage(request->url());
+    if (!page)
+        return false;
+    switch (page->downloadOrigin(request->url())) {
+    case BrowserPage::DownloadOrigin::Pupil:
+        return true;
+    case BrowserPage::DownloadOrigin::Refused:
+        return false;
+    case BrowserPage::DownloadOrigin::Page:
+        break;
+    }
+    const QUrl site = page->url();
+    return m_question &&
+           m_question(name, site.host().isEmpty() ? site.toDisplayString() : site.host());
+}
+
+// Never over a file of the folder, nor over one still on its way.
+QString Downloads::place(QWebEngineDownloadRequest* request, const QString& name)
+{
+    QSet<QString> taken;
+    for (const QString& path : m_underWay)
+        if (QFileInfo(path).absolutePath() == QDir(m_folder).absolutePath())
+            taken.insert(QFileInfo(path).fileName());
+    const QString free = DownloadName::free(m_folder, name, taken);
+    request->setDownloadDirectory(m_folder);
+    request->setDownloadFileName(free);
+    return QDir(m_folder).filePath(free);
 }
 
 } // namespace keo

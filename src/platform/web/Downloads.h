@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QWebEngineDownloadRequest>
+#include <functional>
 
 namespace keo {
 
-// The files the pupil downloads from KEO's browser windows: where they go, and the
-// announcement of each one, for the window that lists them.
+// The files the pupil downloads from KEO's browser windows: into his own folder, under a safe
+// name that replaces no file; those a page downloads of itself only when he says yes. Each
+// file taken is announced, for the window that lists them.
 class Downloads : public QObject
 {
     Q_OBJECT
@@ -15,11 +18,16 @@ class Downloads : public QObject
 public:
     static Downloads& instance();
 
-    // The desktop's download folder unless set otherwise.
+    // The pupil's download folder; without one, every download is refused.
     QString folder() const;
     void setFolder(const QString& folder);
 
-    // Takes the file into the folder and announces it.
+    // Asks the pupil whether to save a file that a page downloads of itself, from `site`, under
+    // `fileName`; without a question, such a file is refused.
+    using Question = std::function<bool(const QString& fileName, const QString& site)>;
+    void setQuestion(Question question);
+
+    // Takes the file into the folder and announces it, or refuses it.
     void accept(QWebEngineDownloadRequest* request);
 
 Q_SIGNALS:
@@ -28,7 +36,13 @@ Q_SIGNALS:
 private:
     using QObject::QObject;
 
+    bool wanted(QWebEngineDownloadRequest* request, const QString& name);
+    QString place(QWebEngineDownloadRequest* request, const QString& name);
+
     QString m_folder;
+    Question m_question;
+    // The files on their way, by their full path: their names are taken.
+    QSet<QString> m_underWay;
 };
 
 } // namespace keo

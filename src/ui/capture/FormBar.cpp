@@ -10,11 +10,13 @@
 #include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/ProgramFolder.h"
+#include "core/base/TextFile.h"
 #include "core/capture/AdvertisingFilter.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceRecorder.h"
 #include "core/history/Analyse_URL.h"
 #include "core/shell/UserSession.h"
+#include "core/users/User.h"
 #include "platform/capture/AppBarCtl.h"
 #include "platform/web/BrowserWindow.h"
 #include "platform/web/Downloads.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QWebEngineDownloadRequest>
 
@@ -96,7 +99,35 @@ void FormBar::Form_Load()
                 proc.step(0, [&] { throw KeoError(int(number), description); });
             });
     m_appBar->initBar();
-    connect(&Downloads::instance(), &Downloads::started, this, &FormBar::onTelechargement);
+    prepareDownloads();
+}
+
+void FormBar::prepareDownloads()
+{
+    Downloads& downloads = Downloads::instance();
+    connect(&downloads, &Downloads::started, this, &FormBar::onTelechargement);
+    // The pupil's downloads are his: in his folder, archived and deleted with him. The teacher's
+    // go where the desktop puts them.
+    if (m_session.AdminMode || !m_session.CurrentUser)
+        downloads.setFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    else
+        downloads.setFolder(m_session.CurrentUser->files().downloads());
+    downloads.setQuestion(
+        [bar = QPointer<FormBar>(this)](const QString& name, const QString& site) {
+            return bar && bar->askDownload(name, site);
+        });
+}
+
+bool FormBar::askDownload(const QString& fileName, const QString& site)
+{
+    const QString text = QStringLiteral("Le site « %1 » veut enregistrer le fichier « %2 » sans "
+                                        "que vous l'ayez demandé.")
+                             .arg(site, fileName) +
+                         kCrLf + kCrLf +
+                         QStringLiteral("Voulez-vous l'enregistrer dans votre dossier de "
+                                        "téléchargements ?");
+    return m_dialogs.message({QStringLiteral("Téléchargement"), text, DialogIcon::Question,
+                              DialogButtons::YesNo, DialogAnswer::No}) == DialogAnswer::Yes;
 }
 
 void FormBar::buildBar()

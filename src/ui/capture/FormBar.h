@@ -94,6 +94,8 @@ private:
     BrowserWindow* activeWindow() const;
     void placeHistorique();
     void onTelechargement(QWebEngineDownloadRequest* request);
+    void prepareDownloads();
+    bool askDownload(const QString& fileName, const QString& site);
     void traceWindow(int code, int window);
     void onTraceInfo(int window, TraceEvent& event);
     void onNewWindow(BrowserPage*& newPage);

@@ -1,6 +1,8 @@
 #include "FormDownloads.h"
 
 #include "core/base/Dialogs.h"
+#include "core/base/TextFile.h"
+#include "platform/shell/DesktopApplications.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -61,7 +63,7 @@ DownloadRow::DownloadRow(Dialogs& dialogs, QWebEngineDownloadRequest* request, Q
 
     connect(m_dossier, &QPushButton::clicked, this,
             [this] { open(QFileInfo(m_chemin).absolutePath()); });
-    connect(m_ouvrir, &QPushButton::clicked, this, [this] { open(m_chemin); });
+    connect(m_ouvrir, &QPushButton::clicked, this, &DownloadRow::openFile);
     connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, &DownloadRow::update);
     connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, &DownloadRow::update);
     connect(request, &QWebEngineDownloadRequest::stateChanged, this, &DownloadRow::update);
@@ -125,6 +127,21 @@ void DownloadRow::update()
             QStringLiteral("Le téléchargement a échoué : le fichier n'est pas complet."));
         break;
     }
+}
+
+// The desktop would do nothing, and say nothing, for a kind of file no application opens.
+void DownloadRow::openFile()
+{
+    if (QFileInfo::exists(m_chemin) && !DesktopApplications::canOpen(m_chemin)) {
+        m_dialogs.okBox(QStringLiteral("Aucune application de cet ordinateur ne sait ouvrir le "
+                                       "fichier « %1 ».")
+                            .arg(QFileInfo(m_chemin).fileName()) +
+                        kCrLf +
+                        QStringLiteral("Il est enregistré dans le dossier %1.")
+                            .arg(QDir::toNativeSeparators(QFileInfo(m_chemin).absolutePath())));
+        return;
+    }
+    open(m_chemin);
 }
 
 void DownloadRow::open(const QString& path)

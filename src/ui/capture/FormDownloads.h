@@ -34,6 +34,7 @@ public:
 private:
     void update();
     void open(const QString& path);
+    void openFile();
 
     Dialogs& m_dialogs;
     QPointer<QWebEngineDownloadRequest> m_request;

@@ -3,6 +3,7 @@
 #include "TestProgram.h"
 #include "ZipTools.h"
 #include "core/base/KeoError.h"
+#include "core/base/UserFolder.h"
 #include "core/shell/UserOpening.h"
 #include "core/users/User.h"
 #include "core/users/UsersFolder.h"
@@ -180,6 +181,25 @@ TEST_F(UserArchiveTest, RoundTripComparedWithTheZipTools)
     EXPECT_FALSE(QFileInfo::exists(users(QStringLiteral("anne/archives"))));
     EXPECT_EQ(leftovers(), QStringList({QStringLiteral("anne"), QStringLiteral("anne.zip")}));
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(UserArchiveTest, ThePupilsDownloadsGoAndComeBackWithHim)
+{
+    makeAnne();
+    const Files downloads{{QStringLiteral("rapport (1).pdf"), noise(2000, 3)},
+                          {QStringLiteral("bashrc"), "export A=1\n"}};
+    const UserFolder anne = UserFolder::of(QStringLiteral("anne"), users(QStringLiteral("anne")));
+    for (auto it = downloads.cbegin(); it != downloads.cend(); ++it)
+        write(QStringLiteral("anne/telechargements/") + it.key(), it.value());
+    const QString zipPath = users(QStringLiteral("anne.zip"));
+    ASSERT_EQ(ArchiveUser(app.users, QStringLiteral("anne")), ZipResult::Done);
+    const QStringList entries = unzipList(zipPath);
+    EXPECT_TRUE(entries.contains(QStringLiteral("telechargements/rapport (1).pdf")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("telechargements/bashrc")));
+
+    ASSERT_TRUE(QDir(anne.path).removeRecursively());
+    ASSERT_TRUE(RestoreUser(app.users, zipPath, QStringLiteral("anne")));
+    EXPECT_EQ(readTree(anne.downloads()), downloads);
 }
 
 TEST_F(UserArchiveTest, RestoringAnArchiveOfTheZipCommand)

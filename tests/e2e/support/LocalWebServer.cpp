@@ -1,5 +1,6 @@
 #include "LocalWebServer.h"
 
+#include "EndlessDownloads.h"
 #include "GeneratedPages.h"
 #include "ReservedPort.h"
 
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrlQuery>
 #include <unistd.h>
 
 namespace keo::test {
@@ -87,7 +89,8 @@ QByteArray contentTypeOf(const QString& fileName)
 }
 
 LocalWebServer::LocalWebServer(const QString& sitesFolder, QObject* parent)
-    : QObject(parent), m_root(QDir::cleanPath(QDir(sitesFolder).absolutePath()))
+    : QObject(parent), m_root(QDir::cleanPath(QDir(sitesFolder).absolutePath())),
+      m_telechargementsSansFin(new EndlessDownloads(this))
 {
     m_http.setMissingHandler(
         [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
@@ -145,8 +148,14 @@ int LocalWebServer::pagesSansFinOuvertes() const
     return count;
 }
 
+int LocalWebServer::telechargementsSansFinOuverts() const
+{
+    return m_telechargementsSansFin->open();
+}
+
 void LocalWebServer::terminerPagesSansFin()
 {
+    m_telechargementsSansFin->endAll();
     // The page was sent without a length: closing the connection ends it.
     for (const QPointer<QTcpSocket>& socket : m_pagesSansFin) {
         if (!socket)
@@ -223,6 +232,25 @@ bool LocalWebServer::answerGenerated(const ServedRequest& served, QHttpServerRes
     if (path == QLatin1String(kRedirection)) {
         status = 302;
         redirect(responder, pages::valeurFormulaire(served.query, "vers"));
+        return true;
+    }
+    if (path == QLatin1String(kTelechargementSansFin)) {
+        // No length: the file goes on until the connection ends.
+        responder.writeStatusLine(Status::Ok);
+        responder.writeHeader("Content-Type", "application/octet-stream");
+        responder.writeHeader("Content-Disposition", "attachment; filename=\"sans-fin.bin\"");
+        responder.writeHeader("Cache-Control", "no-store");
+        responder.writeBody(QByteArray(1024, '\x5a'));
+        m_telechargementsSansFin->feed(responder.socket());
+        return true;
+    }
+    if (path == QLatin1String(kPieceJointe)) {
+        const QByteArray nom = QUrlQuery(QString::fromLatin1(served.query))
+                                   .queryItemValue(QStringLiteral("nom"), QUrl::FullyEncoded)
+                                   .toLatin1();
+        responder.write("contenu de " + QByteArray::fromPercentEncoding(nom) + "\n",
+                        {{"Content-Type", "application/octet-stream"},
+                         {"Content-Disposition", "attachment; filename*=UTF-8''" + nom}});
         return true;
     }
     if (path == QLatin1String(kTelechargement)) {

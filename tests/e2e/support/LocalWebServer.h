@@ -15,6 +15,7 @@ class QTcpSocket;
 namespace keo::test {
 
 class ReservedPort;
+class EndlessDownloads;
 
 // One request as the server received it.
 struct ServedRequest
@@ -41,6 +42,10 @@ public:
     static constexpr const char* kImages500 = "/_keo/images-500.html"; // 500 distinct images
     static constexpr const char* kImages100 = "/_keo/images-100.html"; // 100 distinct images
     static constexpr const char* kTelechargement = "/_keo/telechargement.bin"; // attachment
+    // An attachment that never ends.
+    static constexpr const char* kTelechargementSansFin = "/_keo/sans-fin.bin";
+    // An attachment named as its query gives in "nom" (UTF-8, percent-encoded).
+    static constexpr const char* kPieceJointe = "/_keo/piece-jointe";
     // A 302 to the address its query gives in "vers", whatever its scheme.
     static constexpr const char* kRedirection = "/_keo/redirection";
     static constexpr qint64 kTailleGrandePage = 20 * 1024 * 1024;
@@ -66,8 +71,9 @@ public:
     QList<ServedRequest> requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
-    // Never-ending pages being sent, and the end of all of them.
+    // Never-ending pages and downloads being sent, and the end of all of them.
     int pagesSansFinOuvertes() const;
+    int telechargementsSansFinOuverts() const;
     void terminerPagesSansFin();
 
 Q_SIGNALS:
@@ -84,6 +90,7 @@ private:
     quint16 m_port = 0;
     QList<ServedRequest> m_requests;
     QList<QPointer<QTcpSocket>> m_pagesSansFin;
+    EndlessDownloads* m_telechargementsSansFin;
     QByteArray m_grandePage;
 };
 
