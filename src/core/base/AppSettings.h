@@ -14,6 +14,12 @@ struct AppSettings
     QString StartingURL;
     bool SavePage = true;
     bool ReloadPage = false;
+    // The most KEO reads for a page's local copy, in MiB: of one resource once inflated, and
+    // of the whole copy.
+    static constexpr int kCopyResourceLimitDefault = 20;
+    static constexpr int kCopyLimitDefault = 200;
+    int CopyResourceLimit = kCopyResourceLimitDefault;
+    int CopyLimit = kCopyLimitDefault;
     bool AutoArchive = false;
     // Clear text in upper case, or a salted hash "pbkdf2$..." that KEO wrote itself.
     QString AdminCode;

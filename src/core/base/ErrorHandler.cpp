@@ -24,6 +24,14 @@ QString withoutAccessor(const QString& label)
     return label;
 }
 
+// The date a log record begins with, padded to the next print zone.
+QString stampOf(const Clock& clock)
+{
+    const QString stamp = frenchdate::dateTime(clock.now());
+    const int padded = (static_cast<int>(stamp.size()) / kPrintZone + 1) * kPrintZone;
+    return stamp.leftJustified(padded, u' ');
+}
+
 } // namespace
 
 ErrorHandler::ErrorHandler(Dialogs& dialogs, const Clock& clock, QString logPath,
@@ -61,17 +69,18 @@ std::optional<KeoError> ErrorHandler::log(const QStringList& lines)
 
 std::optional<KeoError> ErrorHandler::dumpStack(const QString& report)
 {
-    QString stamp = frenchdate::dateTime(m_clock.now());
-    const int padded = (static_cast<int>(stamp.size()) / kPrintZone + 1) * kPrintZone;
-    stamp = stamp.leftJustified(padded, u' ');
-
-    QStringList lines{stamp + report, kStackHeader};
+    QStringList lines{stampOf(m_clock) + report, kStackHeader};
     // A label holds its procedure's arguments, a page's address or title among them: each
     // stays one line of the log.
     for (const QString& label : m_stack.newestFirst())
         lines += textfile::oneLine(label);
     m_stack.clear();
     return log(lines);
+}
+
+std::optional<KeoError> ErrorHandler::note(const QString& text)
+{
+    return log({stampOf(m_clock) + text});
 }
 
 std::optional<KeoError> ErrorHandler::logReport(const QString& qualifiedName, const KeoError& error,

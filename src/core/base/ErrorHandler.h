@@ -37,6 +37,10 @@ public:
     std::optional<KeoError> logReport(const QString& qualifiedName, const KeoError& error,
                                       int step);
 
+    // Logs a dated line about something KEO left aside on purpose: no failure, no question,
+    // no call stack. The failure to write the log, if any.
+    std::optional<KeoError> note(const QString& text);
+
     // The report text of the first log line and the text of the box.
     static QString reportText(const QString& qualifiedName, int number, int step,
                               const QString& description);

@@ -134,9 +134,16 @@ QString StyleCopy::local(const QUrl& url, bool feuille)
     }
     const auto nomme = m_noms.constFind(adresse);
     const bool dejaEcrit = nomme != m_noms.cend() && m_ecrits.contains(adresse);
-    const QString nom = nomme != m_noms.cend() ? *nomme : nameFor(url);
     if (dejaEcrit)
-        return nom;
+        return *nomme;
+    // A sheet the engine saved is in the folder already: it is only rewritten there.
+    if (nomme == m_noms.cend() && (m_refused.contains(adresse) ||
+                                   (m_admit && !m_admit(adresse, qint64(found->contenu.size()))))) {
+        m_refused.insert(adresse);
+        m_manquantes.insert(adresse);
+        return QString();
+    }
+    const QString nom = nomme != m_noms.cend() ? *nomme : nameFor(url);
     m_noms.insert(adresse, nom);
     m_ecrits.insert(adresse);
     // The name first: a sheet that imports itself, through others or not, finds it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CopyBudget.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -8,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 namespace keo {
 
@@ -17,6 +20,7 @@ struct StyleResource
     QByteArray contenu;
     bool obtenue = false;
     bool feuille = false; // a style sheet, whose own references count too
+    LeftOut leftOut = LeftOut::No;
 };
 
 // What one save fetched, by address (encoded, without fragment).
@@ -54,10 +58,16 @@ public:
     // The HTML with its style references rewritten, read from `adresse` (or its BASE).
     QString html(const QString& html, const QString& adresse);
 
+    // Asked before a fetched file is put in the folder, with its address and size: a file it
+    // refuses keeps its address on the web.
+    using Admission = std::function<bool(const QString& address, qint64 size)>;
+    void setAdmission(Admission admit) { m_admit = std::move(admit); }
+
     // The files to put in the folder, sheets rewritten: the names and their contents.
     const QList<QPair<QString, QByteArray>>& files() const { return m_files; }
     // The addresses named by the copy's style that the save could not have.
     int manquantes() const { return int(m_manquantes.size()); }
+    const QSet<QString>& missing() const { return m_manquantes; }
 
 private:
     QString css(const QString& texte, const QUrl& base, const QString& prefixe);
@@ -73,6 +83,8 @@ private:
     QHash<QByteArray, QString> m_savedSheets; // content -> address
     QList<QPair<QString, QByteArray>> m_files;
     QSet<QString> m_manquantes;
+    Admission m_admit;
+    QSet<QString> m_refused;
 };
 
 } // namespace keo

@@ -28,8 +28,9 @@ using inisections::kFolderKey;
 const QStringList kWholeItems{QStringLiteral("VALUE=TRUE"), QStringLiteral("VALUE=FALSE"),
                               inisections::kModeAbsolute, inisections::kModeRelative};
 
-const QStringList kKeys{QStringLiteral("CODE="), kFolderKey, QStringLiteral("URL="),
-                        QStringLiteral("MODE="), QStringLiteral("NOM=")};
+const QStringList kKeys{QStringLiteral("CODE="), kFolderKey,
+                        QStringLiteral("URL="),  QStringLiteral("MODE="),
+                        QStringLiteral("NOM="),  QStringLiteral("MO=")};
 
 const QString kUsersBoxTitle = QStringLiteral("Dossier des utilisateurs");
 
@@ -92,6 +93,18 @@ bool readValue(const QStringList& lines, qsizetype& pos)
     if (line.startsWith(QLatin1String("VALUE=")))
         ++pos;
     return value;
+}
+
+// MO= and a whole number of MiB, at least 1; anything else, even nothing, leaves the default.
+int readMegabytes(const QStringList& lines, qsizetype& pos, int byDefault)
+{
+    const QString line = lineAt(lines, pos);
+    if (!line.startsWith(QLatin1String("MO=")))
+        return byDefault;
+    ++pos;
+    bool number = false;
+    const int value = line.mid(3).trimmed().toInt(&number);
+    return number && value > 0 ? value : byDefault;
 }
 
 // The sections KEO adds at the end of a file that lacks them, each after a blank line.
@@ -172,6 +185,10 @@ bool Config::GetPrivateIniString()
             s.SavePage = Read_Save_page(lines, pos);
         } else if (line == inisections::kReloadPage) {
             s.ReloadPage = Read_Reload_page(lines, pos);
+        } else if (line == inisections::kTailleMaxRessource) {
+            s.CopyResourceLimit = readMegabytes(lines, pos, AppSettings::kCopyResourceLimitDefault);
+        } else if (line == inisections::kTailleMaxCopie) {
+            s.CopyLimit = readMegabytes(lines, pos, AppSettings::kCopyLimitDefault);
         }
     }
     if (!m_usersFolderGiven.isEmpty())
@@ -190,6 +207,8 @@ void Config::Init_Default()
     s.StartingURL.clear();
     s.SavePage = true;
     s.ReloadPage = false;
+    s.CopyResourceLimit = AppSettings::kCopyResourceLimitDefault;
+    s.CopyLimit = AppSettings::kCopyLimitDefault;
     s.AutoArchive = false;
     s.AdminCode.clear();
     s.TraceModeDefault = QStringLiteral("Intermédiaire");

@@ -17,11 +17,14 @@ inline const QString kPubPath = QStringLiteral("[PUB_PATH]");
 inline const QString kTraceMode = QStringLiteral("[TRACE_MODE]");
 inline const QString kSavePage = QStringLiteral("[SAVEPAGE]");
 inline const QString kReloadPage = QStringLiteral("[RELOADPAGE]");
+inline const QString kTailleMaxRessource = QStringLiteral("[TAILLE_MAX_RESSOURCE]");
+inline const QString kTailleMaxCopie = QStringLiteral("[TAILLE_MAX_COPIE]");
 
 // Every header start-up knows.
-inline const QStringList kHeaders{kSavePathUsers, kStartingUrl,  kModele,  kArchivageSeance,
-                                  kPassword,      kAccesGestion, kPubPath, kTraceMode,
-                                  kSavePage,      kReloadPage};
+inline const QStringList kHeaders{kSavePathUsers,   kStartingUrl,        kModele,
+                                  kArchivageSeance, kPassword,           kAccesGestion,
+                                  kPubPath,         kTraceMode,          kSavePage,
+                                  kReloadPage,      kTailleMaxRessource, kTailleMaxCopie};
 
 // How a folder section gives its folder.
 inline const QString kModeAbsolute = QStringLiteral("MODE=ABSOLUTE");

@@ -2,6 +2,7 @@
 
 #include "PageSnapshot.h"
 #include "WebDocument.h"
+#include "core/capture/CopyBudget.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -67,6 +68,8 @@ public:
     void setSavesOnLoad(bool saves);
     // The folder of the local copies, which are shown without running their scripts.
     void setCopiesFolder(const QString& folder);
+    // What KEO reads of the page's resources for its copies at the most.
+    void setCopyLimits(const CopyLimits& limits) { m_copyLimits = limits; }
 
     // Shows the address; while the page is being saved, once the save has ended; in the place
     // of a page that no longer answers, with a new renderer.
@@ -188,6 +191,7 @@ private:
     QPointer<QWebEngineDownloadRequest> m_saveRequest;
     bool m_savesOnLoad = false;
     QString m_copiesFolder;
+    CopyLimits m_copyLimits;
     // Loads started so far: a save serves the documents of the load it was made in.
     quint64 m_generation = 0;
     quint64 m_savingGeneration = 0;

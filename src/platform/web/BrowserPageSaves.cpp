@@ -65,7 +65,7 @@ void BrowserPage::takeSaveDownload(QWebEngineDownloadRequest* request)
             return;
         }
         // The files the page's style names, while the page is still there.
-        PageResources::collect(this,
+        PageResources::collect(this, m_copyLimits,
                                [this, serial](std::shared_ptr<const FetchedStyleResources> style) {
                                    if (!m_builder || m_saveSerial != serial)
                                        return;

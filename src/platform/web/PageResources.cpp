@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebEnginePage>
+#include <utility>
 
 namespace keo {
 
@@ -24,17 +25,17 @@ QString cle(const QString& address)
 
 } // namespace
 
-void PageResources::collect(QWebEnginePage* page, Done done)
+void PageResources::collect(QWebEnginePage* page, const CopyLimits& limits, Done done)
 {
     if (!page) {
         done(std::make_shared<FetchedStyleResources>());
         return;
     }
-    (new PageResources(page, std::move(done)))->start();
+    (new PageResources(page, limits, std::move(done)))->start();
 }
 
-PageResources::PageResources(QWebEnginePage* page, Done done)
-    : QObject(page), m_page(page), m_pageUrl(page->url()), m_done(std::move(done))
+PageResources::PageResources(QWebEnginePage* page, const CopyLimits& limits, Done done)
+    : QObject(page), m_page(page), m_pageUrl(page->url()), m_limits(limits), m_done(std::move(done))
 {
     QFile script(QStringLiteral(":/keo/web/page-resources.js"));
     if (script.open(QIODevice::ReadOnly))
@@ -104,9 +105,12 @@ void PageResources::fetch(const QStringList& sheets, const QStringList& files)
     ++m_round;
     const QString list = QString::fromUtf8(
         QJsonDocument(QJsonArray::fromStringList(urls)).toJson(QJsonDocument::Compact));
-    m_page->runJavaScript(
-        m_script + QStringLiteral("keoPageResources.start(%1, %2);").arg(m_round).arg(list),
-        BrowserPage::kScriptWorld);
+    m_page->runJavaScript(m_script + QStringLiteral("keoPageResources.start(%1, %2, %3, %4);")
+                                         .arg(m_round)
+                                         .arg(list)
+                                         .arg(m_limits.resource)
+                                         .arg(m_limits.copy - m_taken),
+                          BrowserPage::kScriptWorld);
     m_poll.start();
 }
 
@@ -126,24 +130,47 @@ void PageResources::onFetched(const QVariant& result)
 {
     if (m_finished)
         return;
-    if (result.isNull() || !result.canConvert<QVariantList>()) {
+    const QVariantMap answer = result.toMap();
+    if (answer.isEmpty()) {
         m_poll.start();
         return;
     }
-    StyleAddresses suivantes;
-    for (const QVariant& item : result.toList()) {
-        const QVariantMap answer = item.toMap();
-        const QString url = answer.value(QStringLiteral("url")).toString();
-        auto found = m_ressources->find(url);
-        if (found == m_ressources->end() || !answer.value(QStringLiteral("ok")).toBool() ||
-            !CopyMayHold(m_pageUrl, QUrl(answer.value(QStringLiteral("final")).toString())))
-            continue;
-        found->contenu = QByteArray::fromBase64(answer.value(QStringLiteral("data")).toByteArray());
-        found->obtenue = true;
-        if (found->feuille)
-            suivantes.add(sheetText(found->contenu), QUrl(url));
+    for (const QVariant& item : answer.value(QStringLiteral("items")).toList())
+        take(item.toMap());
+    if (!answer.value(QStringLiteral("done")).toBool()) {
+        m_poll.start();
+        return;
     }
-    fetch(suivantes.sheets, suivantes.files);
+    const StyleAddresses next = std::exchange(m_next, StyleAddresses());
+    fetch(next.sheets, next.files);
+}
+
+void PageResources::take(const QVariantMap& item)
+{
+    const QString url = item.value(QStringLiteral("url")).toString();
+    auto found = m_ressources->find(url);
+    if (found == m_ressources->end() || found->obtenue)
+        return;
+    if (!item.value(QStringLiteral("ok")).toBool()) {
+        const QString over = item.value(QStringLiteral("over")).toString();
+        found->leftOut = over == QLatin1String("resource") ? LeftOut::ResourceTooLarge
+                         : over == QLatin1String("copy")   ? LeftOut::CopyFull
+                                                           : LeftOut::No;
+        return;
+    }
+    if (m_refused.contains(url) ||
+        !CopyMayHold(m_pageUrl, QUrl(item.value(QStringLiteral("final")).toString()))) {
+        m_refused.insert(url);
+        found->contenu.clear();
+        return;
+    }
+    found->contenu += QByteArray::fromBase64(item.value(QStringLiteral("data")).toByteArray());
+    if (item.value(QStringLiteral("more")).toBool())
+        return;
+    found->obtenue = true;
+    m_taken += found->contenu.size();
+    if (found->feuille)
+        m_next.add(sheetText(found->contenu), QUrl(url));
 }
 
 void PageResources::finish()

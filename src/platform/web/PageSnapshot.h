@@ -3,6 +3,7 @@
 #include "core/capture/StyleCopy.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -20,6 +21,8 @@ struct PageSnapshot
     std::shared_ptr<QTemporaryDir> folder;
     // The files its style names, fetched for the copies of its documents.
     std::shared_ptr<const FetchedStyleResources> style;
+    // The files left out of its copies that the log has told of already: each is said once.
+    std::shared_ptr<QSet<QString>> leftOutSaid = std::make_shared<QSet<QString>>();
 
     // The HTML file saved for the document of that frame path ("" for the page, "1/0" for the
     // first frame of the second frame): each saved document names its frames' files in

@@ -25,11 +25,18 @@ QByteArray contenu(const QString& path)
 } // namespace
 
 QString CopyDocumentStyle(const PageSnapshot& snapshot, const QString& adresse, const QString& html,
-                          const QString& imgPath, const QStringList& used)
+                          const QString& imgPath, const QStringList& used, CopyBudget& budget,
+                          const LeftOutReport& leftOut)
 {
     if (!snapshot.style)
         return html;
     StyleCopy style(*snapshot.style, QFileInfo(imgPath).fileName(), used);
+    style.setAdmission([&](const QString& address, qint64 size) {
+        const LeftOut why = budget.take(size);
+        if (why != LeftOut::No)
+            leftOut(why, address);
+        return why == LeftOut::No;
+    });
     const QDir resources(snapshot.resourcesFolder);
     for (const QString& name : used) {
         const QString path = resources.filePath(name);
@@ -47,6 +54,12 @@ QString CopyDocumentStyle(const PageSnapshot& snapshot, const QString& adresse, 
         } catch (const KeoError& error) {
             qCInfo(copies) << "copy of" << adresse << ":" << error.description();
         }
+    }
+    // What the fetching itself gave up, past a limit, as far as this copy names it.
+    for (const QString& address : style.missing()) {
+        const auto found = snapshot.style->constFind(address);
+        if (found != snapshot.style->cend() && found->leftOut != LeftOut::No)
+            leftOut(found->leftOut, address);
     }
     if (style.manquantes() > 0)
         qCInfo(copies) << "copy of" << adresse << ":" << style.manquantes()

@@ -5,6 +5,7 @@
 #include "core/base/ErrorHandler.h"
 #include "core/base/ProgramFolder.h"
 #include "core/capture/AdvertisingFilter.h"
+#include "core/capture/CopyBudget.h"
 #include "core/capture/LocalCopy.h"
 #include "core/capture/SavedPageText.h"
 #include "core/capture/TraceEvent.h"
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
+#include <utility>
 
 namespace keo {
 
@@ -32,6 +35,7 @@ struct RequestedCopy
     QString page; // the address of the page that holds the frame, when the copy was asked
     WebDocument document;
     std::vector<WebDocument> cadres;
+    CopyLimits limits;
 };
 
 bool isHtmlPage(const QString& name)
@@ -51,16 +55,66 @@ QString htmlElement(const QString& text)
 }
 
 // A plain copy that never overwrites: QFile::copy forces every file to the disk, which
-// would hold the window for the whole folder of a page of many images.
+// would hold the window for the whole folder of a page of many images. A piece at a time.
 void copyImage(const QString& from, const QString& to)
 {
     QFile in(from);
     QFile out(to);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return;
-    if (out.write(in.readAll()) < 0)
-        out.remove();
+    constexpr qint64 kPiece = 1024 * 1024;
+    while (!in.atEnd()) {
+        const QByteArray piece = in.read(kPiece);
+        if (piece.isEmpty() || out.write(piece) < 0) {
+            out.remove();
+            return;
+        }
+    }
 }
+
+// The name the engine gave a saved file, without the "(1)" it adds to a name taken already.
+QString savedName(const QString& name)
+{
+    static const QRegularExpression counter(QStringLiteral("\\(\\d+\\)(?=\\.[^.]*$|$)"));
+    return QString(name).remove(counter);
+}
+
+// What was left out of the copies of one save, said once each in KEO_ERR.LOG.
+class LeftOutLog
+{
+public:
+    LeftOutLog(ErrorHandler& errors, const PageSnapshot& snapshot, const CopyLimits& limits,
+               QString page)
+        : m_errors(errors), m_snapshot(snapshot), m_limits(limits), m_page(std::move(page))
+    {
+    }
+
+    void say(LeftOut why, const QString& resource)
+    {
+        if (m_snapshot.leftOutSaid->contains(resource))
+            return;
+        m_snapshot.leftOutSaid->insert(resource);
+        m_errors.note(LeftOutNote(why, m_limits, m_page, resource));
+    }
+
+    // A file of the engine's save, named by its address when the fetching of the style left
+    // out exactly one file of that name, as the engine saved it otherwise.
+    void sayFile(LeftOut why, const QString& name)
+    {
+        QStringList same;
+        if (m_snapshot.style)
+            for (auto it = m_snapshot.style->cbegin(); it != m_snapshot.style->cend(); ++it)
+                if (it->leftOut != LeftOut::No && QUrl(it.key()).fileName() == savedName(name))
+                    same.append(it.key());
+        say(why, same.size() == 1 ? same.constFirst() : name);
+    }
+
+private:
+    ErrorHandler& m_errors;
+    const PageSnapshot& m_snapshot;
+    CopyLimits m_limits;
+    QString m_page;
+};
 
 void writeCopy(ErrorHandler& errors, UserSession& session, const RequestedCopy& demande,
                const PageSnapshot& snapshot)
@@ -77,6 +131,11 @@ void writeCopy(ErrorHandler& errors, UserSession& session, const RequestedCopy& 
     const QString saved = snapshot.fileFor(demande.document.path);
     if (saved.isEmpty())
         return;
+    CopyBudget budget(demande.limits);
+    if (!budget.takeDocument(QFileInfo(saved).size())) {
+        errors.note(CopyTooLargeNote(demande.limits, demande.document.url));
+        return;
+    }
     const QString savedText = PageSnapshot::readSaved(saved);
     const QString savedFrom = PageSnapshot::savedFrom(savedText);
     if (!savedFrom.isEmpty() && savedFrom != demande.document.url)
@@ -94,13 +153,20 @@ void writeCopy(ErrorHandler& errors, UserSession& session, const RequestedCopy& 
     text = RedirectResourcesToCopy(text, QFileInfo(snapshot.resourcesFolder).fileName(),
                                    !demande.document.isTop(), files, imgFolder, &used);
     const QString target = base + QStringLiteral(".img");
-    if (!used.isEmpty()) {
+    LeftOutLog log(errors, snapshot, budget.limits(), demande.document.url);
+    // Failed or left out, a copied file leaves its reference pointing nowhere, as a missing
+    // image would.
+    for (const QString& name : used) {
+        const LeftOut why = budget.take(QFileInfo(resources.filePath(name)).size());
+        if (why != LeftOut::No) {
+            log.sayFile(why, name);
+            continue;
+        }
         QDir().mkpath(target);
-        // Failed image copies leave the reference pointing nowhere, as a missing image would.
-        for (const QString& name : used)
-            copyImage(resources.filePath(name), target + u'/' + name);
+        copyImage(resources.filePath(name), target + u'/' + name);
     }
-    text = CopyDocumentStyle(snapshot, demande.document.url, text, target, used);
+    text = CopyDocumentStyle(snapshot, demande.document.url, text, target, used, budget,
+                             [&log](LeftOut why, const QString& url) { log.say(why, url); });
     text = DeclareIso88591(RemoveBaseHref(UpperCaseTagNames(text)));
 
     CopiedDocument copie;
@@ -145,6 +211,7 @@ void WriteDocToFile(ErrorHandler& errors, const Clock& clock, const AppSettings&
     demande.adresse = address;
     demande.chemin = CopyFilePath(session.CurrentUser->SavePathHtml(), name);
     demande.utilisateur = session.CurrentUser->Name;
+    demande.limits = CopyLimits::of(settings);
     demande.document = document;
     // A frame left with its page has no page any more.
     if (const WebDocument* top = page->topDocument())

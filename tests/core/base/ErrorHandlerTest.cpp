@@ -182,6 +182,16 @@ TEST_F(ErrorHandlerTest, TheLogGrowsAcrossRuns)
     EXPECT_TRUE(folder.read("KEO_ERR.LOG").startsWith("ancien rapport\r\n05/03/2026"));
 }
 
+TEST_F(ErrorHandlerTest, ANoteIsOneDatedLineThatKeepsTheStackAndAsksNothing)
+{
+    Procedure proc(handler, "Download5", "WriteDocToFile");
+    handler.note(QStringLiteral("Une ressource laissée de côté."));
+    EXPECT_EQ(folder.read("KEO_ERR.LOG"), "05/03/2026 09:07:03         Une ressource laiss\xE9"
+                                          "e de c\xF4t\xE9.\r\n");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(handler.callStack().newestFirst(), QStringList{"Download5.WriteDocToFile()"});
+}
+
 TEST(ProcedureLabel, FollowsTheLabelRules)
 {
     ScriptedDialogs dialogs;

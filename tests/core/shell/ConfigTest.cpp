@@ -334,6 +334,22 @@ TEST_F(ConfigTest, SectionValues)
          }},
         {"RELOADPAGE true", "[RELOADPAGE]\nVALUE=TRUE\n",
          [](const AppSettings& s) { EXPECT_TRUE(s.ReloadPage); }},
+        {"copy limits in MiB", "[TAILLE_MAX_RESSOURCE]\nMO=5\n[TAILLE_MAX_COPIE]\nMO=50\n",
+         [](const AppSettings& s) {
+             EXPECT_EQ(s.CopyResourceLimit, 5);
+             EXPECT_EQ(s.CopyLimit, 50);
+         }},
+        {"copy limits absent", "[SAVEPAGE]\nVALUE=TRUE\n",
+         [](const AppSettings& s) {
+             EXPECT_EQ(s.CopyResourceLimit, 20);
+             EXPECT_EQ(s.CopyLimit, 200);
+         }},
+        {"a copy limit that is no whole number of MiB keeps its default",
+         "[TAILLE_MAX_RESSOURCE]\nMO=beaucoup\n[TAILLE_MAX_COPIE]\nMO=0\n",
+         [](const AppSettings& s) {
+             EXPECT_EQ(s.CopyResourceLimit, 20);
+             EXPECT_EQ(s.CopyLimit, 200);
+         }},
         {"archiving needs exactly OUI", "[ARCHIVAGE_SEANCE]\nMODE=oui\n",
          [](const AppSettings& s) { EXPECT_FALSE(s.AutoArchive); }},
         {"archiving on", "[ARCHIVAGE_SEANCE]\nMODE=OUI\n",

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QUrl>
+#include <zlib.h>
 
 namespace keo::test::pages {
 namespace {
@@ -202,6 +203,34 @@ QByteArray resultatsGoogle(const QString& query, int start)
     html += "<P><A href=\"/search?q=" + q + "&amp;start=" + QByteArray::number(start + 10) +
             "\">Suivant</A></P>\n";
     return html + "</BODY></HTML>\n";
+}
+
+QByteArray feuilleBombe(int megaoctets)
+{
+    z_stream flux{};
+    // 16 + the window's bits: a gzip member, as Content-Encoding: gzip says.
+    if (deflateInit2(&flux, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray regle = "BODY { color: black; }\n";
+    const QByteArray espaces(1024 * 1024, ' ');
+    QByteArray sortie;
+    char tampon[65536];
+    auto pousse = [&](const QByteArray& donnees, int fin) {
+        flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(donnees.constData()));
+        flux.avail_in = uInt(donnees.size());
+        do {
+            flux.next_out = reinterpret_cast<Bytef*>(tampon);
+            flux.avail_out = sizeof tampon;
+            deflate(&flux, fin);
+            sortie.append(tampon, qsizetype(sizeof tampon - flux.avail_out));
+        } while (flux.avail_out == 0);
+    };
+    pousse(regle, Z_NO_FLUSH);
+    for (int i = 0; i < megaoctets; ++i)
+        pousse(espaces, i + 1 == megaoctets ? Z_FINISH : Z_NO_FLUSH);
+    deflateEnd(&flux);
+    return sortie;
 }
 
 } // namespace keo::test::pages

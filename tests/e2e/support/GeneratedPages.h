@@ -30,6 +30,10 @@ QString stylesPath(int sheets, int images);
 // The sheets of that page: number 0 imports the others.
 QByteArray feuilleStyles(int sheets, int images, int number);
 
+// A style sheet of one rule and `megaoctets` MiB of spaces, gzipped: about a kilobyte on the
+// wire for each MiB once inflated.
+QByteArray feuilleBombe(int megaoctets);
+
 // Query text of an address, decoded the way a form sends it from an ISO-8859-1 page:
 // "+" is a space, %XX a byte of ISO-8859-1.
 QString valeurFormulaire(const QByteArray& query, const QByteArray& name);

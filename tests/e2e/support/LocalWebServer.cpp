@@ -234,6 +234,12 @@ bool LocalWebServer::answerGenerated(const ServedRequest& served, QHttpServerRes
         redirect(responder, pages::valeurFormulaire(served.query, "vers"));
         return true;
     }
+    static const QRegularExpression bombe(QStringLiteral("^/_keo/bombe-(\\d{1,4})\\.css$"));
+    if (const auto match = bombe.match(path); match.hasMatch()) {
+        responder.write(pages::feuilleBombe(match.captured(1).toInt()),
+                        {{"Content-Type", "text/css"}, {"Content-Encoding", "gzip"}});
+        return true;
+    }
     if (path == QLatin1String(kTelechargementSansFin)) {
         // No length: the file goes on until the connection ends.
         responder.writeStatusLine(Status::Ok);

@@ -48,6 +48,7 @@ public:
     static constexpr const char* kPieceJointe = "/_keo/piece-jointe";
     // A 302 to the address its query gives in "vers", whatever its scheme.
     static constexpr const char* kRedirection = "/_keo/redirection";
+    // "/_keo/bombe-<n>.css": a style sheet sent gzipped that inflates to n MiB.
     static constexpr qint64 kTailleGrandePage = 20 * 1024 * 1024;
 
     explicit LocalWebServer(const QString& sitesFolder = defaultSitesFolder(),

@@ -38,41 +38,111 @@ var keoPageResources = window.keoPageResources || (function () {
         return out;
     }
 
-    function base64(buffer) {
-        var bytes = new Uint8Array(buffer);
+    // Data handed to KEO at each take: the window takes its share a piece at a time.
+    var PIECE = 2 * 1024 * 1024;
+
+    function base64(bytes) {
         var text = "";
         for (var i = 0; i < bytes.length; i += 0x8000)
             text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
         return btoa(text);
     }
 
-    function one(url) {
+    function joined(chunks, size) {
+        var bytes = new Uint8Array(size);
+        var at = 0;
+        chunks.forEach(function (chunk) {
+            bytes.set(chunk, at);
+            at += chunk.length;
+        });
+        return bytes;
+    }
+
+    // The body as it comes, inflated, given up as soon as it passes a limit: of one resource,
+    // or of what the whole copy may still take (shared by the round's readings).
+    function read(response, round) {
+        var reader = response.body.getReader();
+        var chunks = [];
+        var size = 0;
+        function next() {
+            return reader.read().then(function (step) {
+                if (step.done)
+                    return joined(chunks, size);
+                size += step.value.length;
+                round.used += step.value.length;
+                var over = size > round.resource ? "resource"
+                         : round.used > round.room ? "copy" : "";
+                if (over) {
+                    round.used -= size;
+                    reader.cancel();
+                    throw { over: over };
+                }
+                chunks.push(step.value);
+                return next();
+            });
+        }
+        return next();
+    }
+
+    function one(url, round) {
         var final = url;
         return fetch(url, { cache: "force-cache" })
             .then(function (response) {
-                if (!response.ok)
+                if (!response.ok || !response.body)
                     throw new Error(String(response.status));
                 // Where the redirects led: KEO checks it is a place the page may load from.
                 final = response.url || url;
-                return response.arrayBuffer();
+                return read(response, round);
             })
-            .then(function (buffer) {
-                return { url: url, final: final, ok: true, data: base64(buffer) };
-            }, function () { return { url: url, ok: false }; });
+            .then(function (bytes) {
+                return { url: url, final: final, ok: true, bytes: bytes, offset: 0 };
+            }, function (error) {
+                return { url: url, ok: false, over: (error && error.over) || "" };
+            })
+            .then(function (result) { round.ready.push(result); });
     }
 
     return {
         documents: function () { return describe(document, []); },
-        start: function (id, urls) {
-            fetched[id] = null;
-            Promise.all(urls.map(one)).then(function (all) { fetched[id] = all; });
+        // `resource` and `room`: the most one resource may weigh once inflated, and what the
+        // copy may still take, in bytes.
+        start: function (id, urls, resource, room) {
+            var round = { ready: [], done: false, resource: resource, room: room, used: 0 };
+            fetched[id] = round;
+            Promise.all(urls.map(function (url) { return one(url, round); }))
+                .then(function () { round.done = true; });
             return true;
         },
+        // What has come since the last take, a piece of at most PIECE bytes at a time; null
+        // while nothing has. A result whose data does not fit goes on at the next take.
         take: function (id) {
-            var all = fetched[id];
-            if (all)
+            var round = fetched[id];
+            if (!round)
+                return null;
+            var items = [];
+            var room = PIECE;
+            while (round.ready.length && room > 0) {
+                var result = round.ready[0];
+                if (!result.ok) {
+                    items.push({ url: result.url, ok: false, over: result.over });
+                    round.ready.shift();
+                    continue;
+                }
+                var piece = result.bytes.subarray(result.offset, result.offset + room);
+                result.offset += piece.length;
+                room -= piece.length;
+                var more = result.offset < result.bytes.length;
+                items.push({ url: result.url, final: result.final, ok: true,
+                             data: base64(piece), more: more });
+                if (!more)
+                    round.ready.shift();
+            }
+            var done = round.done && !round.ready.length;
+            if (done)
                 delete fetched[id];
-            return all || null;
+            if (!items.length && !done)
+                return null;
+            return { items: items, done: done };
         }
     };
 })();
