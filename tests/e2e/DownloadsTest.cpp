@@ -1,8 +1,11 @@
 #include "NavigationFixture.h"
 #include "PageDriver.h"
+#include "core/base/DiskReserve.h"
+#include "core/capture/TraceEvent.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserWindow.h"
 #include "platform/web/PageNotice.h"
+#include "support/E2eEnvironment.h"
 #include "support/LocalWebServer.h"
 #include "ui/capture/FormBar.h"
 #include "ui/capture/FormDownloads.h"
@@ -20,6 +23,7 @@ namespace {
 
 const QString kSiteUn = QStringLiteral("http://www.site-un.test/");
 const QString kHostile = QStringLiteral("http://hostile.test/");
+constexpr qint64 kMiB = 1024 * 1024;
 
 // A desktop whose menus know no application: what it would open is not the tests' business.
 class DownloadsTest : public NavigationFixture
@@ -47,6 +51,15 @@ protected:
         NavigationFixture::TearDown();
         for (const auto& [name, value] : m_saved)
             value.isNull() ? qunsetenv(name) : qputenv(name, value);
+    }
+
+    // Opens the page of the endless download and clicks its link; its line in the list.
+    DownloadRow* telechargeSansFin()
+    {
+        BrowserWindow* window = ouvreFenetre(kHostile + "telechargement-sans-fin.html");
+        EXPECT_TRUE(clique(window, QStringLiteral("#sans-fin")));
+        EXPECT_TRUE(attends([&] { return bar->Telechargements() != nullptr; }));
+        return bar->Telechargements() ? bar->Telechargements()->row(0) : nullptr;
     }
 
     QStringList downloaded() const
@@ -155,6 +168,70 @@ TEST_F(DownloadsTest, AFileThePupilRefusesIsNotSaved)
     EXPECT_EQ(dialogs.messages().size(), BrowserPage::kPageDownloads);
     EXPECT_TRUE(downloaded().isEmpty());
     EXPECT_EQ(bar->Telechargements(), nullptr);
+}
+
+TEST_F(DownloadsTest, AnEndlessDownloadStopsAtTheDisksReserveAndSaysSo)
+{
+    // A reserve that leaves the download some 64 MiB of the disk.
+    const qint64 free = DiskReserve::systemFreeSpace(usersFolder.path());
+    ASSERT_GT(free, 128 * kMiB);
+    app.settings.DiskReserveMiB = int(free / kMiB) - 64;
+    DownloadRow* ligne = telechargeSansFin();
+    ASSERT_NE(ligne, nullptr);
+    const QString arrete = QString::fromUtf8("Téléchargement arrêté : il ne reste plus assez de "
+                                             "place sur le disque (KEO y garde toujours %1 Mo "
+                                             "libres).")
+                               .arg(app.settings.DiskReserveMiB);
+    ASSERT_TRUE(attends([&] { return ligne->state() == arrete; }, 120000))
+        << qPrintable(ligne->state());
+    EXPECT_FALSE(ligne->BoutonAnnuler()->isEnabled());
+    EXPECT_TRUE(attends([] { return webServer().telechargementsSansFinOuverts() == 0; }));
+    EXPECT_FALSE(QFileInfo::exists(ligne->Chemin()));
+}
+
+TEST_F(DownloadsTest, ADownloadShowsHowFarItIsAndAnnulerStopsIt)
+{
+    DownloadRow* ligne = telechargeSansFin();
+    ASSERT_NE(ligne, nullptr);
+    EXPECT_EQ(ligne->file(), "sans-fin.bin");
+    const QString enCours = QString::fromUtf8("En cours : ");
+    ASSERT_TRUE(attends([&] {
+        return ligne->state().startsWith(enCours) &&
+               ligne->state().contains(" Mo, vers le dossier ");
+    })) << qPrintable(ligne->state());
+    ASSERT_TRUE(ligne->BoutonAnnuler()->isEnabled());
+    EXPECT_EQ(ligne->BoutonAnnuler()->text(), "Annuler");
+
+    ligne->BoutonAnnuler()->click();
+    ASSERT_TRUE(attends([&] {
+        return ligne->state() == QString::fromUtf8("Téléchargement annulé.");
+    })) << qPrintable(ligne->state());
+    EXPECT_FALSE(ligne->BoutonAnnuler()->isEnabled());
+    EXPECT_TRUE(attends([] { return webServer().telechargementsSansFinOuverts() == 0; }));
+    EXPECT_FALSE(QFileInfo::exists(ligne->Chemin()));
+}
+
+TEST_F(DownloadsTest, PagesAreNoLongerCopiedWhenTheDiskIsDownToItsReserveAndThePupilIsToldOnce)
+{
+    // More than the disk holds.
+    app.settings.DiskReserveMiB =
+        int(DiskReserve::systemFreeSpace(usersFolder.path()) / kMiB) + 1024;
+    BrowserWindow* window = ouvreFenetre(kSiteUn);
+    ASSERT_TRUE(attends([&] { return !dialogs.messages().isEmpty(); }));
+    const auto loads = trace(TraceCode::FCharg).size();
+    tapeAdresse(window, kSiteUn + "page2.html");
+    ASSERT_TRUE(attends([&] {
+        return trace(TraceCode::FCharg).size() > loads &&
+               window->windowTitle() == QString::fromUtf8("Site un - deuxième page");
+    }));
+    attends([] { return false; }, 500);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().front().text,
+              QString::fromUtf8("Le disque est presque plein : KEO ne copie plus les pages que "
+                                "vous visitez (il y garde toujours %1 Mo libres).\r\nPrévenez "
+                                "votre professeur.")
+                  .arg(app.settings.DiskReserveMiB));
+    EXPECT_TRUE(QDir(htmlFolder()).entryList({"*.htm"}, QDir::Files).isEmpty());
 }
 
 } // namespace

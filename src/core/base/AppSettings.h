@@ -20,6 +20,9 @@ struct AppSettings
     static constexpr int kCopyLimitDefault = 200;
     int CopyResourceLimit = kCopyResourceLimitDefault;
     int CopyLimit = kCopyLimitDefault;
+    // The free space, in MiB, that downloads and page copies leave on the users folder's disk.
+    static constexpr int kDiskReserveDefault = 1024;
+    int DiskReserveMiB = kDiskReserveDefault;
     bool AutoArchive = false;
     // Clear text in upper case, or a salted hash "pbkdf2$..." that KEO wrote itself.
     QString AdminCode;

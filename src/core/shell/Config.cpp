@@ -189,6 +189,8 @@ bool Config::GetPrivateIniString()
             s.CopyResourceLimit = readMegabytes(lines, pos, AppSettings::kCopyResourceLimitDefault);
         } else if (line == inisections::kTailleMaxCopie) {
             s.CopyLimit = readMegabytes(lines, pos, AppSettings::kCopyLimitDefault);
+        } else if (line == inisections::kReserveDisque) {
+            s.DiskReserveMiB = readMegabytes(lines, pos, AppSettings::kDiskReserveDefault);
         }
     }
     if (!m_usersFolderGiven.isEmpty())
@@ -209,6 +211,7 @@ void Config::Init_Default()
     s.ReloadPage = false;
     s.CopyResourceLimit = AppSettings::kCopyResourceLimitDefault;
     s.CopyLimit = AppSettings::kCopyLimitDefault;
+    s.DiskReserveMiB = AppSettings::kDiskReserveDefault;
     s.AutoArchive = false;
     s.AdminCode.clear();
     s.TraceModeDefault = QStringLiteral("Intermédiaire");

@@ -10,6 +10,12 @@
 
 namespace keo {
 
+namespace {
+
+const char* const kStoppedForReserve = "keoStoppedForReserve";
+
+} // namespace
+
 Downloads& Downloads::instance()
 {
     static Downloads* downloads = new Downloads(QCoreApplication::instance());
@@ -46,6 +52,38 @@ void Downloads::accept(QWebEngineDownloadRequest* request)
     connect(request, &QWebEngineDownloadRequest::isFinishedChanged, this,
             [this, path] { m_underWay.remove(path); });
     Q_EMIT started(request);
+    watchSpace(request);
+}
+
+void Downloads::setReserve(const DiskReserve& reserve)
+{
+    m_reserve = reserve;
+}
+
+qint64 Downloads::stoppedForReserve(const QWebEngineDownloadRequest* request)
+{
+    return request->property(kStoppedForReserve).toLongLong();
+}
+
+// A file whose size is known stops before it starts when it would not fit; one of unknown
+// size, as soon as the disk comes down to the reserve.
+void Downloads::watchSpace(QWebEngineDownloadRequest* request)
+{
+    if (!m_reserve)
+        return;
+    const auto check = [request, reserve = *m_reserve] {
+        if (request->isFinished())
+            return;
+        const qint64 total = request->totalBytes();
+        const qint64 rest = total > 0 ? total - request->receivedBytes() : 0;
+        if (reserve.allows(request->downloadDirectory(), rest))
+            return;
+        request->setProperty(kStoppedForReserve, reserve.megabytes());
+        request->cancel();
+    };
+    connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, check);
+    connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, check);
+    check();
 }
 
 bool Downloads::wanted(QWebEngineDownloadRequest* request, const QString& name)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/base/DiskReserve.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QWebEngineDownloadRequest>
 #include <functional>
+#include <optional>
 
 namespace keo {
 
@@ -27,6 +30,11 @@ public:
     using Question = std::function<bool(const QString& fileName, const QString& site)>;
     void setQuestion(Question question);
 
+    // The free space the downloads leave on the folder's disk: one that would take it stops.
+    void setReserve(const DiskReserve& reserve);
+    // The reserve, in MiB, a download was stopped for; 0 when it was not.
+    static qint64 stoppedForReserve(const QWebEngineDownloadRequest* request);
+
     // Takes the file into the folder and announces it, or refuses it.
     void accept(QWebEngineDownloadRequest* request);
 
@@ -38,9 +46,11 @@ private:
 
     bool wanted(QWebEngineDownloadRequest* request, const QString& name);
     QString place(QWebEngineDownloadRequest* request, const QString& name);
+    void watchSpace(QWebEngineDownloadRequest* request);
 
     QString m_folder;
     Question m_question;
+    std::optional<DiskReserve> m_reserve;
     // The files on their way, by their full path: their names are taken.
     QSet<QString> m_underWay;
 };

@@ -7,6 +7,7 @@
 #include "core/base/AppSettings.h"
 #include "core/base/Clock.h"
 #include "core/base/Dialogs.h"
+#include "core/base/DiskReserve.h"
 #include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/ProgramFolder.h"
@@ -35,6 +36,7 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QWebEngineDownloadRequest>
+#include <utility>
 
 namespace keo {
 
@@ -112,6 +114,7 @@ void FormBar::prepareDownloads()
         downloads.setFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     else
         downloads.setFolder(m_session.CurrentUser->files().downloads());
+    downloads.setReserve(DiskReserve(m_settings.DiskReserveMiB));
     downloads.setQuestion(
         [bar = QPointer<FormBar>(this)](const QString& name, const QString& site) {
             return bar && bar->askDownload(name, site);
@@ -361,9 +364,26 @@ void FormBar::onFullDocumentLoaded(int window, const WebDocument& document)
 {
     if (m_session.AdminMode || GetIEVersion(document) < 5)
         return;
+    if (!copiesFit())
+        return;
     WebSinkCtl* sink = windowSink(window);
     WriteDocToFile(m_errors, m_clock, m_settings, m_program, m_pub, m_session, qint16(window),
                    sink ? sink->Page() : nullptr, document);
+}
+
+// While the disk is down to its reserve no page is copied; the pupil is told once.
+bool FormBar::copiesFit()
+{
+    if (!m_settings.SavePage || !m_session.CurrentUser ||
+        DiskReserve(m_settings.DiskReserveMiB).allows(m_session.CurrentUser->SavePathHtml()))
+        return true;
+    if (!std::exchange(m_toldDiskFull, true))
+        m_dialogs.warning(
+            QStringLiteral("Le disque est presque plein : KEO ne copie plus les pages "
+                           "que vous visitez (il y garde toujours %1 Mo libres).")
+                .arg(m_settings.DiskReserveMiB) +
+            kCrLf + QStringLiteral("Prévenez votre professeur."));
+    return false;
 }
 
 void FormBar::traceWindow(int code, int window)

@@ -96,6 +96,7 @@ private:
     void onTelechargement(QWebEngineDownloadRequest* request);
     void prepareDownloads();
     bool askDownload(const QString& fileName, const QString& site);
+    bool copiesFit();
     void traceWindow(int code, int window);
     void onTraceInfo(int window, TraceEvent& event);
     void onNewWindow(BrowserPage*& newPage);
@@ -118,6 +119,7 @@ private:
     bool m_launched = false;
     ReturnWindow m_retour = ReturnWindow::MainWindow;
     bool m_unloaded = false;
+    bool m_toldDiskFull = false;
 
     QToolBar* m_toolbar = nullptr;
     QAction* m_naviguer = nullptr;

@@ -3,6 +3,7 @@
 #include "core/base/Dialogs.h"
 #include "core/base/TextFile.h"
 #include "platform/shell/DesktopApplications.h"
+#include "platform/web/Downloads.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -39,7 +40,8 @@ DownloadRow::DownloadRow(Dialogs& dialogs, QWebEngineDownloadRequest* request, Q
       m_chemin(QDir(request->downloadDirectory()).filePath(request->downloadFileName())),
       m_fichier(new QLabel(this)), m_etat(new QLabel(this)), m_progression(new QProgressBar(this)),
       m_dossier(new QPushButton(QStringLiteral("Ouvrir le dossier"), this)),
-      m_ouvrir(new QPushButton(QStringLiteral("Ouvrir"), this))
+      m_ouvrir(new QPushButton(QStringLiteral("Ouvrir"), this)),
+      m_annuler(new QPushButton(QStringLiteral("Annuler"), this))
 {
     setFrameShape(QFrame::StyledPanel);
     m_fichier->setText(request->downloadFileName());
@@ -53,6 +55,7 @@ DownloadRow::DownloadRow(Dialogs& dialogs, QWebEngineDownloadRequest* request, Q
 
     auto* boutons = new QHBoxLayout;
     boutons->addStretch(1);
+    boutons->addWidget(m_annuler);
     boutons->addWidget(m_dossier);
     boutons->addWidget(m_ouvrir);
     auto* layout = new QVBoxLayout(this);
@@ -64,6 +67,10 @@ DownloadRow::DownloadRow(Dialogs& dialogs, QWebEngineDownloadRequest* request, Q
     connect(m_dossier, &QPushButton::clicked, this,
             [this] { open(QFileInfo(m_chemin).absolutePath()); });
     connect(m_ouvrir, &QPushButton::clicked, this, &DownloadRow::openFile);
+    connect(m_annuler, &QPushButton::clicked, this, [this] {
+        if (m_request)
+            m_request->cancel();
+    });
     connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, &DownloadRow::update);
     connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, &DownloadRow::update);
     connect(request, &QWebEngineDownloadRequest::stateChanged, this, &DownloadRow::update);
@@ -93,7 +100,10 @@ void DownloadRow::update()
     const qint64 total = m_request->totalBytes();
     const QString dossier = QDir::toNativeSeparators(QFileInfo(m_chemin).absolutePath());
     m_ouvrir->setEnabled(false);
-    switch (m_request->state()) {
+    const auto state = m_request->state();
+    m_annuler->setEnabled(state == QWebEngineDownloadRequest::DownloadRequested ||
+                          state == QWebEngineDownloadRequest::DownloadInProgress);
+    switch (state) {
     case QWebEngineDownloadRequest::DownloadRequested:
     case QWebEngineDownloadRequest::DownloadInProgress:
         if (total > 0) {
@@ -118,7 +128,13 @@ void DownloadRow::update()
     case QWebEngineDownloadRequest::DownloadCancelled:
         m_progression->setRange(0, 100);
         m_progression->setValue(0);
-        m_etat->setText(QStringLiteral("Téléchargement annulé."));
+        if (const qint64 reserve = Downloads::stoppedForReserve(m_request))
+            m_etat->setText(QStringLiteral("Téléchargement arrêté : il ne reste plus assez de "
+                                           "place sur le disque (KEO y garde toujours %1 Mo "
+                                           "libres).")
+                                .arg(reserve));
+        else
+            m_etat->setText(QStringLiteral("Téléchargement annulé."));
         break;
     case QWebEngineDownloadRequest::DownloadInterrupted:
         m_progression->setRange(0, 100);

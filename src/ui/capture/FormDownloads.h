@@ -30,6 +30,7 @@ public:
     QProgressBar* Progression() const { return m_progression; }
     QPushButton* BoutonDossier() const { return m_dossier; }
     QPushButton* BoutonOuvrir() const { return m_ouvrir; }
+    QPushButton* BoutonAnnuler() const { return m_annuler; }
 
 private:
     void update();
@@ -44,6 +45,7 @@ private:
     QProgressBar* m_progression;
     QPushButton* m_dossier;
     QPushButton* m_ouvrir;
+    QPushButton* m_annuler;
 };
 
 // The list of the files the pupil downloads, newest last, shown at each new one.

@@ -350,6 +350,11 @@ TEST_F(ConfigTest, SectionValues)
              EXPECT_EQ(s.CopyResourceLimit, 20);
              EXPECT_EQ(s.CopyLimit, 200);
          }},
+        {"disk reserve in MiB", "[RESERVE_DISQUE]\nMO=4096\n",
+         [](const AppSettings& s) { EXPECT_EQ(s.DiskReserveMiB, 4096); }},
+        {"disk reserve absent or not a whole number of MiB",
+         "[SAVEPAGE]\nVALUE=TRUE\n[RESERVE_DISQUE]\nMO=-5\n",
+         [](const AppSettings& s) { EXPECT_EQ(s.DiskReserveMiB, 1024); }},
         {"archiving needs exactly OUI", "[ARCHIVAGE_SEANCE]\nMODE=oui\n",
          [](const AppSettings& s) { EXPECT_FALSE(s.AutoArchive); }},
         {"archiving on", "[ARCHIVAGE_SEANCE]\nMODE=OUI\n",
