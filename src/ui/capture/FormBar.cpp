@@ -371,11 +371,14 @@ void FormBar::onFullDocumentLoaded(int window, const WebDocument& document)
                    sink ? sink->Page() : nullptr, document);
 }
 
-// While the disk is down to its reserve no page is copied; the pupil is told once.
+// No page is copied while the largest copy KEO makes would bring the disk down to its
+// reserve; the pupil is told once.
 bool FormBar::copiesFit()
 {
+    const qint64 largestCopy = qint64(m_settings.CopyLimit) * 1024 * 1024;
     if (!m_settings.SavePage || !m_session.CurrentUser ||
-        DiskReserve(m_settings.DiskReserveMiB).allows(m_session.CurrentUser->SavePathHtml()))
+        DiskReserve(m_settings.DiskReserveMiB)
+            .allows(m_session.CurrentUser->SavePathHtml(), largestCopy))
         return true;
     if (!std::exchange(m_toldDiskFull, true))
         m_dialogs.warning(
