@@ -5,7 +5,7 @@ BENCH_BUILD?= build-bench
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build run test sanitize bench clean format
+.PHONY: all deps build run test sanitize bench netshare-test clean format
 
 all: build
 
@@ -39,6 +39,10 @@ $(BENCH_BUILD)/build.ninja:
 bench: deps $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@scripts/run-bench $(BENCH_BUILD)
+
+# As root; not part of `make test`: two machines on one users folder over SMB and SFTP mounts.
+netshare-test: build
+	@scripts/netshare-test $(BUILD)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
