@@ -24,6 +24,7 @@ struct Command
 const std::vector<Command>& commands();
 
 int runConfig(AdminSession& session);
+int runNewConfig(AdminSession& session);
 int runRegister(AdminSession& session);
 int runTrace(AdminSession& session);
 int runRender(AdminSession& session);

@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "core/notes/TemplateConfig.h"
 #include "core/shell/AccessCode.h"
+#include "core/shell/Config.h"
 #include "core/shell/PathUserFolder.h"
 #include "core/shell/SaveConfig.h"
 
@@ -190,6 +191,18 @@ int runConfig(AdminSession& session)
             return session.finish(false);
     }
     printConfiguration(session);
+    return session.finish(true);
+}
+
+int runNewConfig(AdminSession& session)
+{
+    ProgramServices& services = session.services();
+    Config config(services.errors, services.dialogs, services.settings, services.program,
+                  services.session);
+    if (!config.WriteNewConfigFile())
+        services.dialogs.failure(QStringLiteral("Le fichier de configuration ne peut pas être "
+                                                "écrit : ") +
+                                 config.iniPath());
     return session.finish(true);
 }
 

@@ -201,6 +201,14 @@ bool Config::GetPrivateIniString()
 void Config::Init_Default()
 {
     Procedure proc(m_errors, "Config", "Init_Default");
+    setDefaultValues();
+    const TemplateChoice templates(m_settings, m_program);
+    TemplateConfig(m_errors, m_dialogs, templates).ModeleDefault();
+    CopyDeliveredTemplates(m_errors, templates);
+}
+
+void Config::setDefaultValues()
+{
     AppSettings& s = m_settings;
     s.UsersFolder = m_program.file(QStringLiteral("Users"));
     s.PubFolder = m_program.path();
@@ -222,10 +230,6 @@ void Config::Init_Default()
     s.TemplateFragmentFile = QStringLiteral("fragment_defaut.htm");
     s.TemplatePicture = QStringLiteral("modele_defaut.gif");
     m_session.AdminMode = false;
-
-    const TemplateChoice templates(m_settings, m_program);
-    TemplateConfig(m_errors, m_dialogs, templates).ModeleDefault();
-    CopyDeliveredTemplates(m_errors, templates);
 }
 
 QString Config::ReadPrivateIniString()
@@ -306,6 +310,12 @@ void Config::Make_ConfigFile()
         const SharedFileLock lock(iniPath());
         textfile::writeWhole(iniPath(), textfile::joinLines(defaultFileLines()));
     });
+}
+
+bool Config::WriteNewConfigFile()
+{
+    setDefaultValues();
+    return writeDefaultFileQuietly();
 }
 
 // At start-up a default file that cannot be written is not reported: the reader goes on.

@@ -36,6 +36,10 @@ public:
     // Writes the 29-line default file from the current settings.
     void Make_ConfigFile();
 
+    // KEO.ini of a new configuration, as KEO writes it when it finds none, for a program
+    // folder that has none; a file that exists is kept. False when it could not be written.
+    bool WriteNewConfigFile();
+
     // Validates and resolves a folder against `baseFolder`; empty when it is invalid.
     static QString Nom_de_Dossier(const QString& folder, const QString& modeLine,
                                   const QString& baseFolder);
@@ -60,6 +64,8 @@ private:
     void Read_ArchivageAuto(const QStringList& lines, qsizetype& pos);
     void Read_Modele(const QStringList& lines, qsizetype& pos);
 
+    // The settings before the file is read, templates aside.
+    void setDefaultValues();
     QStringList defaultFileLines() const;
     bool writeDefaultFileQuietly();
 
