@@ -67,3 +67,18 @@ TEST_F(AdminRegister, RefusesWithTheMessagesOfThePanel)
     EXPECT_EQ(QDir(folder.file("eleves")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{"anne"});
 }
+
+TEST_F(AdminRegister, SaysWhichNameWasKeptOnlyWhenItDiffersFromTheGivenOne)
+{
+    QDir().mkpath(folder.file("eleves"));
+    const AdminRun changed = registerName(QStringLiteral("Équipe A"));
+    EXPECT_EQ(changed.status, 0);
+    EXPECT_EQ(changed.out, QStringLiteral("équipe_a\n"));
+    EXPECT_EQ(changed.err, QStringLiteral("[Inscription] Le nom « Équipe A » a été enregistré sous "
+                                          "la forme « équipe_a ».\n"));
+
+    const AdminRun unchanged = registerName(QStringLiteral("paul"));
+    EXPECT_EQ(unchanged.status, 0);
+    EXPECT_EQ(unchanged.out, QStringLiteral("paul\n"));
+    EXPECT_EQ(unchanged.err, QString());
+}

@@ -13,9 +13,16 @@ int runRegister(AdminSession& session)
     ProgramServices& services = session.services();
     Users registry(services.users);
     const QStringList listed = registry.ReadUsers();
-    const QString name = NewUser(services.users, registry, listed, session.line().arguments.at(0));
+    QString typed;
+    const QString name =
+        NewUser(services.users, registry, listed, session.line().arguments.at(0), &typed);
     if (name.isEmpty())
         return session.finish(false);
+    // Only for a name kept otherwise than given: scripts that register plain names read the
+    // same output as before.
+    const QString notice = nameKeptNotice(typed, name);
+    if (!notice.isEmpty())
+        services.dialogs.information(notice, kNameKeptTitle);
     session.out() << name << '\n';
     return session.finish(true);
 }

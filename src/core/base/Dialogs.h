@@ -31,6 +31,8 @@ struct InputBox
     QString defaultText;
     // An access code: the window shows dots for what is typed.
     bool secret = false;
+    // What becomes of the answer, shown in the box below the prompt; the terminal leaves it.
+    QString note{};
 };
 
 // How core speaks to the person: the windows, the terminal of keo-admin and the scripted

@@ -32,6 +32,13 @@ QString simplifySpaces(const QString& text)
     return s.replace(runs, QStringLiteral(" "));
 }
 
+// The rule that the title of the question only names, said in full in the box.
+const QString kNameRule =
+    QStringLiteral("Le nom est enregistré sans espace et en minuscules : chaque espace devient "
+                   "« _ » et chaque majuscule, une minuscule (« Équipe A » devient "
+                   "« équipe_a »).") +
+    kCrLf + QStringLiteral("Caractères interdits : ") + kForbidden;
+
 void refuseCharacters(UsersFolder& users)
 {
     users.dialogs().warning(
@@ -84,11 +91,24 @@ bool NameFollowsRules(UsersFolder& users, const QString& name, const QString& ti
     return true;
 }
 
+const QString kNameKeptTitle = QStringLiteral("Inscription");
+
+QString nameKeptNotice(const QString& typed, const QString& kept)
+{
+    const QString asTyped = typed.trimmed();
+    if (kept.isEmpty() || asTyped == kept)
+        return QString();
+    return QStringLiteral("Le nom « ") + asTyped +
+           QStringLiteral(" » a été enregistré sous la forme « ") + kept + QStringLiteral(" ».");
+}
+
 QString ReturnValideNameUser(UsersFolder& users, const QString& candidateIn,
-                             const std::optional<QString>& firstAnswer)
+                             const std::optional<QString>& firstAnswer, QString* typed)
 {
     Procedure proc(users.errors(), "Config", "ReturnValideNameUser", {candidateIn});
     QString candidate = candidateIn;
+    if (typed)
+        *typed = candidateIn;
     std::optional<QString> given = firstAnswer;
     while (candidate.isEmpty() || candidate.size() > kMaxLength) {
         QString answer;
@@ -101,10 +121,12 @@ QString ReturnValideNameUser(UsersFolder& users, const QString& candidateIn,
                 {QStringLiteral("Inscription sans espace et en minuscules"),
                  QStringLiteral("Entrez un nom :") + kCrLf +
                      QStringLiteral("(Maximum %1 caractères)").arg(kMaxLength),
-                 QString()});
+                 QString(), false, kNameRule});
         }
         if (answer.isEmpty())
             return QString();
+        if (typed)
+            *typed = answer;
         candidate = simplifySpaces(answer);
         if (QString(candidate).replace(u'_', u' ').trimmed().isEmpty())
             candidate.clear();
@@ -122,10 +144,10 @@ QString ReturnValideNameUser(UsersFolder& users, const QString& candidateIn,
 }
 
 QString NewUser(UsersFolder& users, Users& registry, const QStringList& listed,
-                const std::optional<QString>& typedName)
+                const std::optional<QString>& typedName, QString* typed)
 {
     Procedure proc(users.errors(), "UsersListCtl", "NewUser");
-    const QString name = ReturnValideNameUser(users, QString(), typedName);
+    const QString name = ReturnValideNameUser(users, QString(), typedName, typed);
     if (name.isEmpty())
         return QString();
 

@@ -125,7 +125,9 @@ QString QtDialogs::askInput(const InputBox& box)
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(box.title);
-    dialog.setLabelText(forDisplay(box.prompt));
+    dialog.setLabelText(forDisplay(box.note.isEmpty() ? box.prompt
+                                                      : box.prompt + QStringLiteral("\n\n") +
+                                                            box.note));
     if (auto* label = dialog.findChild<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     if (box.secret)

@@ -1,6 +1,7 @@
 #include "UsersListCtl.h"
 
 #include "core/base/AppSettings.h"
+#include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
 #include "core/base/TextFile.h"
 #include "core/users/UserNames.h"
@@ -82,7 +83,11 @@ bool UsersListCtl::ExistDossier(const QString& name) const
 QString UsersListCtl::NewUser()
 {
     Procedure proc(m_errors, "UsersListCtl", "NewUser");
-    const QString name = keo::NewUser(m_usersFolder, m_users, allNames());
+    QString typed;
+    const QString name = keo::NewUser(m_usersFolder, m_users, allNames(), std::nullopt, &typed);
+    const QString notice = nameKeptNotice(typed, name);
+    if (!notice.isEmpty())
+        m_usersFolder.dialogs().information(notice, kNameKeptTitle);
     if (!name.isEmpty()) {
         QStringList names = allNames();
         names << name;

@@ -131,6 +131,61 @@ TEST_F(UsersTest, TheNameQuestionReadsAsKeoAsksIt)
     EXPECT_EQ(box.defaultText, QString());
 }
 
+TEST_F(UsersTest, TheNameQuestionSaysTheRuleInFull)
+{
+    dialogs.queueInput(QStringLiteral("paul"));
+    ReturnValideNameUser(app.users, QString());
+    ASSERT_EQ(dialogs.inputs().size(), 1);
+    EXPECT_EQ(dialogs.inputs().at(0).note,
+              QStringLiteral("Le nom est enregistré sans espace et en minuscules : chaque espace "
+                             "devient « _ » et chaque majuscule, une minuscule (« Équipe A » "
+                             "devient « équipe_a »).\r\nCaractères interdits : \\/:*?<>|\""));
+}
+
+TEST_F(UsersTest, AKeptNameThatDiffersFromTheTypedOneIsTold)
+{
+    struct Case
+    {
+        QStringList typed; // answers to the question, in order
+        QString given;     // the name given without a question
+        QString kept;
+        QString notice;
+    };
+    const Case cases[] = {
+        {{}, "Anne", "anne", "Le nom « Anne » a été enregistré sous la forme « anne »."},
+        {{},
+         "Équipe A",
+         "équipe_a",
+         "Le nom « Équipe A » a été enregistré sous la forme « équipe_a »."},
+        {{"abcdefghijklmno", " Jean  Paul "},
+         QString(),
+         "jean_paul",
+         "Le nom « Jean  Paul » a été enregistré sous la forme « jean_paul »."},
+        {{}, "paul", "paul", QString()},
+        {{" marc "}, QString(), "marc", QString()},
+        {{}, "élève_2", "élève_2", QString()},
+    };
+    writeUsers("Users.txt", "");
+    Users registry(app.users);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept.toStdString());
+        dialogs.clear();
+        for (const QString& answer : c.typed)
+            dialogs.queueInput(answer);
+        QString typed;
+        const QString kept =
+            c.given.isEmpty()
+                ? NewUser(app.users, registry, registry.ReadUsers(), std::nullopt, &typed)
+                : NewUser(app.users, registry, registry.ReadUsers(), c.given, &typed);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(nameKeptNotice(typed, kept), c.notice);
+        // Registration itself stays silent: its callers say it.
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+    }
+    // Nothing kept, nothing told.
+    EXPECT_EQ(nameKeptNotice(QStringLiteral("Anne"), QString()), QString());
+}
+
 TEST_F(UsersTest, RegistrationCreatesTheFolderThenAppendsTheName)
 {
     writeUsers("Users.txt", "anne\r\n");

@@ -287,7 +287,8 @@ TEST_F(AdminUsersPanelTest, RegisteringClearsTheBoxesAndAsksUntilTheNameFits)
         {{}, QString(), {}},
         {{QStringLiteral("abcdefghijklmno"), QStringLiteral("Jean  Paul ")},
          QStringLiteral("jean_paul"),
-         {}},
+         {QStringLiteral("[Inscription] Le nom « Jean  Paul » a été enregistré sous la forme "
+                         "« jean_paul ».")}},
         {{QStringLiteral("  _ "), QStringLiteral("abcdefghijklmn")},
          QStringLiteral("abcdefghijklmn"),
          {}},
