@@ -224,7 +224,7 @@ TEST_F(FormBarTest, F1AsksForTheBarsHelpTopic)
     ASSERT_NE(bar->Historique(), nullptr);
     QTest::keyClick(bar->Historique()->windowHandle(), Qt::Key_F1);
     ASSERT_EQ(help.size(), 2);
-    EXPECT_EQ(help.at(1).at(0).toInt(), 12000);
+    EXPECT_EQ(help.at(1).at(0).toInt(), 13000);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/shell/ProgramServices.h"
 #include "core/shell/Startup.h"
 #include "platform/help/HelpScheme.h"
+#include "platform/help/WindowHelp.h"
 #include "platform/shell/FrenchInterface.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/web/BrowserWindow.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     // ending the program with a half-written file.
     std::signal(SIGXFSZ, SIG_IGN);
     keo::registerHelpScheme();
+    keo::FrenchInterface::beforeApplication();
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KEO"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.3.1"));
@@ -124,6 +126,8 @@ int main(int argc, char** argv)
     keo::HTMLHelp help(services.dialogs, services.errors, services.program.path(), helpWindows);
     help.setCHMFile(services.program.HelpFile);
     keo::allowHelpFile(services.program.HelpFile);
+    // F1 in the windows that declared their topic.
+    const keo::WindowHelp windowHelp(help);
 
     showMainWindow(services, help);
     return application.exec();

@@ -166,7 +166,7 @@ bool DocumentArchives::DeleteArchive(const QString& name)
     const DialogAnswer answer = m_dialogs.message(
         {QStringLiteral("Suppression d'archive"),
          QStringLiteral("Attention : l'archive va être définitivement supprimée."),
-         DialogIcon::Warning, DialogButtons::OkCancel, DialogAnswer::Ok});
+         DialogIcon::Warning, DialogButtons::OkCancel, DialogAnswer::Cancel});
     if (answer != DialogAnswer::Ok)
         return false;
     proc.step(1, [&] { notesfiles::removeFolder(folder); });

@@ -52,7 +52,7 @@ bool FragmentOrigin::OrgFragmentReload()
         {QStringLiteral("Attention"),
          QStringLiteral("Tous les changements apportés à cet extrait seront perdus. Etes-vous sûr "
                         "de vouloir poursuivre ?"),
-         DialogIcon::Critical, DialogButtons::OkCancel, DialogAnswer::Ok});
+         DialogIcon::Critical, DialogButtons::OkCancel, DialogAnswer::Cancel});
     if (answer != DialogAnswer::Ok)
         return false;
     if (!proc.step(1, [&] { notesfiles::removeFileIfAny(path); }))

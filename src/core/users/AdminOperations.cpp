@@ -42,7 +42,7 @@ bool msgConfirmeSuppression(UsersFolder& users, const QString& action, const QSt
                          kCrLf + kCrLf + QStringLiteral("Vous confirmez ") + action +
                          QStringLiteral(" ?");
     return users.dialogs().message({QString(), text, DialogIcon::Warning, DialogButtons::YesNo,
-                                    DialogAnswer::Yes}) == DialogAnswer::Yes;
+                                    DialogAnswer::No}) == DialogAnswer::Yes;
 }
 
 namespace adminops {

@@ -82,7 +82,7 @@ bool DeleteGroup(UsersFolder& users, Groupes& groups, int position)
                                  QStringLiteral("Toutes les données du groupe ") + name + kCrLf +
                                      QStringLiteral(" vont être supprimées.") + kCrLf + kCrLf +
                                      QStringLiteral("Vous confirmez cette suppression ?"),
-                                 DialogIcon::None, DialogButtons::YesNo, DialogAnswer::Yes});
+                                 DialogIcon::None, DialogButtons::YesNo, DialogAnswer::No});
     if (answer != DialogAnswer::Yes || !selected)
         return false;
     groups.Remove(users, position);

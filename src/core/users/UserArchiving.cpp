@@ -59,7 +59,7 @@ bool replaceArchive(UsersFolder& users, const QString& zipPath)
     const QString text = QStringLiteral("Il existe déjà un fichier de même nom :") + kCrLf +
                          zipPath + kCrLf + kCrLf + QStringLiteral("Voulez-vous le remplacer ?");
     return users.dialogs().message({QString(), text, DialogIcon::None, DialogButtons::YesNo,
-                                    DialogAnswer::Yes}) == DialogAnswer::Yes;
+                                    DialogAnswer::No}) == DialogAnswer::Yes;
 }
 
 // What the archive leaves out of the folder goes with it only when the administrator agrees.
@@ -109,8 +109,10 @@ bool confirmArchiving(UsersFolder& users, bool avecSuppression, const QString& s
                   kCrLf + QStringLiteral("Archivage de ") + kCrLf + selection + kCrLf +
                   QStringLiteral("avec suppression de l'inscription et des dossiers ?")
             : QStringLiteral("Archivage de : ") + kCrLf + selection;
+    // Enter never deletes: only a plain archive, which destroys nothing, is the default.
+    const DialogAnswer byDefault = avecSuppression ? DialogAnswer::No : DialogAnswer::Yes;
     return users.dialogs().message({QString(), question, DialogIcon::Warning, DialogButtons::YesNo,
-                                    DialogAnswer::Yes}) == DialogAnswer::Yes;
+                                    byDefault}) == DialogAnswer::Yes;
 }
 
 // As the deletion button does: a group leaves Groupes.txt with its folder.

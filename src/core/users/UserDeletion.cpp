@@ -36,7 +36,7 @@ bool confirmDeletion(UsersFolder& users, const User& user)
                                         user.Name + QStringLiteral(" est un groupe.") + kCrLf +
                                             QStringLiteral("Vous confirmez sa suppression ?"),
                                         DialogIcon::None, DialogButtons::YesNo,
-                                        DialogAnswer::Yes}) == DialogAnswer::Yes;
+                                        DialogAnswer::No}) == DialogAnswer::Yes;
     }
     if (user.estdansunGroupe)
         return msgConfirmeSuppression(users, QStringLiteral("cette suppression"), user.Name,
@@ -74,7 +74,7 @@ bool msgDelete(UsersFolder& users, DeletionMode mode, const QString& selection)
         break;
     }
     return users.dialogs().message({QString(), text, DialogIcon::Warning, DialogButtons::YesNo,
-                                    DialogAnswer::Yes}) == DialogAnswer::Yes;
+                                    DialogAnswer::No}) == DialogAnswer::Yes;
 }
 
 void DelHTML(UsersFolder& users, const QString& folder, const QString& name)

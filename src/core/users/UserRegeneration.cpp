@@ -82,7 +82,7 @@ bool confirmRestore(UsersFolder& users, const QString& name)
                          QStringLiteral("remplacées par celle du fichier comprimé.") + kCrLf +
                          kCrLf + QStringLiteral("Voulez-vous effectuer cette régénération");
     if (users.dialogs().message({kTitre, text, DialogIcon::Warning, DialogButtons::YesNo,
-                                 DialogAnswer::Yes}) != DialogAnswer::Yes)
+                                 DialogAnswer::No}) != DialogAnswer::Yes)
         return false;
     const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
     const User& user = *member;

@@ -30,7 +30,7 @@ OperationResult UpdateUsers(UsersFolder& users, UpdateMode mode, const QString& 
         return result;
     }
     if (users.dialogs().message({QString(), QStringLiteral("Mise à jour de : ") + kCrLf + selection,
-                                 DialogIcon::None, DialogButtons::YesNo, DialogAnswer::Yes}) !=
+                                 DialogIcon::None, DialogButtons::YesNo, DialogAnswer::No}) !=
         DialogAnswer::Yes)
         return result;
     result.confirmee = true;

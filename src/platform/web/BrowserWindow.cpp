@@ -3,6 +3,8 @@
 #include "BrowserPage.h"
 #include "FrenchContextMenu.h"
 #include "PageNotice.h"
+#include "core/help/HelpTopics.h"
+#include "platform/help/WindowHelp.h"
 
 #include <QChildEvent>
 #include <QCloseEvent>
@@ -74,6 +76,7 @@ BrowserWindow::BrowserWindow(QWidget* parent)
       m_notice(new PageNotice(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowHelp::declare(this, helptopic::kInternetWindows);
     // The engine draws the page in a child of the view that it may replace.
     watchPupilInput(m_view);
     for (QObject* child : m_view->children())

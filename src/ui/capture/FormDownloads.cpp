@@ -2,6 +2,8 @@
 
 #include "core/base/Dialogs.h"
 #include "core/base/TextFile.h"
+#include "core/help/HelpTopics.h"
+#include "platform/help/WindowHelp.h"
 #include "platform/shell/DesktopApplications.h"
 #include "platform/web/Downloads.h"
 
@@ -172,6 +174,7 @@ FormDownloads::FormDownloads(Dialogs& dialogs, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormTelechargements"));
     setWindowTitle(QStringLiteral("Téléchargements"));
+    WindowHelp::declare(this, helptopic::kDownloads);
     // It comes forward without taking the keyboard from the page the pupil is reading.
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* contenu = new QWidget;

@@ -4,7 +4,9 @@
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceEvents.h"
 #include "core/capture/TraceRecorder.h"
+#include "core/help/HelpTopics.h"
 #include "core/shell/UserSession.h"
+#include "platform/help/WindowHelp.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -32,6 +34,7 @@ FormTrac::FormTrac(ErrorHandler& errors, UserSession& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormTrac"));
     setWindowTitle(QStringLiteral("Trace des événements de navigation"));
+    WindowHelp::declare(this, helptopic::kTrace);
     resize(kLargeur, kHauteur);
     Form_Load();
 }

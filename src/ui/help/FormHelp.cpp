@@ -2,9 +2,11 @@
 
 #include "core/base/Dialogs.h"
 #include "core/help/HelpAddress.h"
+#include "core/help/HelpTopics.h"
 #include "platform/help/ChmArchive.h"
 #include "platform/help/HelpPage.h"
 #include "platform/help/HelpScheme.h"
+#include "platform/help/WindowHelp.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -43,6 +45,7 @@ FormHelp::FormHelp(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), m_dialogs(dialogs)
 {
     setWindowTitle(QStringLiteral("Aide de KEO"));
+    WindowHelp::declare(this, helptopic::kHelp);
     resize(900, 640);
     buildView();
     QWidget* toolbar = buildToolbar();

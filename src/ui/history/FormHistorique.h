@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/help/HelpTopics.h"
+
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -21,7 +23,7 @@ class FormHistorique : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kHelpTopic = 12000;
+    static constexpr int kHelpTopic = helptopic::kHistory;
     // 7260 x 6750 twips, as the window opens when the screen holds it.
     static constexpr QSize kTaille{484, 450};
 

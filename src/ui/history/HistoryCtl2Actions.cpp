@@ -197,7 +197,7 @@ void HistoryCtl2::menuDelete()
     const QString question =
         e.page ? QStringLiteral("Supprimer la page ") + node->text(0) + QStringLiteral(" ?")
                : QStringLiteral("Supprimer le site ") + node->text(0) + QStringLiteral(" ?");
-    if (m_dialogs.question(question, DialogButtons::YesNoCancel, DialogAnswer::Yes,
+    if (m_dialogs.question(question, DialogButtons::YesNoCancel, DialogAnswer::No,
                            QStringLiteral("Supprimer")) != DialogAnswer::Yes)
         return;
     m_selectedKey.clear();

@@ -5,7 +5,9 @@
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
 #include "core/base/ProgramFolder.h"
+#include "core/help/HelpTopics.h"
 #include "core/notes/TemplateChoice.h"
+#include "platform/help/WindowHelp.h"
 #include "ui/base/CentreOnScreen.h"
 
 #include <QHBoxLayout>
@@ -23,6 +25,7 @@ FormNewModele::FormNewModele(ErrorHandler& errors, Dialogs& dialogs, AppSettings
 {
     setObjectName(QStringLiteral("FormNewModele"));
     setWindowTitle(QStringLiteral("Changer de modèle pour la mise en page"));
+    WindowHelp::declare(this, helptopic::kTemplates);
     m_ctl = new ModelsViewCtl(m_choice.view(), this);
     m_ctl->setObjectName(QStringLiteral("ModelsViewCtl1"));
 

@@ -1,7 +1,10 @@
 #include "InsertTableDlg.h"
 
 #include "core/base/Dialogs.h"
+#include "core/help/HelpTopics.h"
+#include "platform/help/WindowHelp.h"
 
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -32,6 +35,7 @@ InsertTableDlg::InsertTableDlg(Dialogs& dialogs, const InsertTableParam& default
       m_param(defaults)
 {
     setWindowTitle(QStringLiteral("Insert Table"));
+    WindowHelp::declare(this, helptopic::kEditor);
     setModal(true);
     auto* fields = new QFormLayout;
     fields->setLabelAlignment(Qt::AlignRight);
@@ -49,6 +53,13 @@ InsertTableDlg::InsertTableDlg(Dialogs& dialogs, const InsertTableParam& default
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     OkCmd->setDefault(true);
+    // The attributes are read whole, from their beginning, not as a cut tail.
+    const QFontMetrics metrics(TableAttrs->font());
+    for (QLineEdit* field : {TableAttrs, CellAttrs, TableCaption}) {
+        field->setMinimumWidth(
+            metrics.horizontalAdvance(defaults.tableAttrs + QStringLiteral("MM")));
+        field->setCursorPosition(0);
+    }
     connect(OkCmd, &QPushButton::clicked, this, &InsertTableDlg::OkCmd_Click);
     connect(CancelCmd, &QPushButton::clicked, this, &QDialog::reject);
 }

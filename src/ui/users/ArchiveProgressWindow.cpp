@@ -1,6 +1,8 @@
 #include "ArchiveProgressWindow.h"
 
+#include "core/help/HelpTopics.h"
 #include "core/users/UserArchive.h"
+#include "platform/help/WindowHelp.h"
 #include "ui/base/CentreOnScreen.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@ ArchiveProgressWindow::ArchiveProgressWindow(const QString& title, const QString
       m_waiting(std::move(waiting))
 {
     setWindowTitle(title);
+    WindowHelp::declare(this, helptopic::kArchives);
     setWindowModality(Qt::ApplicationModal);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_fileLabel->setObjectName(fileLabelName);

@@ -5,6 +5,8 @@
 #include "core/base/AppSettings.h"
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
+#include "core/help/HelpTopics.h"
+#include "platform/help/WindowHelp.h"
 #include "ui/base/CentreOnScreen.h"
 
 #include <QGridLayout>
@@ -22,6 +24,7 @@ PathUser::PathUser(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings
 {
     setObjectName(QStringLiteral("PathUser"));
     setWindowTitle(QStringLiteral("Modification du dossier de sauvegarde"));
+    WindowHelp::declare(this, helptopic::kAdministration);
 
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("Text1"));

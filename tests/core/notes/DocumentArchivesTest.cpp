@@ -158,6 +158,7 @@ TEST_F(DocumentArchivesTest, BrowsingAndDeletingArchives)
     EXPECT_EQ(box.title, QStringLiteral("Suppression d'archive"));
     EXPECT_EQ(box.icon, DialogIcon::Warning);
     EXPECT_EQ(box.buttons, DialogButtons::OkCancel);
+    EXPECT_EQ(box.defaultAnswer, DialogAnswer::Cancel) << "Enter keeps the archive";
 
     tree.select(key("Vide"));
     dialogs.queueAnswer(DialogAnswer::Ok);

@@ -45,6 +45,7 @@ TEST_F(FragmentOriginTest, PreEditCopies)
     EXPECT_EQ(box.title, QStringLiteral("Attention"));
     EXPECT_EQ(box.icon, DialogIcon::Critical);
     EXPECT_EQ(box.buttons, DialogButtons::OkCancel);
+    EXPECT_EQ(box.defaultAnswer, DialogAnswer::Cancel) << "Enter keeps the edited fragment";
 
     dialogs.queueAnswer(DialogAnswer::Ok);
     EXPECT_TRUE(origin.OrgFragmentReload());

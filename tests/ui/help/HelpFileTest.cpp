@@ -39,9 +39,17 @@ TEST(BuiltHelpFileTest, EachWindowsTopicLeadsToItsPageAndTheNotesPageIsThere)
         int topic;
         const char* page;
     } topics[] = {{10000, "/Enseignant/administration.htm"},
+                  {10100, "/Enseignant/archives.htm"},
+                  {10200, "/Enseignant/trace.htm"},
                   {11000, "/Utilisation/demarrer.htm"},
                   {12000, "/Utilisation/Navigation/navigation.htm"},
-                  {15000, "/Utilisation/Prise_de_notes/prise_de_notes.htm"}};
+                  {12100, "/Utilisation/Navigation/fenetres_internet.htm"},
+                  {12200, "/Utilisation/Navigation/telechargements.htm"},
+                  {13000, "/Utilisation/Historique/historique.htm"},
+                  {15000, "/Utilisation/Prise_de_notes/prise_de_notes.htm"},
+                  {15300, "/Utilisation/Prise_de_notes/editeur.htm"},
+                  {15400, "/Utilisation/Prise_de_notes/modeles.htm"},
+                  {16000, "/index.htm"}};
     for (const auto& t : topics) {
         EXPECT_EQ(book.topicPage(t.topic), QString(t.page)) << t.topic;
         const auto page = archive->read(t.page);

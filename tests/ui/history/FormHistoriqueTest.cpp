@@ -216,7 +216,7 @@ TEST_F(FormHistoriqueTest, F1AsksForTheHistoryHelpTopic)
     EXPECT_TRUE(help.isEmpty());
     QTest::keyClick(form->windowHandle(), Qt::Key_F1);
     ASSERT_EQ(help.count(), 1);
-    EXPECT_EQ(help.first().first().toInt(), 12000);
+    EXPECT_EQ(help.first().first().toInt(), 13000);
 }
 
 TEST_F(FormHistoriqueTest, ClosingLooksUpTheLastSessionsCopiesOnce)

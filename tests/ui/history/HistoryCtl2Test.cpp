@@ -655,6 +655,7 @@ TEST_F(HistoryCtl2Test, DeletingTheOnlyPageOfADirectConsultationRemovesTheSearch
     EXPECT_EQ(box.text, QStringLiteral("Supprimer la page /p ?"));
     EXPECT_EQ(box.icon, DialogIcon::Question);
     EXPECT_EQ(box.buttons, DialogButtons::YesNoCancel);
+    EXPECT_EQ(box.defaultAnswer, DialogAnswer::No) << "Enter keeps the page";
 
     EXPECT_EQ(node("sess1rech1"), nullptr);
     EXPECT_EQ(node("sess1rech1site1page1"), nullptr);
