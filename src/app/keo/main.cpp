@@ -91,7 +91,6 @@ int main(int argc, char** argv)
     // ending the program with a half-written file.
     std::signal(SIGXFSZ, SIG_IGN);
     keo::registerHelpScheme();
-    keo::FrenchInterface::beforeApplication();
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KEO"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.3.1"));

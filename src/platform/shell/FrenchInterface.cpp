@@ -1,32 +1,14 @@
 #include "FrenchInterface.h"
 
-#include <QByteArray>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLibraryInfo>
-#include <clocale>
-#include <optional>
-#include <utility>
-#include <vector>
 
 namespace keo {
 namespace {
-
-const QByteArray kFrench = QByteArrayLiteral("fr_FR.UTF-8");
-
-// The variables Qt reads the desktop's locale from, but the character set's.
-const char* const kLocaleVariables[] = {"LC_ALL",      "LC_NUMERIC",     "LC_TIME",  "LC_MONETARY",
-                                        "LC_MESSAGES", "LC_MEASUREMENT", "LC_CTYPE", "LANGUAGE"};
-
-// The desktop's values while Qt reads the French ones.
-std::optional<std::vector<std::pair<const char*, std::optional<QByteArray>>>> g_desktop;
-
-void restoreVariable(const char* name, const std::optional<QByteArray>& value)
-{
-    if (value)
-        qputenv(name, *value);
-    else
-        qunsetenv(name);
-}
 
 // Qt 6 asks for the file types of its file dialogs ("Folder", "Drive"…) under a name that its
 // French catalogue does not know yet: the catalogue has the same words under the file dialog's.
@@ -49,40 +31,51 @@ private:
     const QTranslator& m_catalogue;
 };
 
+// Qt's file dialogs write sizes and dates as the desktop's language does, which Qt reads before
+// KEO starts: KEO writes them the French way.
+class FrenchFileColumns : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files ||
+            (index.column() != kSize && index.column() != kDate))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        const QLocale french(QLocale::French, QLocale::France);
+        if (index.column() == kDate)
+            return french.toString(files->lastModified(file), QLocale::ShortFormat);
+        return files->isDir(file) ? QString() : french.formattedDataSize(files->size(file));
+    }
+
+private:
+    static constexpr int kSize = 1;
+    static constexpr int kDate = 3;
+};
+
 } // namespace
 
-void FrenchInterface::beforeApplication()
+// Every file dialog of the program, KEO's or Qt's own (printing to a file, a page's file
+// chooser), gets the French columns before it shows.
+class FrenchInterface::FileDialogs : public QObject
 {
-    if (g_desktop)
-        return;
-    g_desktop.emplace();
-    for (const char* name : kLocaleVariables) {
-        std::optional<QByteArray> value;
-        if (qEnvironmentVariableIsSet(name))
-            value = qgetenv(name);
-        g_desktop->emplace_back(name, value);
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            auto* dialog = qobject_cast<QFileDialog*>(watched);
+            if (dialog && !dialog->proxyModel())
+                dialog->setProxyModel(new FrenchFileColumns(dialog));
+        }
+        return QObject::eventFilter(watched, event);
     }
-    // The character set stays the desktop's: LC_ALL gives way to the categories below.
-    if (qEnvironmentVariableIsSet("LC_ALL") && !qEnvironmentVariableIsSet("LC_CTYPE"))
-        qputenv("LC_CTYPE", qgetenv("LC_ALL"));
-    qunsetenv("LC_ALL");
-    for (const char* name :
-         {"LC_NUMERIC", "LC_TIME", "LC_MONETARY", "LC_MESSAGES", "LC_MEASUREMENT"})
-        qputenv(name, kFrench);
-    qputenv("LANGUAGE", QByteArrayLiteral("fr"));
-}
+};
 
 FrenchInterface::FrenchInterface()
 {
-    if (g_desktop) {
-        for (const auto& [name, value] : *g_desktop)
-            restoreVariable(name, value);
-        g_desktop.reset();
-        // The C library as the desktop set it, but the character set Qt chose.
-        const QByteArray characterSet = std::setlocale(LC_CTYPE, nullptr);
-        std::setlocale(LC_ALL, "");
-        std::setlocale(LC_CTYPE, characterSet.constData());
-    }
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     // "qt_fr" gathers the catalogues of Qt's modules (qtbase_fr and the others installed).
     if (m_translator.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
@@ -91,10 +84,13 @@ FrenchInterface::FrenchInterface()
         m_renamedWords = std::make_unique<RenamedWords>(m_translator);
         QCoreApplication::installTranslator(m_renamedWords.get());
     }
+    m_fileDialogs = std::make_unique<FileDialogs>();
+    QCoreApplication::instance()->installEventFilter(m_fileDialogs.get());
 }
 
 FrenchInterface::~FrenchInterface()
 {
+    QCoreApplication::instance()->removeEventFilter(m_fileDialogs.get());
     if (m_installed) {
         QCoreApplication::removeTranslator(m_renamedWords.get());
         QCoreApplication::removeTranslator(&m_translator);

@@ -8,16 +8,11 @@ namespace keo {
 
 // Qt's own words (standard buttons, file and print dialogs, the edit menus of text boxes)
 // and the web engine's (form messages, file choosers) in French, as the rest of KEO, and the
-// sizes and dates of Qt's file dialogs written the French way, whatever the desktop's
+// sizes and dates of the file dialogs written the French way, whatever the desktop's
 // language. Made before the first page, for the engine takes its language once.
 class FrenchInterface
 {
 public:
-    // Qt reads the desktop's locale once, while the application is made: called before that,
-    // this makes the locale Qt reads French. The desktop's own settings come back, for the
-    // programs KEO starts and for the C library, when the FrenchInterface is made.
-    static void beforeApplication();
-
     FrenchInterface();
     ~FrenchInterface();
     FrenchInterface(const FrenchInterface&) = delete;
@@ -27,9 +22,12 @@ public:
     bool translated() const { return m_installed; }
 
 private:
+    class FileDialogs;
+
     QLocale m_formerLocale;
     QTranslator m_translator;
     std::unique_ptr<QTranslator> m_renamedWords;
+    std::unique_ptr<FileDialogs> m_fileDialogs;
     bool m_installed = false;
 };
 

@@ -1,14 +1,17 @@
 #include "platform/shell/FrenchInterface.h"
 
+#include "HangGuard.h"
 #include "UiTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace keo::test {
@@ -38,10 +41,9 @@ TEST(FrenchInterfaceTest, QtsOwnWordsAreFrenchWhileItLives)
     EXPECT_NE(QLocale().language(), QLocale::French);
 }
 
-#ifdef KEO_FRENCH_DIALOGS_CHILD
-// A desktop in English: Qt's file dialogs still write the type of a folder, the size and the
-// date of a file in French, and the programs KEO starts get the desktop's language back.
-TEST(FrenchInterfaceTest, FileDialogsWriteSizesDatesAndTypesInFrenchOnAnEnglishDesktop)
+// Whatever the desktop's language (the tests run in "C"), Qt's file dialogs write the type of a
+// folder, the size and the date of a file the French way.
+TEST(FrenchInterfaceTest, FileDialogsWriteTypesSizesAndDatesInFrench)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dossier")));
@@ -49,34 +51,37 @@ TEST(FrenchInterfaceTest, FileDialogsWriteSizesDatesAndTypesInFrenchOnAnEnglishD
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(1300, 'a'));
     ASSERT_TRUE(file.flush());
-    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 1), QTime(9, 5), Qt::UTC),
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 1), QTime(9, 5)),
                                  QFileDevice::FileModificationTime));
     file.close();
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-    env.remove(QStringLiteral("LC_TIME"));
-    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.start(QStringLiteral(KEO_FRENCH_DIALOGS_CHILD), {dir.path()});
-    ASSERT_TRUE(child.waitForFinished(3 * 60 * 1000));
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-    const QStringList lines =
-        QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("dossier |  | Dossier | ")))
-        << lines.at(0).toStdString();
-    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("notes.txt | 1,27 Kio | ")))
-        << lines.at(1).toStdString();
-    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral(" | 01/12/2026 09:05")))
-        << lines.at(1).toStdString();
-    EXPECT_EQ(lines.at(2), QStringLiteral("LC_ALL=en_US.UTF-8"));
-    EXPECT_EQ(lines.at(3), QStringLiteral("LC_TIME="));
+    const FrenchInterface french;
+    QFileDialog dialog(nullptr, QStringLiteral("Fichiers"), dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 2; },
+                                int(kHangGuardMs)));
+    QStringList rows;
+    for (int row = 0; row < 2; ++row) {
+        QStringList columns;
+        for (int column = 0; column < 4; ++column)
+            columns << model->index(row, column, view->rootIndex()).data().toString();
+        rows << columns.join(QStringLiteral(" | "));
+    }
+    rows.sort();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows.at(0).startsWith(QStringLiteral("dossier |  | Dossier | ")))
+        << rows.at(0).toStdString();
+    EXPECT_TRUE(rows.at(1).startsWith(QStringLiteral("notes.txt | 1,27 Kio | ")))
+        << rows.at(1).toStdString();
+    EXPECT_TRUE(rows.at(1).endsWith(QStringLiteral(" | 01/12/2026 09:05")))
+        << rows.at(1).toStdString();
+    dialog.reject();
 }
-#endif
 
 } // namespace
 } // namespace keo::test
