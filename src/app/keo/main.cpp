@@ -9,6 +9,7 @@
 #include "platform/shell/FrenchInterface.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/web/BrowserWindow.h"
+#include "platform/web/PageSnapshot.h"
 #include "ui/base/QtDialogs.h"
 #include "ui/capture/FormBar.h"
 #include "ui/help/ConnectHelp.h"
@@ -21,6 +22,7 @@
 #include "ui/users/FormTeacher.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -116,6 +118,8 @@ int main(int argc, char** argv)
                                services.program, services.session, services.pub, services.engines))
         return EXIT_SUCCESS;
 
+    // The page saves a KEO ended by force left behind.
+    keo::PageSnapshot::removeLeftovers(QDir::tempPath());
     // A new browser window opens on KEO's start page when no starting address is set.
     keo::BrowserWindow::setHomePage(
         QUrl::fromLocalFile(services.program.file(QStringLiteral("accueil.htm"))));

@@ -2,15 +2,34 @@
 
 #include "core/capture/SavedPageText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <csignal>
 
 namespace keo {
 
 namespace {
+
 const QString kPageName = QStringLiteral("page.htm");
 const QString kResourcesName = QStringLiteral("page_files");
+// A save's folder names its program, so that the next start knows whose it was.
+const QString kFolderPrefix = QStringLiteral("keo-copie-");
+
+QString folderTemplate()
+{
+    return QDir::temp().filePath(kFolderPrefix +
+                                 QString::number(QCoreApplication::applicationPid()) +
+                                 QStringLiteral("-XXXXXX"));
+}
+
+bool isRunning(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 } // namespace
 
 QString PageSnapshot::fileFor(const QString& framePath) const
@@ -50,8 +69,26 @@ QString PageSnapshot::savedFrom(const QString& text)
     return address == QLatin1String("about:internet") ? QString() : address;
 }
 
+int PageSnapshot::removeLeftovers(const QString& tempFolder)
+{
+    int removed = 0;
+    const QFileInfoList folders =
+        QDir(tempFolder)
+            .entryInfoList({kFolderPrefix + u'*'},
+                           QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& folder : folders) {
+        bool number = false;
+        const qint64 pid = folder.fileName().section(u'-', 2, 2).toLongLong(&number);
+        if (!number || pid <= 0 || pid == QCoreApplication::applicationPid() || isRunning(pid))
+            continue;
+        if (QDir(folder.filePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
+}
+
 PageSnapshotBuilder::PageSnapshotBuilder(QString pageUrl)
-    : m_folder(std::make_shared<QTemporaryDir>()), m_pageUrl(std::move(pageUrl))
+    : m_folder(std::make_shared<QTemporaryDir>(folderTemplate())), m_pageUrl(std::move(pageUrl))
 {
 }
 

@@ -32,6 +32,9 @@ struct PageSnapshot
     static QString savedFrom(const QString& text);
     // The text of a saved HTML file, decoded as its META says.
     static QString readSaved(const QString& file);
+    // Removes the save folders that a KEO ended by force left in `tempFolder`: those of a
+    // program that no longer runs. The number removed.
+    static int removeLeftovers(const QString& tempFolder);
 };
 
 // Prepares the folder of one save and reads what the web engine wrote into it.
