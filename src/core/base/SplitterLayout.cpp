@@ -49,6 +49,21 @@ void SplitterLayout::setFixedPane(int pane)
         m_fixedPane = pane;
 }
 
+void SplitterLayout::setMinimumLengths(int first, int second)
+{
+    m_minFirst = std::max(0, first);
+    m_minSecond = std::max(0, second);
+}
+
+double SplitterLayout::withinMinimumLengths(double percent, int length) const
+{
+    if (length <= 0 || !m_firstVisible || !m_secondVisible)
+        return percent;
+    const double highest = (length - barThickness() - m_minSecond) * 100.0 / length;
+    const double lowest = m_minFirst * 100.0 / length;
+    return std::max(std::min(percent, highest), lowest);
+}
+
 void SplitterLayout::forgetPaneSizes()
 {
     m_firstSize = QSize();
@@ -71,6 +86,7 @@ void SplitterLayout::resize(const QSize& inner, bool keepFixedPane)
             m_tilePercent = (1.0 - double(along(m_secondSize) + barThickness()) / s) * 100.0;
     }
     setTilePercent(m_tilePercent);
+    m_tilePercent = withinMinimumLengths(m_tilePercent, s);
     m_barStart = qRound(s * m_tilePercent / 100.0);
 }
 
@@ -125,6 +141,8 @@ SplitterLayout::DragStep SplitterLayout::dragTo(int pointer)
     const double next = m_tilePercent + 100.0 * shift / s;
     // A step that would reach a limit is refused: the bar stops at its last place inside.
     if (next <= m_minTilePercent || next >= m_maxTilePercent)
+        return DragStep::Refused;
+    if (shift < 0 ? withinMinimumLengths(next, s) > next : withinMinimumLengths(next, s) < next)
         return DragStep::Refused;
     m_tilePercent = next;
     m_barStart += shift;

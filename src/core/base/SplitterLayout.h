@@ -45,6 +45,12 @@ public:
     // Values other than 0, 1 and 2 are ignored.
     void setFixedPane(int pane);
 
+    // The least length of each pane along the split, in pixels, while both show (0: none),
+    // such as the width its toolbar needs: a resize gives a pane back at least that much, the
+    // first before the second when both cannot have it, and the bar is not dragged closer.
+    // They take precedence over the limits in percent.
+    void setMinimumLengths(int first, int second);
+
     // The children are new: their sizes are not the splitter's doing, so the next resize takes
     // the split as it stands.
     void forgetPaneSizes();
@@ -79,6 +85,8 @@ public:
 
 private:
     int along(const QSize& size) const;
+    // The share of the first pane kept inside the least lengths of both panes.
+    double withinMinimumLengths(double percent, int length) const;
 
     int m_tileMode = Stacked;
     double m_tileBarSize = 120;
@@ -88,6 +96,8 @@ private:
     bool m_firstVisible = true;
     bool m_secondVisible = true;
     int m_fixedPane = NoFixedPane;
+    int m_minFirst = 0;
+    int m_minSecond = 0;
 
     QSize m_inner;
     int m_barStart = 0;

@@ -6,42 +6,98 @@
 #include "platform/web/BrowserWindow.h"
 #include "ui/history/FormHistorique.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
+#include <functional>
+#include <vector>
 
 // Where the bar's browser windows and its history window open, and what a new window is given.
 namespace keo {
 
 namespace {
 
-// What the window manager adds around a window, as an open window shows it; none before any.
-QMargins frameMargins(const std::map<int, std::unique_ptr<WebSinkCtl>>& fenetres)
+// Whether the window manager has framed the window: its frame is known only then.
+bool framed(const QWidget& window)
 {
-    for (const auto& [number, sink] : fenetres) {
+    return window.frameGeometry() != window.geometry();
+}
+
+// What the window manager adds around a window, as one of KEO's framed windows shows it, a
+// browser window first; none before any.
+QMargins frameMargins(const std::map<int, std::unique_ptr<WebSinkCtl>>& windows)
+{
+    std::vector<const QWidget*> shown;
+    for (const auto& [number, sink] : windows) {
         const BrowserWindow* window = sink->GetIExplHandle();
-        if (window && window->isVisible()) {
-            const QRect frame = window->frameGeometry();
-            const QRect inner = window->geometry();
-            return {inner.left() - frame.left(), inner.top() - frame.top(),
-                    frame.right() - inner.right(), frame.bottom() - inner.bottom()};
-        }
+        if (window && window->isVisible())
+            shown.push_back(window);
+    }
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            shown.push_back(window);
+    }
+    for (const QWidget* window : shown) {
+        if (!framed(*window))
+            continue;
+        const QRect frame = window->frameGeometry();
+        const QRect inner = window->geometry();
+        return {inner.left() - frame.left(), inner.top() - frame.top(),
+                frame.right() - inner.right(), frame.bottom() - inner.bottom()};
     }
     return {};
 }
 
-void placeFrame(QWidget& window, const QRect& cadre, const QMargins& marges)
+void placeFrame(QWidget& window, const QRect& frame, const QMargins& margins)
 {
-    window.resize(cadre.size().shrunkBy(marges));
-    window.move(cadre.topLeft());
+    window.resize(frame.size().shrunkBy(margins));
+    window.move(frame.topLeft());
 }
+
+// Runs `then` once, as soon as the window manager has framed the window.
+class FramedWatch final : public QObject
+{
+public:
+    FramedWatch(QWidget* window, std::function<void()> then)
+        : QObject(window), m_window(window), m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (framed(*m_window)) {
+                m_window->removeEventFilter(this);
+                // Not from inside the window's own event.
+                QTimer::singleShot(0, m_window, m_then);
+                deleteLater();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_then;
+};
 
 } // namespace
 
 WindowPlacement FormBar::placement() const
 {
-    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
-    return WindowPlacement(ecran ? ecran->availableGeometry() : QRect(),
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return WindowPlacement(shown ? shown->availableGeometry() : QRect(),
                            isVisible() ? frameGeometry() : QRect());
 }
 
@@ -61,13 +117,21 @@ void FormBar::placeWindow(WebSinkCtl* sink, bool onlyIfOverflowing)
     BrowserWindow* window = sink->GetIExplHandle();
     if (!window)
         return;
-    const WindowPlacement ecran = placement();
-    // The first window's frame is known once it is shown.
-    if (onlyIfOverflowing && ecran.zoneLibre().contains(window->frameGeometry()))
+    const WindowPlacement screenPlaces = placement();
+    if (onlyIfOverflowing && !framed(*window)) {
+        // Its frame, known only once the window manager has framed it, may take it past the
+        // screen's edge: it is placed again then.
+        new FramedWatch(window, [bar = QPointer<FormBar>(this), number = sink->Index()] {
+            if (bar && bar->windowSink(number))
+                bar->placeWindow(bar->windowSink(number), true);
+        });
         return;
-    const QMargins marges = frameMargins(m_windows);
-    const QRect cadre = ecran.browserWindow(sink->Index(), window->size().grownBy(marges));
-    placeFrame(*window, cadre, marges);
+    }
+    if (onlyIfOverflowing && screenPlaces.freeArea().contains(window->frameGeometry()))
+        return;
+    const QMargins margins = frameMargins(m_windows);
+    const QSize size = screenPlaces.browserWindowSize(window->size().grownBy(margins));
+    placeFrame(*window, screenPlaces.browserWindow(sink->Index(), size), margins);
 }
 
 BrowserWindow* FormBar::activeWindow() const
@@ -84,14 +148,13 @@ BrowserWindow* FormBar::activeWindow() const
 
 void FormBar::placeHistorique()
 {
-    QRect barreOutils;
+    QRect toolbar;
     if (const BrowserWindow* active = activeWindow())
-        barreOutils =
-            QRect(active->toolbar()->mapToGlobal(QPoint(0, 0)), active->toolbar()->size());
-    const QMargins marges = frameMargins(m_windows);
-    const QRect cadre =
-        placement().historyWindow(FormHistorique::kTaille.grownBy(marges), barreOutils);
-    placeFrame(*m_historique, cadre, marges);
+        toolbar = QRect(active->toolbar()->mapToGlobal(QPoint(0, 0)), active->toolbar()->size());
+    const QMargins margins = frameMargins(m_windows);
+    const QRect frame =
+        placement().historyWindow(FormHistorique::kTaille.grownBy(margins), toolbar);
+    placeFrame(*m_historique, frame, margins);
 }
 
 } // namespace keo

@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QRubberBand>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -48,6 +49,18 @@ struct ButtonSpec
     const char* toolTip;
     DigestImage image;
 };
+
+// The width a pane needs for every button of its toolbar to show: the row that holds the
+// toolbar at its full width, with on its right the margin it has on its left.
+int widthShowingAll(const QWidget& pane, const QToolBar& toolbar)
+{
+    const QWidget* row = &toolbar;
+    while (row->parentWidget() && row->parentWidget() != &pane)
+        row = row->parentWidget();
+    if (row->parentWidget() != &pane)
+        return toolbar.sizeHint().width();
+    return 2 * row->x() + row->sizeHint().width();
+}
 
 } // namespace
 
@@ -91,12 +104,19 @@ void FormDigest::Form_Load()
 
     // 5: the window shown with the user's name, the page browser blank.
     setWindowTitle(m_user.Name + QStringLiteral(" - ") + kCaption);
+    // Laid out at once at about the size it will have maximised, the window manager being
+    // slower: the tree's share is taken from that width.
+    if (const QScreen* shown = screen())
+        resize(shown->availableGeometry().size());
     showMaximized();
     m_histBrowser->Navigate(QStringLiteral("about:blank"));
     QCoreApplication::processEvents();
     // The tree keeps its width when the window is resized: the width it has in the maximised
     // window, not the one the panes had before it was first laid out.
     m_splitterFrag->setFixedPane(SplitterLayout::FixedFirst);
+    // On a small screen too, the buttons of the tree's and the history's toolbars show.
+    m_splitterFrag->setMinimumLengths(widthShowingAll(*m_tree, *m_tree->tbrButtons()), 0);
+    m_splitterNav->setMinimumLengths(widthShowingAll(*m_historique, *m_historique->Toolbar()), 0);
 
     // 6: the notes as they were saved.
     m_tree->Init();

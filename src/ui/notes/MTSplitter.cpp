@@ -89,6 +89,14 @@ void MTSplitter::setFixedPane(int pane)
     m_layout.setFixedPane(pane);
 }
 
+void MTSplitter::setMinimumLengths(int first, int second)
+{
+    m_layout.setMinimumLengths(first, second);
+    // The share as set, only kept within the least lengths.
+    if (m_attached)
+        resizeLayout(false);
+}
+
 qulonglong MTSplitter::hwnd() const
 {
     return static_cast<qulonglong>(const_cast<MTSplitter*>(this)->winId());

@@ -64,6 +64,8 @@ public:
     // 0: both panes keep their shares on a resize; 1: the first keeps its size; 2: the second.
     int FixedPane() const { return m_layout.fixedPane(); }
     void setFixedPane(int pane);
+    // The least width (side by side) or height (stacked) of each pane, such as its toolbar's.
+    void setMinimumLengths(int first, int second);
     qulonglong hwnd() const;
 
     // Both must be children of the splitter; otherwise throws KeoError 50000 "Impossible

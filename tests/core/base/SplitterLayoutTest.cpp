@@ -191,6 +191,71 @@ TEST(SplitterLayout, TheFixedPaneKeepsItsSizeWhenTheAreaIsResized)
     }
 }
 
+TEST(SplitterLayout, EachPaneGetsBackItsLeastLengthOnAResize)
+{
+    struct Case
+    {
+        const char* name;
+        int minFirst;
+        int minSecond;
+        int firstLaidOut; // the width the first layout was given
+        int maxPercent;
+        int firstWidth;
+        int secondWidth;
+    };
+    // The first pane keeps its width, at 30 %; then the area is 1020 pixels wide, bar 8.
+    const std::vector<Case> cases = {
+        {"a pane first laid out narrow", 250, 0, 567, 90, 250, 762},
+        {"wider than its least length, it keeps its width", 250, 0, 1020, 90, 306, 706},
+        {"the second's least length", 0, 800, 1020, 90, 212, 800},
+        {"the first before the second", 250, 800, 1020, 90, 250, 762},
+        {"over the limit in percent", 600, 0, 1020, 50, 600, 412},
+        {"none", 0, 0, 567, 90, 170, 842},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitterLayout layout;
+        layout.setTileMode(SplitterLayout::SideBySide);
+        layout.setMaxTilePercent(c.maxPercent);
+        layout.setTilePercent(30);
+        layout.resize(QSize(c.firstLaidOut, 100));
+        layout.layoutChildren();
+        layout.setFixedPane(SplitterLayout::FixedFirst);
+        layout.setMinimumLengths(c.minFirst, c.minSecond);
+        layout.resize(QSize(1020, 100));
+        const SplitterLayout::Panes panes = layout.layoutChildren();
+        EXPECT_EQ(panes.first.width(), c.firstWidth);
+        EXPECT_EQ(panes.second.width(), c.secondWidth);
+    }
+}
+
+TEST(SplitterLayout, TheBarIsNotDraggedPastALeastLength)
+{
+    // 400 pixels side by side, the bar at 200; each pane needs 100 pixels.
+    struct Move
+    {
+        int pointer; // in the bar's own coordinates; the grab was at 3
+        Step step;
+        int barLeft;
+    };
+    const std::vector<std::vector<Move>> cases = {
+        {{-98, Step::Refused, 200}, {-97, Step::Moved, 100}, {2, Step::Refused, 100}},
+        {{96, Step::Refused, 200}, {95, Step::Moved, 292}, {4, Step::Refused, 292}},
+    };
+    for (const std::vector<Move>& moves : cases) {
+        SplitterLayout layout;
+        layout.setTileMode(SplitterLayout::SideBySide);
+        layout.setMinimumLengths(100, 100);
+        layout.resize(QSize(400, 300));
+        layout.beginDrag(3);
+        for (const Move& m : moves) {
+            SCOPED_TRACE(m.pointer);
+            EXPECT_EQ(layout.dragTo(m.pointer), m.step);
+            EXPECT_EQ(layout.barRect().left(), m.barLeft);
+        }
+    }
+}
+
 TEST(SplitterLayout, ChildrenNotYetPlacedKeepTheShareAsSet)
 {
     SplitterLayout layout;

@@ -40,7 +40,7 @@ TEST(WindowPlacement, TheFreeAreaLeavesTheBarsStripOnAnyEdge)
         {kEcranDroite, QRect(1920, 0, 1280, 40), QRect(1920, 40, 1280, 984)},
     };
     for (const Cas& c : cases)
-        EXPECT_EQ(WindowPlacement(c.ecran, c.barre).zoneLibre(), c.zone) << c.barre.y();
+        EXPECT_EQ(WindowPlacement(c.ecran, c.barre).freeArea(), c.zone) << c.barre.y();
 }
 
 TEST(WindowPlacement, BrowserWindowsCascadeInsideTheScreen)
@@ -99,8 +99,79 @@ TEST(WindowPlacement, TheHistoryWindowHidesNoButtonOfTheActiveToolbar)
     for (const Cas& c : cases) {
         const QRect historique = placement.historyWindow(c.taille, c.barreOutils);
         EXPECT_EQ(historique, c.historique) << c.barreOutils.y();
-        EXPECT_TRUE(placement.zoneLibre().contains(historique));
+        EXPECT_TRUE(placement.freeArea().contains(historique));
     }
 }
 
 } // namespace
+
+namespace {
+
+// The screens of school rooms, with the navigation bar, 45 pixels deep, on each edge.
+struct ScreenCase
+{
+    QSize screen;
+    int edge;      // 1 top, 2 bottom, 3 left, 4 right
+    QSize browser; // the first browser window's frame
+    int places;    // browser windows before the cascade starts again at the top left
+};
+
+QRect barOn(const QSize& screen, int edge)
+{
+    constexpr int kDepth = 45;
+    switch (edge) {
+    case 1:
+        return QRect(0, 0, screen.width(), kDepth);
+    case 2:
+        return QRect(0, screen.height() - kDepth, screen.width(), kDepth);
+    case 3:
+        return QRect(0, 0, kDepth, screen.height());
+    default:
+        return QRect(screen.width() - kDepth, 0, kDepth, screen.height());
+    }
+}
+
+const std::vector<ScreenCase> kScreens = {
+    {{1024, 768}, 1, {934, 633}, 4},    {{1024, 768}, 2, {934, 633}, 4},
+    {{1024, 768}, 3, {889, 678}, 4},    {{1024, 768}, 4, {889, 678}, 4},
+    {{1280, 800}, 1, {1002, 665}, 4},   {{1280, 800}, 2, {1002, 665}, 4},
+    {{1280, 800}, 3, {1002, 710}, 4},   {{1280, 800}, 4, {1002, 710}, 4},
+    {{1920, 1080}, 1, {1002, 742}, 10}, {{1920, 1080}, 2, {1002, 742}, 10},
+    {{1920, 1080}, 3, {1002, 742}, 12}, {{1920, 1080}, 4, {1002, 742}, 12},
+};
+
+// A 1000 x 720 browser window in a frame of one pixel and a 20 pixels title.
+const QSize kWantedBrowser(1002, 742);
+const QSize kHistory(486, 471);
+
+} // namespace
+
+TEST(WindowPlacement, OnEachScreenEveryWindowFitsBesideTheBarAndBrowserWindowsCascade)
+{
+    for (const ScreenCase& c : kScreens) {
+        SCOPED_TRACE(std::to_string(c.screen.width()) + "x" + std::to_string(c.screen.height()) +
+                     " edge " + std::to_string(c.edge));
+        const QRect bar = barOn(c.screen, c.edge);
+        const WindowPlacement placement(QRect(QPoint(0, 0), c.screen), bar);
+        const QRect area = placement.freeArea();
+        EXPECT_FALSE(area.intersects(bar));
+
+        const QSize size = placement.browserWindowSize(kWantedBrowser);
+        EXPECT_EQ(size, c.browser);
+        for (int number = 1; number <= 2 * c.places + 1; ++number) {
+            const QRect window = placement.browserWindow(number, size);
+            const int rank = (number - 1) % c.places;
+            EXPECT_EQ(window, QRect(area.topLeft() + QPoint(30, 30) * rank, size)) << number;
+            EXPECT_TRUE(area.contains(window)) << number;
+            // Never exactly on the one opened before.
+            if (number > 1) {
+                EXPECT_NE(window, placement.browserWindow(number - 1, size)) << number;
+            }
+        }
+
+        const QRect first = placement.browserWindow(1, size);
+        const QRect toolbar(first.left() + 1, first.top() + 21, first.width() - 2, 36);
+        EXPECT_TRUE(area.contains(placement.historyWindow(kHistory, toolbar)));
+        EXPECT_TRUE(area.contains(placement.historyWindow(kHistory, QRect())));
+    }
+}
