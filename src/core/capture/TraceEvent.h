@@ -41,6 +41,10 @@ public:
     int CodeAction = 0;
     qint16 NumFen = 0;
     QString Contenu;
+    // A navigation the browser was sent on by the address before it (a redirection): its page
+    // is the copy of that one. Known while the event is processed; the trace line does not
+    // hold it.
+    bool redirect = false;
 
     // The name of a code; empty for a code KEO does not know.
     static QString evtString(int code);

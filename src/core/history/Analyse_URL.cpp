@@ -294,10 +294,13 @@ QString AnalyseURL::StringDateTimeNow(const Clock& clock)
     return m_derniereDateHeure;
 }
 
-QString AnalyseURL::CreeNomFichierLocal(const QString& content, const Clock& clock)
+QString AnalyseURL::CreeNomFichierLocal(const QString& content, const Clock& clock, bool redirect)
 {
     const QString cadre = CadreDNav(content);
-    if (cadre.isEmpty() || cadre == kTopWindow) {
+    const bool wholeWindow = cadre.isEmpty() || cadre == kTopWindow;
+    if (wholeWindow && redirect && !m_nomFichierBase.isEmpty())
+        return m_nomFichierBase + QStringLiteral(".htm");
+    if (wholeWindow) {
         m_compteurCadres = 0;
         const QString stamp = StringDateTimeNow(clock);
         if (stamp == m_tampon) {

@@ -58,8 +58,10 @@ public:
     // YYMMDD_hhmmss of now, remembered as the last time stamp.
     QString StringDateTimeNow(const Clock& clock);
     // The local-copy file name of a navigation: a new time stamp for the whole window, the
-    // stamp of the last whole-window navigation and a frame number for a frame.
-    QString CreeNomFichierLocal(const QString& content, const Clock& clock);
+    // stamp of the last whole-window navigation and a frame number for a frame. A redirection
+    // in the whole window keeps the name of the navigation it continues: one page comes of
+    // them, one copy.
+    QString CreeNomFichierLocal(const QString& content, const Clock& clock, bool redirect = false);
 
     // The analysis state.
     const QString& lastDateTime() const { return m_derniereDateHeure; }

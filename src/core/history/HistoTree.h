@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -111,6 +112,14 @@ public:
     QString HTMLlocal;           // the last name whose file exists
     QString ListeFichiersLocaux; // identifier list of the names whose file exists
     int NombreCopiesLocales = 0;
+
+    // Its lines name copies, and none of them is on the disk.
+    bool copyUnavailable() const
+    {
+        return NombreCopiesLocales == 0 &&
+               std::any_of(HTMLlocalColl.cbegin(), HTMLlocalColl.cend(),
+                           [](const QString& name) { return !name.isEmpty(); });
+    }
 
 protected:
     // Notes one more existing copy when the file exists; returns whether it does.

@@ -26,7 +26,8 @@ void ProcessEvtForHisto(ErrorHandler& errors, AnalyseURL& moteurs, const Clock& 
     if (AppelFichierTelech(address, histo.copiesFolder()))
         return;
 
-    const QString copie = fromFile ? QString() : moteurs.CreeNomFichierLocal(event.Contenu, clock);
+    const QString copie =
+        fromFile ? QString() : moteurs.CreeNomFichierLocal(event.Contenu, clock, event.redirect);
     const PartiesURL parts = parseURL(address);
     const QString rest = parts.Reste();
 

@@ -4,6 +4,7 @@
 #include "CopyScripts.h"
 #include "DocumentBridge.h"
 #include "PageResources.h"
+#include "PartialSnapshot.h"
 #include "ResponsivenessWatch.h"
 
 #include <QJsonArray>
@@ -55,17 +56,19 @@ BrowserPage::BrowserPage(QObject* parent)
     connect(this, &QWebEnginePage::titleChanged, this, &BrowserPage::onTitleChanged);
     connect(this, &QWebEnginePage::newWindowRequested, this, &BrowserPage::onNewWindowRequested);
     watchRenderer();
-    // A save that takes too long does not hold the pupil back.
+    // A save that takes too long does not hold the pupil back: what it has is kept, and his
+    // step goes on.
     m_deferredTimer.setSingleShot(true);
     m_deferredTimer.setInterval(3000);
-    connect(&m_deferredTimer, &QTimer::timeout, this, &BrowserPage::releaseDeferred);
+    connect(&m_deferredTimer, &QTimer::timeout, this, [this] {
+        if (m_builder)
+            giveUpSave();
+        else
+            releaseDeferred();
+    });
     // A page the engine does not save (a plain text, an image) never answers.
     m_saveWatchdog.setSingleShot(true);
-    m_saveWatchdog.setInterval(10000);
-    connect(&m_saveWatchdog, &QTimer::timeout, this, [this] {
-        if (m_builder)
-            endSave(false);
-    });
+    connect(&m_saveWatchdog, &QTimer::timeout, this, &BrowserPage::giveUpSave);
 }
 
 BrowserPage::~BrowserPage()
@@ -81,6 +84,7 @@ BrowserPage::~BrowserPage()
     // The engine also answers the scripts still running, from its own destructor: a style
     // collection still under way must be gone by then, or it would end a save of this page.
     qDeleteAll(findChildren<PageResources*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<PartialSnapshot*>(Qt::FindDirectChildrenOnly));
 }
 
 void BrowserPage::setSavesOnLoad(bool saves)
@@ -172,7 +176,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
         m_refusedWindows = 0;
         m_completedWithoutDocument.clear();
         m_mainPending = true;
-        Q_EMIT aboutToNavigate(address, QString());
+        Q_EMIT aboutToNavigate(address, QString(), type == NavigationTypeRedirect);
     } else if (!isBlank(address)) {
         // The frame's name is known once its new document reports.
         m_pendingFrames.append(address);
@@ -255,7 +259,10 @@ void BrowserPage::onCreated(const WebDocument& document)
         m_pendingFrames.removeAt(pending);
     else if (!m_pendingFrames.isEmpty())
         m_pendingFrames.removeFirst();
-    Q_EMIT aboutToNavigate(document.url, document.name);
+    Q_EMIT aboutToNavigate(document.url, document.name, false);
+    // A save made before this frame came holds the document it replaced, not this one.
+    ++m_generation;
+    m_lastSnapshot.reset();
     leaveAllBut(document, true);
     m_documents.append(document);
     Q_EMIT navigationComplete(document.url, document.key);

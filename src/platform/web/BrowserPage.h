@@ -3,6 +3,7 @@
 #include "PageSnapshot.h"
 #include "WebDocument.h"
 #include "core/capture/CopyBudget.h"
+#include "core/capture/SaveTimeLimit.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -70,6 +71,8 @@ public:
     void setCopiesFolder(const QString& folder);
     // What KEO reads of the page's resources for its copies at the most.
     void setCopyLimits(const CopyLimits& limits) { m_copyLimits = limits; }
+    // How long the engine may save a page; past it, the page as it stands is kept instead.
+    void setSaveTimeLimit(const SaveTimeLimit& limit) { m_saveTimeLimit = limit; }
 
     // Shows the address; while the page is being saved, once the save has ended; in the place
     // of a page that no longer answers, with a new renderer.
@@ -101,7 +104,8 @@ public:
     bool saving() const { return m_builder != nullptr; }
 
 Q_SIGNALS:
-    void aboutToNavigate(const QString& address, const QString& targetFrame);
+    // `redirect`: the window is sent there by the address it was going to.
+    void aboutToNavigate(const QString& address, const QString& targetFrame, bool redirect);
     void downloadBegin();
     void downloadComplete();
     // The document `key` now shows the address; an empty key for a document that reports
@@ -153,6 +157,8 @@ private:
     void leaveAllBut(const WebDocument& kept, bool frameOnly);
     WebDocument* find(const QString& key);
     void startSave();
+    void fitSaveTimeToPage();
+    void giveUpSave();
     void startWaitingSave();
     void releaseDeferred();
     void endSave(bool completed);
@@ -183,6 +189,9 @@ private:
     QUrl m_deferred;
     QTimer m_deferredTimer;
     QTimer m_saveWatchdog;
+    QElapsedTimer m_saveClock;
+    SaveTimeLimit m_saveTimeLimit;
+    bool m_givingUp = false;
     QString m_heldTitle;
 
     std::vector<std::function<void(std::shared_ptr<const PageSnapshot>)>> m_waiting;
@@ -192,7 +201,7 @@ private:
     bool m_savesOnLoad = false;
     QString m_copiesFolder;
     CopyLimits m_copyLimits;
-    // Loads started so far: a save serves the documents of the load it was made in.
+    // Loads started and frames replaced so far: a save serves the documents it was made of.
     quint64 m_generation = 0;
     quint64 m_savingGeneration = 0;
     // Each save has its number: a late answer to a save given up never ends the next one.

@@ -1,5 +1,6 @@
 #include "BrowserPage.h"
 #include "PageResources.h"
+#include "PartialSnapshot.h"
 
 #include <QWebEngineDownloadRequest>
 #include <utility>
@@ -43,8 +44,50 @@ void BrowserPage::startSave()
         endSave(false);
         return;
     }
-    m_saveWatchdog.start();
+    m_saveClock.start();
+    m_saveWatchdog.start(m_saveTimeLimit.baseMs);
     save(m_builder->target(), QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+    fitSaveTimeToPage();
+}
+
+void BrowserPage::fitSaveTimeToPage()
+{
+    // The resources the page loaded, as far as the engine keeps count of them, or as its
+    // elements name them.
+    static const QString count = QStringLiteral(
+        "Math.max(performance.getEntriesByType('resource').length, document.images.length + "
+        "document.querySelectorAll('link[href],script[src],iframe,frame').length)");
+    const quint64 serial = m_saveSerial;
+    // The engine answers from its destructor too, once the members are gone: the watchdog's
+    // pointer tells.
+    const QPointer<QTimer> watchdog(&m_saveWatchdog);
+    runJavaScript(count, kScriptWorld, [this, watchdog, serial](const QVariant& n) {
+        if (!watchdog || !m_builder || m_saveSerial != serial || m_givingUp)
+            return;
+        const int limit = m_saveTimeLimit.forResources(n.toInt());
+        m_saveWatchdog.start(qMax(0, limit - int(m_saveClock.elapsed())));
+    });
+}
+
+void BrowserPage::giveUpSave()
+{
+    if (!m_builder || m_givingUp)
+        return;
+    m_saveWatchdog.stop();
+    m_builder->setGivenUp(qMax(1, int(m_saveClock.elapsed())));
+    // The engine stops; what it wrote stays in the save's folder.
+    dropSaveRequest();
+    if (m_saving.empty()) {
+        endSave(false);
+        return;
+    }
+    m_givingUp = true;
+    const quint64 serial = m_saveSerial;
+    PartialSnapshot::write(this, m_builder->target(), m_builder->resourcesFolder(),
+                           [this, serial](bool written) {
+                               if (m_builder && m_saveSerial == serial)
+                                   endSave(written);
+                           });
 }
 
 void BrowserPage::takeSaveDownload(QWebEngineDownloadRequest* request)
@@ -91,6 +134,7 @@ void BrowserPage::dropSaveRequest()
 
 void BrowserPage::endSave(bool completed)
 {
+    m_givingUp = false;
     m_saveWatchdog.stop();
     dropSaveRequest();
     auto snapshot = m_builder->finish(completed);

@@ -28,9 +28,19 @@ bool HistPage::allowed(const QUrl& url) const
     return path.startsWith(m_usersFolder + u'/');
 }
 
-bool HistPage::allowsNavigation(const QUrl& url, bool) const
+void HistPage::showText(const QString& text)
 {
-    return allowed(url);
+    const QString html = QStringLiteral("<HTML><HEAD><META charset=\"utf-8\"><TITLE>") +
+                         text.toHtmlEscaped() + QStringLiteral("</TITLE></HEAD><BODY><P>") +
+                         text.toHtmlEscaped() + QStringLiteral("</P></BODY></HTML>");
+    m_text = QUrl(QStringLiteral("data:text/html;charset=UTF-8,") +
+                  QString::fromLatin1(QUrl::toPercentEncoding(html)));
+    load(m_text);
+}
+
+bool HistPage::allowsNavigation(const QUrl& url, bool isMainFrame) const
+{
+    return allowed(url) || (isMainFrame && !m_text.isEmpty() && url == m_text);
 }
 
 void HistPage::capture(const QString& call, Capture done)

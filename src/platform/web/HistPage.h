@@ -19,6 +19,8 @@ public:
 
     // Whether the address may be shown: a file of the users folder, or the blank page.
     bool allowed(const QUrl& url) const;
+    // Shows that text alone, in the place of a copy.
+    void showText(const QString& text);
 
     // The selection, or the whole page after selecting it, as HTML. `done` gets the HTML, an
     // empty text when nothing is selected, or nothing when the page could not be read.
@@ -38,6 +40,8 @@ private:
     void capture(const QString& call, Capture done);
 
     QString m_usersFolder;
+    // The page of showText, the one document of its own kind allowed.
+    QUrl m_text;
     bool m_quick = false;
 };
 

@@ -102,14 +102,20 @@ QString PageSnapshotBuilder::target() const
     return m_folder->filePath(kPageName);
 }
 
+QString PageSnapshotBuilder::resourcesFolder() const
+{
+    return m_folder->filePath(kResourcesName);
+}
+
 std::shared_ptr<const PageSnapshot> PageSnapshotBuilder::finish(bool completed)
 {
     auto snapshot = std::make_shared<PageSnapshot>();
     snapshot->folder = m_folder;
     snapshot->pageUrl = m_pageUrl;
     snapshot->mainFile = target();
-    snapshot->resourcesFolder = m_folder->filePath(kResourcesName);
+    snapshot->resourcesFolder = resourcesFolder();
     snapshot->style = m_style;
+    snapshot->givenUpAfterMs = m_givenUpAfterMs;
     snapshot->ok = completed && QFile::exists(snapshot->mainFile);
     return snapshot;
 }

@@ -23,6 +23,10 @@ struct PageSnapshot
     std::shared_ptr<const FetchedStyleResources> style;
     // The files left out of its copies that the log has told of already: each is said once.
     std::shared_ptr<QSet<QString>> leftOutSaid = std::make_shared<QSet<QString>>();
+    // The engine's saving was given up after that long (0: it was not): `ok` then says whether
+    // the page as it stood was kept in its place, a partial copy. Said once in the log.
+    int givenUpAfterMs = 0;
+    std::shared_ptr<bool> givenUpSaid = std::make_shared<bool>(false);
 
     // The HTML file saved for the document of that frame path ("" for the page, "1/0" for the
     // first frame of the second frame): each saved document names its frames' files in
@@ -44,6 +48,8 @@ public:
     explicit PageSnapshotBuilder(QString pageUrl);
     bool valid() const;
     QString target() const;
+    QString resourcesFolder() const;
+    void setGivenUp(int elapsedMs) { m_givenUpAfterMs = elapsedMs; }
     std::shared_ptr<const PageSnapshot> finish(bool completed);
     void setStyle(std::shared_ptr<const FetchedStyleResources> style)
     {
@@ -54,6 +60,7 @@ private:
     std::shared_ptr<QTemporaryDir> m_folder;
     QString m_pageUrl;
     std::shared_ptr<const FetchedStyleResources> m_style;
+    int m_givenUpAfterMs = 0;
 };
 
 } // namespace keo

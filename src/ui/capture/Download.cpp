@@ -7,6 +7,7 @@
 #include "core/capture/AdvertisingFilter.h"
 #include "core/capture/CopyBudget.h"
 #include "core/capture/LocalCopy.h"
+#include "core/capture/SaveTimeLimit.h"
 #include "core/capture/SavedPageText.h"
 #include "core/capture/TraceEvent.h"
 #include "core/capture/TraceRecorder.h"
@@ -123,6 +124,8 @@ void writeCopy(ErrorHandler& errors, UserSession& session, const RequestedCopy& 
     if (!session.CurrentUser || session.CurrentUser->Name != demande.utilisateur ||
         QFileInfo::exists(demande.chemin))
         return;
+    if (snapshot.givenUpAfterMs > 0 && !std::exchange(*snapshot.givenUpSaid, true))
+        errors.note(SaveGivenUpNote(snapshot.pageUrl, snapshot.givenUpAfterMs, snapshot.ok));
     // The page shown may have changed since the copy was asked: only a save of the same page
     // serves.
     const QString& page = demande.document.isTop() ? demande.document.url : demande.page;

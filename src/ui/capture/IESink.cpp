@@ -13,9 +13,9 @@ IESink::IESink(ErrorHandler& errors, const Clock& clock, BrowserWindow* window, 
 {
     BrowserPage* page = window->page();
     connect(page, &BrowserPage::aboutToNavigate, this,
-            [this, page](const QString& address, const QString& frame) {
+            [this, page](const QString& address, const QString& frame, bool redirect) {
                 const auto origin = page->linkInPage(address);
-                trace(TraceCode::DNav, NavigationContent(origin, frame, address));
+                trace(TraceCode::DNav, NavigationContent(origin, frame, address), redirect);
             });
     connect(page, &BrowserPage::downloadBegin, this,
             [this] { trace(TraceCode::DCharg, QString()); });
@@ -78,9 +78,10 @@ QString IESink::NavigationContent(BrowserPage::LinkOrigin origin, const QString&
     return TraceEvent::navigationContent(text, frame, address);
 }
 
-void IESink::trace(int code, const QString& content)
+void IESink::trace(int code, const QString& content, bool redirect)
 {
     TraceEvent event = CreateEventTrace(m_errors, m_clock, code, Number, content);
+    event.redirect = redirect;
     Q_EMIT IETraceInfo(event);
 }
 

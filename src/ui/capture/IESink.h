@@ -38,7 +38,7 @@ Q_SIGNALS:
     void IETraceInfo(keo::TraceEvent& event);
 
 private:
-    void trace(int code, const QString& content);
+    void trace(int code, const QString& content, bool redirect = false);
 
     ErrorHandler& m_errors;
     const Clock& m_clock;

@@ -97,6 +97,8 @@ Q_SIGNALS:
     void ReplayURL(const QString& address);
     // No document can be shown; the code is always 0.
     void ErrorURL(int code);
+    // The element clicked names copies, and none of them is on the disk.
+    void CopyUnavailable();
     // Asks the host to go to the page on the Internet.
     void NavURLdistant(const QString& address);
 

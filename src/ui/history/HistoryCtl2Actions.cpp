@@ -81,6 +81,8 @@ void HistoryCtl2::connectClicks()
 void HistoryCtl2::showCopy(const QString& name)
 {
     const QString path = m_histo && !name.isEmpty() ? m_histo->CopiesLocales()(name) : QString();
+    if (path.isEmpty() && !name.isEmpty())
+        Q_EMIT CopyUnavailable();
     if (path.isEmpty())
         return;
     m_lastCopy = path;
@@ -89,6 +91,10 @@ void HistoryCtl2::showCopy(const QString& name)
 
 void HistoryCtl2::showCopies(const ElementWithCopies& element)
 {
+    if (element.copyUnavailable()) {
+        Q_EMIT CopyUnavailable();
+        return;
+    }
     if (element.NombreCopiesLocales < 2) {
         showCopy(element.HTMLlocal);
         return;
@@ -142,7 +148,10 @@ void HistoryCtl2::clickSite(Site* site, bool left)
         return;
     if (left) {
         lookUpCopiesAgain(*first);
-        showCopy(first->HTMLlocal);
+        if (first->copyUnavailable())
+            Q_EMIT CopyUnavailable();
+        else
+            showCopy(first->HTMLlocal);
     } else {
         openMenu(first->URL, false, true);
     }

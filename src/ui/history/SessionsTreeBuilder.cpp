@@ -46,6 +46,9 @@ void showPage(QTreeWidgetItem* pageNode, const PageVue& page, bool modeProf)
 {
     pageNode->setText(0, sessionstreetext::PageText(page, modeProf));
     setNodeBold(pageNode, sessionstreetext::IsPageBold(page));
+    // A copy lost, or never made: the pupil knows before he asks for it.
+    pageNode->setToolTip(0,
+                         page.copyUnavailable() ? QStringLiteral("copie indisponible") : QString());
 }
 
 bool ownsCopy(const ElementWithCopies& element, const QString& name)

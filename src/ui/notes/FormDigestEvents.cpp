@@ -97,6 +97,8 @@ void FormDigest::connectControls()
 
     connect(m_historique, &HistoryCtl2::ReplayURL, this, &FormDigest::HistoryCtl_ReplayURL);
     connect(m_historique, &HistoryCtl2::ErrorURL, this, &FormDigest::HistoryCtl_ErrorURL);
+    connect(m_historique, &HistoryCtl2::CopyUnavailable, m_histBrowser,
+            &HistBrowser::ShowCopyUnavailable);
     connect(m_historique, &HistoryCtl2::NavURLdistant, this, &FormDigest::HistoryCtl_NavURLdistant);
 
     connect(

@@ -157,6 +157,11 @@ void HistBrowser::Navigate(const QString& url)
     m_page->load(address);
 }
 
+void HistBrowser::ShowCopyUnavailable()
+{
+    m_page->showText(QStringLiteral("copie indisponible"));
+}
+
 QString HistBrowser::DocumentURL() const
 {
     const QUrl url = m_page->url();

@@ -36,6 +36,8 @@ public:
     // Shows a local copy, given as a path or a "file:" address, offline. An address outside
     // the users folder is not shown.
     void Navigate(const QString& url);
+    // Says, in the place of the page, that the copy asked for is not on the disk.
+    void ShowCopyUnavailable();
     // The document shown.
     HistPage* Document() const { return m_page; }
     // Its address ("file:///…"); empty while no page is shown.

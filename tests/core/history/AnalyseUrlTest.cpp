@@ -344,3 +344,20 @@ TEST(AnalyseUrlNavigation, TimeStampAndLocalCopyNames)
     clock.set(QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
     EXPECT_EQ(moteurs.StringDateTimeNow(clock), "000101_000000");
 }
+
+TEST(AnalyseUrlNavigation, ARedirectionKeepsTheCopyNameOfTheNavigationItContinues)
+{
+    FixedClock clock(QDateTime(QDate(2002, 3, 7), QTime(9, 5, 3)));
+    AnalyseURL moteurs;
+    const QString top = QStringLiteral("origine : inconnue;vers cadre : - ;http://a/");
+    const QString frame = QStringLiteral("origine : inconnue;vers cadre : haut;http://a/h");
+    // The first navigation of a run has no name to continue.
+    EXPECT_EQ(moteurs.CreeNomFichierLocal(top, clock, true), "020307_090503.htm");
+    clock.advanceSeconds(2);
+    EXPECT_EQ(moteurs.CreeNomFichierLocal(top, clock, true), "020307_090503.htm");
+    EXPECT_EQ(moteurs.CreeNomFichierLocal(frame, clock), "020307_090503.1.htm");
+    EXPECT_EQ(moteurs.CreeNomFichierLocal(top, clock, true), "020307_090503.htm");
+    // The frames of the page it leads to go on being numbered after the same stamp.
+    EXPECT_EQ(moteurs.CreeNomFichierLocal(frame, clock), "020307_090503.2.htm");
+    EXPECT_EQ(moteurs.CreeNomFichierLocal(top, clock), "020307_090505.htm");
+}

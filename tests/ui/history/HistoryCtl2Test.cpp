@@ -907,3 +907,41 @@ TEST_F(HistoryCtl2Test, MouseClicksReachEachView)
     EXPECT_TRUE(ctl->ContextMenu()->isVisible());
     ctl->ContextMenu()->hide();
 }
+
+TEST_F(HistoryCtl2Test, AnElementWhoseCopiesAreNotOnTheDiskSaysSoInsteadOfShowingNothing)
+{
+    // perdue.htm was never written; a page without a name has no copy to miss.
+    load({O("10:00:00"), M("chat", "10:00:05", "perdue.htm"),
+          S("a.fr", "/p", "10:00:10", "perdue.htm"), S("a.fr", "/q", "10:00:20", "c1.htm"),
+          S("b.fr", "/r", "10:00:30")},
+         true);
+    open(false);
+    ctl->setProperty("NavLocale", true);
+    QStringList said;
+    QObject::connect(ctl.get(), &HistoryCtl2::CopyUnavailable,
+                     [&said] { said << QStringLiteral("CopyUnavailable"); });
+    Demandes demandes(*ctl);
+    const QString unavailable = QStringLiteral("copie indisponible");
+    const struct
+    {
+        const char* cle;
+        bool indisponible;
+    } cases[] = {{"sess1rech1", true},
+                 {"sess1rech1site1", true},
+                 {"sess1rech1site1page1", true},
+                 {"sess1rech1site1page2", false},
+                 {"sess1rech1site2page1", false}};
+    for (const auto& c : cases) {
+        ctl->ClickSessionsTree(node(c.cle), Qt::LeftButton);
+        EXPECT_EQ(said.size(), c.indisponible ? 1 : 0) << c.cle;
+        said.clear();
+        if (QString::fromUtf8(c.cle).contains(QStringLiteral("page")))
+            EXPECT_EQ(node(c.cle)->toolTip(0), c.indisponible ? unavailable : QString()) << c.cle;
+    }
+    EXPECT_EQ(demandes.take(),
+              QStringList{QStringLiteral("ReplayURL ") + folder.file("Users/anne") +
+                          QStringLiteral("/html/c1.htm")});
+    // The list's line of a copy never written says so too.
+    ctl->ClickChronologicalList(2, Qt::LeftButton);
+    EXPECT_EQ(said, QStringList{QStringLiteral("CopyUnavailable")});
+}

@@ -459,3 +459,16 @@ TEST_F(HistBrowserTest, TheRealMouseHighlightsAndSelectsInQuickSelection)
         },
         kHangGuardMs));
 }
+
+TEST_F(HistBrowserTest, ACopyThatIsNotOnTheDiskIsSaidUnavailableInThePlaceOfThePage)
+{
+    ASSERT_TRUE(show("260310_142233.htm"));
+    ASSERT_TRUE(loadAndWait(page(), [&] { browser->ShowCopyUnavailable(); }));
+    EXPECT_EQ(script("document.body.innerText").toString(), QStringLiteral("copie indisponible"));
+    EXPECT_EQ(page()->title(), QStringLiteral("copie indisponible"));
+    // Nothing of it is a copy to take fragments from.
+    EXPECT_EQ(browser->DocumentURL(), QString());
+    // And a page of its own kind asked for by a copy stays refused.
+    EXPECT_FALSE(loadAndWait(page(), [&] { browser->Navigate("data:text/html,<p>x</p>"); }));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
