@@ -36,6 +36,12 @@ bool isBlank(const QString& url)
     return url.isEmpty() || url.startsWith(QLatin1String("about:"));
 }
 
+// The page the engine shows in the place of one it could not load.
+bool isErrorPage(const QString& url)
+{
+    return url.startsWith(QLatin1String("chrome-error:"));
+}
+
 } // namespace
 
 BrowserPage::BrowserPage(QObject* parent)
@@ -297,7 +303,11 @@ void BrowserPage::onTitleChanged(const QString& title)
         return;
     }
     // Titles a script sets one after another count once, as the one that stays; the address
-    // shown while a page has no title yet is no title.
+    // shown while a page has no title yet is no title, nor the host that the engine's error
+    // page is titled with.
+    const WebDocument* top = topDocument();
+    if (top && isErrorPage(top->url))
+        return;
     if (title == this->title() && !isProvisionalTitle(title, url()))
         Q_EMIT titleChange(title);
 }

@@ -438,6 +438,27 @@ TEST_F(HistoAnalysisTest, ALiveNavigationIsTracedSavedAndPlacedInTheTree)
                            "    Consultation directe", "      www.exemple.fr", "        /"}));
 }
 
+// A session is empty when it holds no search: no engine request and no page of a site. KEO's
+// start page and the engine's error pages make none; the last session is always shown.
+TEST_F(HistoAnalysisTest, OnlyTheSessionsWithASearchAreShownAndTheLast)
+{
+    const QString accueil = QUrl::fromLocalFile(folder.file("accueil.htm")).toString();
+    const QString erreur = QStringLiteral("chrome-error://chromewebdata/");
+    const QStringList tree =
+        treeOf({O("09:00:00"), S("tmp", "/accueil.htm", "09:00:02", "c1.htm", accueil),
+                O("10:00:00"), S("chromewebdata", "/", "10:00:05", "c2.htm", erreur),
+                S("chromewebdata", "/", "10:00:09", {}, erreur), O("11:00:00"),
+                M("chat", "1", "11:00:05"), O("12:00:00"),
+                S("tmp", "/accueil.htm", "12:00:02", {}, accueil), S("a.fr", "/", "12:00:10"),
+                O("13:00:00"), S("tmp", "/accueil.htm", "13:00:02", "c3.htm", accueil)});
+    EXPECT_EQ(tree, QStringList({"Sessions", "  session :  5 mars 2026 - 11:00",
+                                 "    Google rech Simple - equ : chat - 1",
+                                 "  session :  5 mars 2026 - 12:00", "    Consultation directe",
+                                 "      a.fr", "        / - durée : 0 s",
+                                 "  session :  5 mars 2026 - 13:00"}));
+    EXPECT_EQ(histo().ListeIndexSessionsVides(), QStringLiteral("1\r\n2\r\n"));
+}
+
 TEST_F(HistoAnalysisTest, TheMainWindowCountsTheSessionsThatHoldSomething)
 {
     Histo& h = histo();

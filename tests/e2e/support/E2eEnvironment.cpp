@@ -1,5 +1,6 @@
 #include "E2eEnvironment.h"
 
+#include "ClosedPort.h"
 #include "LocalWebServer.h"
 #include "ReservedPort.h"
 #include "platform/help/HelpScheme.h"
@@ -19,13 +20,13 @@ LocalWebServer* g_server = nullptr;
 // otherwise from the application's arguments that follow "--webEngineArgs"; the variable is
 // cut at every space, which the host-mapping rule contains. So its switches move to the
 // arguments, with ours.
-QStringList browserArguments(quint16 port)
+QStringList browserArguments(quint16 port, quint16 closedPort)
 {
     QStringList arguments{QStringLiteral("keo-tests-e2e"), QStringLiteral("--webEngineArgs")};
     const QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
     arguments += flags.split(u' ', Qt::SkipEmptyParts);
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    for (const QString& argument : chromiumArguments(port)) {
+    for (const QString& argument : chromiumArguments(port, closedPort)) {
         if (!arguments.contains(argument))
             arguments.append(argument);
     }
@@ -39,8 +40,9 @@ public:
     {
         ReservedPort port;
         ASSERT_TRUE(port.isValid()) << "no free port on 127.0.0.1";
+        ASSERT_TRUE(m_closedPort.isValid()) << "no port to keep closed on 127.0.0.1";
 
-        for (const QString& argument : browserArguments(port.port()))
+        for (const QString& argument : browserArguments(port.port(), m_closedPort.port()))
             m_arguments.push_back(argument.toLocal8Bit());
         for (QByteArray& argument : m_arguments)
             m_argv.push_back(argument.data());
@@ -65,6 +67,7 @@ public:
     }
 
 private:
+    ClosedPort m_closedPort;
     std::vector<QByteArray> m_arguments;
     std::vector<char*> m_argv;
     int m_argc = 0;
@@ -83,11 +86,16 @@ LocalWebServer& webServer()
     return *g_server;
 }
 
-QStringList chromiumArguments(quint16 port)
+QStringList chromiumArguments(quint16 port, quint16 closedPort)
 {
+    // The first rule that matches a host is the one taken.
+    const QString rules = QStringLiteral("--host-resolver-rules=MAP %1 ~NOTFOUND, "
+                                         "MAP %2 127.0.0.1:%3, MAP * 127.0.0.1:%4")
+                              .arg(QLatin1String(kUnknownHost), QLatin1String(kClosedHost))
+                              .arg(closedPort)
+                              .arg(port);
     return {QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-            QStringLiteral("--no-proxy-server"),
-            QStringLiteral("--host-resolver-rules=MAP * 127.0.0.1:%1").arg(port)};
+            QStringLiteral("--no-proxy-server"), rules};
 }
 
 } // namespace keo::test

@@ -14,8 +14,13 @@ class LocalWebServer;
 // The server of the running tests.
 LocalWebServer& webServer();
 
-// The Chromium switches the browser is started with for a server on `port`, beyond those of
-// QTWEBENGINE_CHROMIUM_FLAGS.
-QStringList chromiumArguments(quint16 port);
+// A host name the browser resolves nowhere, and one whose port refuses every connection:
+// pages that never load.
+inline constexpr char kUnknownHost[] = "nulle-part.test";
+inline constexpr char kClosedHost[] = "port-ferme.test";
+
+// The Chromium switches the browser is started with for a server on `port` and a port where
+// nothing listens, `closedPort`, beyond those of QTWEBENGINE_CHROMIUM_FLAGS.
+QStringList chromiumArguments(quint16 port, quint16 closedPort);
 
 } // namespace keo::test
