@@ -26,7 +26,7 @@ private:
 
     QLocale m_formerLocale;
     QTranslator m_translator;
-    std::unique_ptr<QTranslator> m_renamedWords;
+    std::unique_ptr<QTranslator> m_missingWords;
     std::unique_ptr<FileDialogs> m_fileDialogs;
     bool m_installed = false;
 };

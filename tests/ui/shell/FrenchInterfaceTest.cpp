@@ -41,6 +41,28 @@ TEST(FrenchInterfaceTest, QtsOwnWordsAreFrenchWhileItLives)
     EXPECT_NE(QLocale().language(), QLocale::French);
 }
 
+// Words that Qt 6 asks for and Debian's French catalogue lacks.
+TEST(FrenchInterfaceTest, WordsMissingFromQtsCatalogueAreFrenchToo)
+{
+    const FrenchInterface french;
+    ASSERT_TRUE(french.translated());
+    const struct
+    {
+        const char* context;
+        const char* english;
+        const char* french;
+    } words[] = {
+        {"QAbstractFileIconProvider", "Folder", "Dossier"},
+        {"QPrintPropertiesDialog", "Printer Properties", "Propriétés de l'imprimante"},
+        {"QPrintPropertiesWidget", "Advanced", "Avancé"},
+        {"QPrintSettingsOutput", "Double Sided Printing", "Impression recto verso"},
+        {"QPrintSettingsOutput", "Long side binding", "Reliure sur le grand côté"},
+    };
+    for (const auto& w : words)
+        EXPECT_EQ(QCoreApplication::translate(w.context, w.english), QString::fromUtf8(w.french))
+            << w.english;
+}
+
 // Whatever the desktop's language (the tests run in "C"), Qt's file dialogs write the type of a
 // folder, the size and the date of a file the French way.
 TEST(FrenchInterfaceTest, FileDialogsWriteTypesSizesAndDatesInFrench)
