@@ -34,10 +34,10 @@ QString simplifySpaces(const QString& text)
 
 // The rule that the title of the question only names, said in full in the box.
 const QString kNameRule =
-    QStringLiteral("Le nom est enregistré sans espace et en minuscules : chaque espace devient "
-                   "« _ » et chaque majuscule, une minuscule (« Équipe A » devient "
-                   "« équipe_a »).") +
-    kCrLf + QStringLiteral("Caractères interdits : ") + kForbidden;
+    QStringLiteral("Le nom est enregistré sans espace et en minuscules :") + kCrLf +
+    QStringLiteral("chaque espace devient « _ », chaque majuscule une minuscule") + kCrLf +
+    QStringLiteral("(« Équipe A » devient « équipe_a »).") + kCrLf +
+    QStringLiteral("Caractères interdits : \\ / : * ? < > | \"");
 
 void refuseCharacters(UsersFolder& users)
 {

@@ -137,9 +137,10 @@ TEST_F(UsersTest, TheNameQuestionSaysTheRuleInFull)
     ReturnValideNameUser(app.users, QString());
     ASSERT_EQ(dialogs.inputs().size(), 1);
     EXPECT_EQ(dialogs.inputs().at(0).note,
-              QStringLiteral("Le nom est enregistré sans espace et en minuscules : chaque espace "
-                             "devient « _ » et chaque majuscule, une minuscule (« Équipe A » "
-                             "devient « équipe_a »).\r\nCaractères interdits : \\/:*?<>|\""));
+              QStringLiteral("Le nom est enregistré sans espace et en minuscules :\r\n"
+                             "chaque espace devient « _ », chaque majuscule une minuscule\r\n"
+                             "(« Équipe A » devient « équipe_a »).\r\n"
+                             "Caractères interdits : \\ / : * ? < > | \""));
 }
 
 TEST_F(UsersTest, AKeptNameThatDiffersFromTheTypedOneIsTold)
