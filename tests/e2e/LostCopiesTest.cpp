@@ -3,8 +3,14 @@
 #include "core/capture/LocalCopy.h"
 #include "platform/web/BrowserPage.h"
 #include "platform/web/BrowserWindow.h"
+#include "ui/capture/FormBar.h"
+#include "ui/history/FormHistorique.h"
+#include "ui/history/HistoryCtl2.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 namespace keo::test {
@@ -99,16 +105,56 @@ TEST_F(LostCopiesTest, EveryLineOfARedirectionChainNamesTheCopyOfThePageItLedTo)
     }
 }
 
+// The tooltips of the page nodes of the history window's sessions tree.
+QStringList pageTooltips(QTreeWidget* tree)
+{
+    QStringList tips;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = 0;
+        for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        // Sessions > session > search > site > page.
+        if (depth == 4)
+            tips.append((*it)->toolTip(0));
+    }
+    return tips;
+}
+
+TEST_F(LostCopiesTest, AChainThatLeadsNowhereNamesOneCopyThatTheHistorySaysUnavailable)
+{
+    ouvreFenetre(redirections(QStringLiteral("http://nulle-part.test/"), 3));
+    ASSERT_TRUE(attends([&] { return traced(TraceCode::FCharg, QString()); }, 60000))
+        << qPrintable(dump());
+    attends([] { return false; }, 2000);
+
+    std::vector<NamedCopy> chain;
+    for (const NamedCopy& line : namedCopies())
+        if (line.adresse.startsWith(kSite + QStringLiteral("_keo/redirection")) ||
+            line.adresse.startsWith(QStringLiteral("http://nulle-part.test")))
+            chain.push_back(line);
+    ASSERT_EQ(chain.size(), 4u) << qPrintable(dump());
+    for (const NamedCopy& line : chain)
+        EXPECT_EQ(line.copie, chain.front().copie) << qPrintable(dump());
+    EXPECT_FALSE(QFileInfo::exists(CopyFilePath(htmlFolder(), chain.front().copie)));
+
+    bar->button(QStringLiteral("Historique"))->trigger();
+    ASSERT_TRUE(bar->Historique());
+    const QStringList tips = pageTooltips(bar->Historique()->HistoryCtl()->SessionsTree());
+    ASSERT_FALSE(tips.isEmpty());
+    for (const QString& tip : tips)
+        EXPECT_EQ(tip, QStringLiteral("copie indisponible"));
+}
+
 TEST_F(LostCopiesTest, AFramesetThatReplacesItsFramesHasACopyOfEveryFrameItShowed)
 {
     ouvreFenetre(kSite + QStringLiteral("cadres-remplaces.html"));
     ASSERT_FALSE(
-        attendCopie(kSite + QStringLiteral("cadre-remplace.html?droite-3"), 60000).isEmpty())
+        attendCopie(kSite + QStringLiteral("cadre-remplace.html?gauche-3"), 60000).isEmpty())
         << qPrintable(dump());
     attendsCalme();
     EXPECT_TRUE(missing().isEmpty()) << qPrintable(missing().join(u'\n') + "\n" + dump());
-    // The frameset, and two frames four times over.
-    EXPECT_EQ(namedCopies().size(), 9u) << qPrintable(dump());
+    // The frameset, the frame that stays, and the other four times over.
+    EXPECT_EQ(namedCopies().size(), 6u) << qPrintable(dump());
 }
 
 TEST_F(LostCopiesTest, ASaveThatOutlastsItsLimitLeavesAPartialCopyMarkedSo)
@@ -128,7 +174,8 @@ TEST_F(LostCopiesTest, ASaveThatOutlastsItsLimitLeavesAPartialCopyMarkedSo)
     EXPECT_TRUE(text.contains(QStringLiteral("Copie partielle : ")));
     // The page's text is there.
     EXPECT_TRUE(text.contains(QStringLiteral("<IMG"))) << qPrintable(text.left(2000));
-    const QStringList said = errorLog().filter(page + QStringLiteral(" : enregistrement abandonné"));
+    const QStringList said =
+        errorLog().filter(page + QStringLiteral(" : enregistrement abandonné"));
     ASSERT_EQ(said.size(), 1) << qPrintable(errorLog().join(u'\n'));
     EXPECT_TRUE(said.at(0).contains(QStringLiteral(" Copie de la page ") + page +
                                     QStringLiteral(" : enregistrement abandonné après ")))

@@ -83,7 +83,7 @@ void BrowserPage::giveUpSave()
     }
     m_givingUp = true;
     const quint64 serial = m_saveSerial;
-    PartialSnapshot::write(this, m_builder->target(), m_builder->resourcesFolder(),
+    PartialSnapshot::write(this, m_builder->partialTarget(), m_builder->resourcesFolder(),
                            [this, serial](bool written) {
                                if (m_builder && m_saveSerial == serial)
                                    endSave(written);

@@ -15,6 +15,7 @@ namespace {
 
 const QString kPageName = QStringLiteral("page.htm");
 const QString kResourcesName = QStringLiteral("page_files");
+const QString kPartialPageName = QStringLiteral("page-partielle.htm");
 // A save's folder names its program, so that the next start knows whose it was.
 const QString kFolderPrefix = QStringLiteral("keo-copie-");
 
@@ -102,6 +103,11 @@ QString PageSnapshotBuilder::target() const
     return m_folder->filePath(kPageName);
 }
 
+QString PageSnapshotBuilder::partialTarget() const
+{
+    return m_folder->filePath(kPartialPageName);
+}
+
 QString PageSnapshotBuilder::resourcesFolder() const
 {
     return m_folder->filePath(kResourcesName);
@@ -112,7 +118,7 @@ std::shared_ptr<const PageSnapshot> PageSnapshotBuilder::finish(bool completed)
     auto snapshot = std::make_shared<PageSnapshot>();
     snapshot->folder = m_folder;
     snapshot->pageUrl = m_pageUrl;
-    snapshot->mainFile = target();
+    snapshot->mainFile = m_givenUpAfterMs > 0 ? partialTarget() : target();
     snapshot->resourcesFolder = resourcesFolder();
     snapshot->style = m_style;
     snapshot->givenUpAfterMs = m_givenUpAfterMs;

@@ -48,6 +48,9 @@ public:
     explicit PageSnapshotBuilder(QString pageUrl);
     bool valid() const;
     QString target() const;
+    // Where the page as it stands is written when the engine's saving is given up: not the
+    // engine's own file, which its cancelling may still remove.
+    QString partialTarget() const;
     QString resourcesFolder() const;
     void setGivenUp(int elapsedMs) { m_givenUpAfterMs = elapsedMs; }
     std::shared_ptr<const PageSnapshot> finish(bool completed);
