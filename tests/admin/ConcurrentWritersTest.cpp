@@ -1,5 +1,9 @@
 #include "AdminUsersFolder.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QSysInfo>
 #include <gtest/gtest.h>
@@ -97,7 +101,9 @@ TEST_F(ConcurrentWriters, TheSameNameRegisteredTwiceAtOnceIsRegisteredOnce)
 
 TEST_F(ConcurrentWriters, ALockThatCannotBeHadChangesNothing)
 {
-    // A lock held by a program still running, on another machine: it is not stale.
+    // A lock held by a program still running, on another machine, during a wait shorter than
+    // a lock left over takes to be known as such.
+    folder.write("KEO.ini", crlf("[PASSWORD]\nCODE=\n\n[ATTENTE_VERROU]\nSECONDES=2\n"));
     folder.write("eleves/.Users.txt.lck", "4242\nkeo\nun-autre-poste\n");
     const QByteArray before = read("Users.txt");
     const AdminRun run = admin({"register", "zoe"});
@@ -115,6 +121,56 @@ TEST_F(ConcurrentWriters, ALockThatCannotBeHadChangesNothing)
                  "999999\nkeo-admin\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     EXPECT_EQ(admin({"register", "zoe"}).status, 0);
     EXPECT_TRUE(registered().contains("zoe"));
+}
+
+// Folder contents by relative path, to tell that nothing of a user went.
+QMap<QString, QByteArray> snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(QDir(root).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+TEST_F(ConcurrentWriters, NothingIsDeletedWhenTheRegistryCannotBeChanged)
+{
+    folder.write("KEO.ini", crlf("[PASSWORD]\nCODE=\n\n[ATTENTE_VERROU]\nSECONDES=1\n"));
+    const struct
+    {
+        const char* what;
+        QStringList command;
+        const char* lockedFile;
+        QString user;
+    } cases[] = {
+        {"archive with deletion", {"archive", "anne", "--delete", "--yes"}, "Users.txt", "anne"},
+        {"deletion of all", {"delete", "paul", "--mode", "all", "--yes"}, "Users.txt", "paul"},
+        {"deletion of a group", {"group-delete", "equipe", "--yes"}, "Users.txt", "equipe"},
+        {"group deletion, groups file locked",
+         {"group-delete", "equipe", "--yes"},
+         "Groupes.txt",
+         "equipe"},
+    };
+    for (const auto& c : cases) {
+        const QString lock = QStringLiteral("eleves/.") + c.lockedFile + QStringLiteral(".lck");
+        folder.write(lock, "999999\nkeo\nun-autre-poste\nid\nboot\njeton\n");
+        const auto before = snapshot(folder.file("eleves/" + c.user));
+        ASSERT_FALSE(before.isEmpty()) << c.what;
+        const AdminRun run = admin(c.command);
+        EXPECT_EQ(run.status, 1) << c.what << run.err.toStdString();
+        EXPECT_TRUE(registered().contains(c.user)) << c.what;
+        EXPECT_EQ(snapshot(folder.file("eleves/" + c.user)), before) << c.what;
+        QFile::remove(folder.file(lock));
+    }
+    // Once the registry can be changed, the same commands go through.
+    EXPECT_EQ(admin({"archive", "anne", "--delete", "--yes"}).status, 0);
+    EXPECT_FALSE(registered().contains("anne"));
+    EXPECT_FALSE(exists("anne"));
+    EXPECT_TRUE(exists("anne.zip"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "AdminSession.h"
 
 #include "UsersSelection.h"
+#include "core/base/SharedFileLock.h"
 #include "core/shell/Config.h"
 #include "core/users/AdminOperations.h"
 #include "core/users/Groupes.h"
@@ -27,6 +28,7 @@ bool AdminSession::readConfiguration()
     config.setUsersFolderGiven(m_line.usersFolder);
     if (!config.GetPrivateIniString())
         return false;
+    SharedFileLock::waitMilliseconds = m_services.settings.LockWaitSeconds * 1000;
     // As the main window does with the list of users.
     m_services.users.Groups.ReadGroups(m_services.users);
     m_services.session.ModeProf = false;

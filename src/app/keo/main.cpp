@@ -10,6 +10,7 @@
 #include "platform/shell/SingleInstance.h"
 #include "platform/web/BrowserWindow.h"
 #include "platform/web/PageSnapshot.h"
+#include "ui/base/LockWaitNotice.h"
 #include "ui/base/QtDialogs.h"
 #include "ui/capture/FormBar.h"
 #include "ui/help/ConnectHelp.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
                                   &endAtOnce);
     // A crash leaves its report in KEO_ERR.LOG beside those of the uniform handler.
     keo::crashlog::install(services.errors.logPath(), services.errors.callStack());
+    keo::lockwaitnotice::install();
     if (!keo::startup::prepare(services.errors, services.dialogs, services.settings,
                                services.program, services.session, services.pub, services.engines))
         return EXIT_SUCCESS;

@@ -23,6 +23,10 @@ struct AppSettings
     // The free space, in MiB, that downloads and page copies leave on the users folder's disk.
     static constexpr int kDiskReserveDefault = 1024;
     int DiskReserveMiB = kDiskReserveDefault;
+    // How long, in seconds, a change of a shared file waits for another program's lock: longer
+    // than a lock left by a program that ended takes to be known as such.
+    static constexpr int kLockWaitDefault = 30;
+    int LockWaitSeconds = kLockWaitDefault;
     bool AutoArchive = false;
     // Clear text in upper case, or a salted hash "pbkdf2$..." that KEO wrote itself.
     QString AdminCode;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -94,7 +95,30 @@ void syncFolder(const QByteArray& folder)
     ::close(fd);
 }
 
+// A file that a reader of another machine holds open cannot be replaced on SMB for a moment.
+bool renameRetrying(const QByteArray& from, const QByteArray& to)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (::rename(from.constData(), to.constData()) == 0)
+            return true;
+        const bool busy = errno == EBUSY || errno == EACCES || errno == EPERM || errno == ETXTBSY;
+        if (!busy || attempt == 60)
+            return false;
+        QThread::msleep(50);
+    }
+}
+
 } // namespace
+
+bool existsOrReappears(const QString& path)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (QFileInfo::exists(path))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
 
 void replace(const QString& pathIn, const QByteArray& bytes)
 {
@@ -121,7 +145,7 @@ void replace(const QString& pathIn, const QByteArray& bytes)
             throw errno;
         if (temporary.close() != 0)
             throw errno;
-        if (::rename(temporary.path().constData(), target.constData()) != 0)
+        if (!renameRetrying(temporary.path(), target))
             throw errno;
     } catch (int error) {
         throw KeoError::fromErrno(error, pathIn);

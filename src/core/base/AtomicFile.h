@@ -11,4 +11,9 @@ namespace keo::atomicfile {
 // temporary file is removed and KeoError is thrown (61 when the disk or the quota is full).
 void replace(const QString& path, const QByteArray& bytes);
 
+// Whether a shared file is there, waiting a moment when it is not: on network clients where
+// a rename over a file is not atomic, another machine's replacement leaves it missing for an
+// instant, and a file read as missing would be rewritten empty.
+bool existsOrReappears(const QString& path);
+
 } // namespace keo::atomicfile

@@ -28,7 +28,11 @@ qint64 DiskReserve::systemFreeSpace(const QString& folder)
     while (!QFileInfo(existing).isDir() && existing != QFileInfo(existing).path())
         existing = QFileInfo(existing).path();
     const QStorageInfo disk(existing);
-    return disk.isValid() && disk.isReady() ? disk.bytesAvailable() : -1;
+    // Some network clients say 0 of a share they cannot measure: unknown, and the writes
+    // themselves tell a full disk.
+    if (!disk.isValid() || !disk.isReady() || disk.bytesTotal() <= 0 || disk.bytesAvailable() <= 0)
+        return -1;
+    return disk.bytesAvailable();
 }
 
 } // namespace keo

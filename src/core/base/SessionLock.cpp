@@ -1,8 +1,7 @@
 #include "SessionLock.h"
 
+#include "LockFile.h"
 #include "SharedFileLock.h"
-
-#include <QLockFile>
 
 namespace keo {
 
@@ -19,15 +18,11 @@ QString SessionOpenMark(const QString& userFolder)
 std::optional<QString> sessionHolder(const QString& userFolder)
 {
     const QString path = SessionLockFile(userFolder);
-    QLockFile lock(path);
-    // As a session takes it: only a lock whose program is gone from this machine is stale.
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0)) {
-        lock.unlock();
-        return std::nullopt;
-    }
+    // As a session takes it: a lock left over by a program that ended is free.
+    LockFile lock(path);
+    const LockFile::Attempt attempt = lock.tryLock();
     // A folder where no lock can be made holds no session either.
-    if (lock.error() != QLockFile::LockFailedError)
+    if (attempt != LockFile::Attempt::HeldElsewhere)
         return std::nullopt;
     return lockHolder(path);
 }

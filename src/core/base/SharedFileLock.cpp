@@ -1,11 +1,12 @@
 #include "SharedFileLock.h"
 
 #include "KeoError.h"
+#include "LockFile.h"
 #include "TextFile.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QThread>
 #include <cerrno>
@@ -18,7 +19,7 @@ namespace {
 struct Held
 {
     int count = 0;
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<LockFile> lock;
 };
 
 // The locks this program holds, by lock file: a procedure that holds one may call another
@@ -29,11 +30,43 @@ std::map<QString, Held>& heldLocks()
     return held;
 }
 
-constexpr int kStaleMilliseconds = 60 * 1000;
+constexpr int kNoticeAfterMs = 1000;
+
+KeoError cannotCreate(int systemError, const QString& name, const QString& lockPath)
+{
+    // A full disk or a missing folder cannot take the lock file: said as such.
+    if (systemError != 0 && systemError != EACCES && systemError != EPERM)
+        return KeoError::fromErrno(systemError, lockPath);
+    return KeoError(ErrorNumber::PermissionDenied, QStringLiteral("Le fichier verrou de ") + name +
+                                                       QStringLiteral(" ne peut pas être créé : ") +
+                                                       lockPath + kCrLf +
+                                                       QStringLiteral("Rien n'a été modifié."));
+}
+
+KeoError heldElsewhere(const QString& name, const std::optional<LockOwner>& holder)
+{
+    return KeoError(
+        ErrorNumber::PermissionDenied,
+        QStringLiteral("Le fichier ") + name + QStringLiteral(" est en cours de modification") +
+            (holder && !holder->host.isEmpty() ? QStringLiteral(" par ") + holder->description()
+                                               : QString()) +
+            u'.' + kCrLf +
+            QStringLiteral("Rien n'a été modifié : réessayez dans quelques instants."));
+}
+
+QString waitedFor(const QString& name, const std::optional<LockOwner>& holder)
+{
+    QString text =
+        QStringLiteral("Le fichier ") + name + QStringLiteral(" est en cours de modification");
+    if (holder && !holder->host.isEmpty())
+        text += QStringLiteral(" par ") + holder->program + QStringLiteral(" sur ") + holder->host;
+    return text + u'.';
+}
 
 } // namespace
 
-int SharedFileLock::waitMilliseconds = 8000;
+int SharedFileLock::waitMilliseconds = 30 * 1000;
+std::function<bool(const QString&)> SharedFileLock::waitNotice;
 
 QString SharedFileLock::lockPath(const QString& sharedFile)
 {
@@ -44,14 +77,8 @@ QString SharedFileLock::lockPath(const QString& sharedFile)
 
 QString lockHolder(const QString& lockFile)
 {
-    QLockFile lock(lockFile);
-    qint64 pid = 0;
-    QString host;
-    QString program;
-    if (!lock.getLockInfo(&pid, &host, &program))
-        return QString();
-    return QStringLiteral("le poste ") + host + QStringLiteral(" (programme ") + program +
-           QStringLiteral(", processus ") + QString::number(pid) + u')';
+    const std::optional<LockOwner> owner = LockFile::read(lockFile);
+    return owner && !owner->host.isEmpty() ? owner->description() : QString();
 }
 
 SharedFileLock::SharedFileLock(const QString& sharedFile) : m_lockPath(lockPath(sharedFile))
@@ -61,39 +88,36 @@ SharedFileLock::SharedFileLock(const QString& sharedFile) : m_lockPath(lockPath(
         ++held.count;
         return;
     }
-    auto lock = std::make_unique<QLockFile>(m_lockPath);
-    lock->setStaleLockTime(kStaleMilliseconds);
-    // Short, jittered tries rather than QLockFile's doubling waits: many programs may queue
-    // on the registry of a room at once.
+    auto lock = std::make_unique<LockFile>(m_lockPath);
+    const QString name = QFileInfo(sharedFile).fileName();
     const QDeadlineTimer deadline(waitMilliseconds);
+    QElapsedTimer waited;
+    waited.start();
+    bool told = false;
+    const auto endTelling = [&] {
+        if (told && waitNotice)
+            waitNotice(QString());
+    };
     for (;;) {
-        errno = 0;
-        if (lock->tryLock(0))
+        const LockFile::Attempt attempt = lock->tryLock();
+        if (attempt == LockFile::Attempt::Taken)
             break;
-        const int systemError = errno;
-        if (lock->error() != QLockFile::LockFailedError || deadline.hasExpired()) {
+        if (attempt == LockFile::Attempt::Failed) {
             heldLocks().erase(m_lockPath);
-            const QString name = QFileInfo(sharedFile).fileName();
-            if (lock->error() != QLockFile::LockFailedError) {
-                // A full disk or a missing folder cannot take the lock file: said as such.
-                if (systemError != 0 && systemError != EACCES && systemError != EPERM)
-                    throw KeoError::fromErrno(systemError, m_lockPath);
-                throw KeoError(ErrorNumber::PermissionDenied,
-                               QStringLiteral("Le fichier verrou de ") + name +
-                                   QStringLiteral(" ne peut pas être créé : ") + m_lockPath +
-                                   kCrLf + QStringLiteral("Rien n'a été modifié."));
-            }
-            const QString holder = lockHolder(m_lockPath);
-            throw KeoError(ErrorNumber::PermissionDenied,
-                           QStringLiteral("Le fichier ") + name +
-                               QStringLiteral(" est en cours de modification") +
-                               (holder.isEmpty() ? QString() : QStringLiteral(" par ") + holder) +
-                               u'.' + kCrLf +
-                               QStringLiteral("Rien n'a été modifié : réessayez dans quelques "
-                                              "instants."));
+            endTelling();
+            throw cannotCreate(lock->error(), name, m_lockPath);
         }
+        told = told || (waited.elapsed() >= kNoticeAfterMs && waitNotice);
+        const bool givenUp = told && !waitNotice(waitedFor(name, lock->holder()));
+        if (givenUp || deadline.hasExpired()) {
+            heldLocks().erase(m_lockPath);
+            endTelling();
+            throw heldElsewhere(name, lock->holder());
+        }
+        // Short, jittered tries: many programs may queue on the registry of a room at once.
         QThread::msleep(10 + QRandomGenerator::global()->bounded(40));
     }
+    endTelling();
     held.count = 1;
     held.lock = std::move(lock);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace keo {
 
@@ -8,13 +9,14 @@ namespace keo {
 // to its rewrite, so that the machines of a room, the administration panel and keo-admin, all
 // working in one users folder, never lose each other's changes. Within one program the lock
 // is re-entrant. A lock left behind by a program that ended is taken over: on the same
-// machine as soon as its process is gone, from another machine once it is older than a
-// minute (no read-modify-write lasts that long).
+// machine as soon as its process is gone, from any machine once it has stood still for
+// `LockFile::staleMilliseconds` (a holder keeps its lock moving).
 class SharedFileLock
 {
 public:
-    // Waits a few seconds at most. Throws KeoError 70, with a message that names the file and
-    // who holds it, when the lock cannot be had: the caller then changes nothing.
+    // Waits `waitMilliseconds` at most. Throws KeoError 70, with a message that names the file
+    // and who holds it, when the lock cannot be had or the person gave up waiting: the caller
+    // then changes nothing.
     explicit SharedFileLock(const QString& sharedFile);
     ~SharedFileLock();
 
@@ -24,8 +26,13 @@ public:
     // The lock file of a shared file.
     static QString lockPath(const QString& sharedFile);
 
-    // How long a lock is waited for; the tests shorten it.
+    // How long a lock is waited for: longer than a left-over lock takes to be known as such.
     static int waitMilliseconds;
+    // Told, a second into a wait and on each try after, what is waited for (for example
+    // "Le fichier Users.txt est en cours de modification par keo sur pc-12."); false when
+    // the person gives up. An empty text tells that the wait it was told of has ended. The
+    // windows show it with a cancel button; nothing by default.
+    static std::function<bool(const QString& waitedFor)> waitNotice;
 
 private:
     QString m_lockPath;

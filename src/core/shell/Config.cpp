@@ -28,9 +28,10 @@ using inisections::kFolderKey;
 const QStringList kWholeItems{QStringLiteral("VALUE=TRUE"), QStringLiteral("VALUE=FALSE"),
                               inisections::kModeAbsolute, inisections::kModeRelative};
 
-const QStringList kKeys{QStringLiteral("CODE="), kFolderKey,
-                        QStringLiteral("URL="),  QStringLiteral("MODE="),
-                        QStringLiteral("NOM="),  QStringLiteral("MO=")};
+const QStringList kKeys{QStringLiteral("CODE="),    kFolderKey,
+                        QStringLiteral("URL="),     QStringLiteral("MODE="),
+                        QStringLiteral("NOM="),     QStringLiteral("MO="),
+                        QStringLiteral("SECONDES=")};
 
 const QString kUsersBoxTitle = QStringLiteral("Dossier des utilisateurs");
 
@@ -96,15 +97,20 @@ bool readValue(const QStringList& lines, qsizetype& pos)
 }
 
 // MO= and a whole number of MiB, at least 1; anything else, even nothing, leaves the default.
-int readMegabytes(const QStringList& lines, qsizetype& pos, int byDefault)
+int readPositive(const QStringList& lines, qsizetype& pos, const QString& key, int byDefault)
 {
     const QString line = lineAt(lines, pos);
-    if (!line.startsWith(QLatin1String("MO=")))
+    if (!line.startsWith(key))
         return byDefault;
     ++pos;
     bool number = false;
-    const int value = line.mid(3).trimmed().toInt(&number);
+    const int value = line.mid(key.size()).trimmed().toInt(&number);
     return number && value > 0 ? value : byDefault;
+}
+
+int readMegabytes(const QStringList& lines, qsizetype& pos, int byDefault)
+{
+    return readPositive(lines, pos, QStringLiteral("MO="), byDefault);
 }
 
 // The sections KEO adds at the end of a file that lacks them, each after a blank line.
@@ -191,6 +197,9 @@ bool Config::GetPrivateIniString()
             s.CopyLimit = readMegabytes(lines, pos, AppSettings::kCopyLimitDefault);
         } else if (line == inisections::kReserveDisque) {
             s.DiskReserveMiB = readMegabytes(lines, pos, AppSettings::kDiskReserveDefault);
+        } else if (line == inisections::kAttenteVerrou) {
+            s.LockWaitSeconds = readPositive(lines, pos, QStringLiteral("SECONDES="),
+                                             AppSettings::kLockWaitDefault);
         }
     }
     if (!m_usersFolderGiven.isEmpty())
@@ -220,6 +229,7 @@ void Config::setDefaultValues()
     s.CopyResourceLimit = AppSettings::kCopyResourceLimitDefault;
     s.CopyLimit = AppSettings::kCopyLimitDefault;
     s.DiskReserveMiB = AppSettings::kDiskReserveDefault;
+    s.LockWaitSeconds = AppSettings::kLockWaitDefault;
     s.AutoArchive = false;
     s.AdminCode.clear();
     s.TraceModeDefault = QStringLiteral("Intermédiaire");

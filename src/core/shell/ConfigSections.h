@@ -20,12 +20,13 @@ inline const QString kReloadPage = QStringLiteral("[RELOADPAGE]");
 inline const QString kTailleMaxRessource = QStringLiteral("[TAILLE_MAX_RESSOURCE]");
 inline const QString kTailleMaxCopie = QStringLiteral("[TAILLE_MAX_COPIE]");
 inline const QString kReserveDisque = QStringLiteral("[RESERVE_DISQUE]");
+inline const QString kAttenteVerrou = QStringLiteral("[ATTENTE_VERROU]");
 
 // Every header start-up knows.
 inline const QStringList kHeaders{
-    kSavePathUsers,      kStartingUrl,    kModele,       kArchivageSeance, kPassword,
-    kAccesGestion,       kPubPath,        kTraceMode,    kSavePage,        kReloadPage,
-    kTailleMaxRessource, kTailleMaxCopie, kReserveDisque};
+    kSavePathUsers,      kStartingUrl,    kModele,        kArchivageSeance, kPassword,
+    kAccesGestion,       kPubPath,        kTraceMode,     kSavePage,        kReloadPage,
+    kTailleMaxRessource, kTailleMaxCopie, kReserveDisque, kAttenteVerrou};
 
 // How a folder section gives its folder.
 inline const QString kModeAbsolute = QStringLiteral("MODE=ABSOLUTE");

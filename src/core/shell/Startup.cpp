@@ -3,6 +3,7 @@
 #include "core/base/AppSettings.h"
 #include "core/base/ErrorHandler.h"
 #include "core/base/ProgramFolder.h"
+#include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/capture/AdvertisingFilter.h"
 #include "core/history/Analyse_URL.h"
@@ -41,6 +42,7 @@ bool prepare(ErrorHandler& errors, Dialogs& dialogs, AppSettings& settings, Prog
     Procedure proc(errors, "General", "Main");
     if (!Config(errors, dialogs, settings, program, session).GetPrivateIniString())
         return false;
+    SharedFileLock::waitMilliseconds = settings.LockWaitSeconds * 1000;
     pub.Read_Pub(errors, dialogs, settings.PubFolder);
     engines.ReadMoteurs(errors, program.file(QStringLiteral("Moteurs")));
     session.ModeProf = false;

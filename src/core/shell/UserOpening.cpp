@@ -2,6 +2,7 @@
 
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
+#include "core/base/LockFile.h"
 #include "core/base/SessionLock.h"
 #include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
@@ -18,7 +19,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <memory>
 
 namespace keo {
@@ -100,16 +100,15 @@ bool OpenSession(UserSession& session, Dialogs& dialogs)
     if (user.ConsultationSeule)
         return true;
     const QString path = SessionLockFile(user.SavePath());
-    auto lock = std::make_unique<QLockFile>(path);
-    // A session lasts for hours: only a lock whose program is gone from this machine is stale.
-    lock->setStaleLockTime(0);
-    if (user.VerrouSession) {
+    auto lock = std::make_unique<LockFile>(path);
+    LockFile::Attempt attempt = LockFile::Attempt::Taken;
+    if (user.HeldSessionLock) {
         // Already his, from an earlier session of this opening.
-    } else if (lock->tryLock(0)) {
-        user.VerrouSession = std::move(lock);
+    } else if ((attempt = lock->tryLock()) == LockFile::Attempt::Taken) {
+        user.HeldSessionLock = std::move(lock);
         checkAfterUnexpectedEnd(session, dialogs);
         markSessionOpen(user);
-    } else if (lock->error() == QLockFile::LockFailedError) {
+    } else if (attempt == LockFile::Attempt::HeldElsewhere) {
         const QString holder = lockHolder(path);
         const QString text =
             QStringLiteral("L'utilisateur ") + user.Name + QStringLiteral(" est déjà ouvert") +
@@ -141,7 +140,7 @@ void FermerUtilisateur(UserSession& session, UsersFolder& users, const ArchivePr
             CreateEventTrace(session.errors(), session.clock(), TraceCode::FSess, 0, QString());
         session.Recorder().ProcessTrace(closing);
         session.CurrentUser->SessionOpen = false;
-        if (session.CurrentUser->VerrouSession)
+        if (session.CurrentUser->HeldSessionLock)
             QFile::remove(SessionOpenMark(session.CurrentUser->SavePath()));
         // After the closing line, so that the archive holds the whole session.
         if (users.autoArchive())

@@ -4,6 +4,7 @@
 #include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/SessionLock.h"
+#include "core/base/SharedFileLock.h"
 #include "core/base/TextFile.h"
 #include "core/notes/NotesFiles.h"
 #include "core/users/Groupes.h"
@@ -61,6 +62,15 @@ void removeFromRegistry(UsersFolder& users, const QStringList& names)
         registered.removeIf(
             [&](const QString& line) { return names.contains(line, Qt::CaseInsensitive); });
     });
+}
+
+bool unregister(UsersFolder& users, const QString& name, Groupes& groups, int groupPosition)
+{
+    const SharedFileLock registryLock(Users(users).registryPath());
+    if (groupPosition > 0 && !groups.Unlist(users, groupPosition))
+        return false;
+    removeFromRegistry(users, {name});
+    return true;
 }
 
 bool isInUsersFolder(UsersFolder& users, const QString& name)
@@ -152,19 +162,9 @@ std::optional<QString> readRegistryOrReport(UsersFolder& users, const QString& p
     }
 }
 
-void finishOperation(UsersFolder& users, OperationResult& result, const QStringList& retires,
-                     const QString& procedure, const QString& aucun, const QString& effectues,
-                     const QString& titre)
+void finishOperation(UsersFolder& users, const OperationResult& result, const QString& aucun,
+                     const QString& effectues, const QString& titre)
 {
-    if (!retires.isEmpty()) {
-        try {
-            removeFromRegistry(users, retires);
-        } catch (const KeoError& error) {
-            if (!result.interrompue)
-                reportFailure(users, procedure, error.number());
-            result.interrompue = true;
-        }
-    }
     if (result.interrompue)
         return;
 

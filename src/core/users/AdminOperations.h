@@ -11,6 +11,7 @@
 namespace keo {
 
 class User;
+class Groupes;
 class UsersFolder;
 
 // What the operations of the administration panel on the selected users tell their caller.
@@ -56,6 +57,12 @@ QString readRegistry(UsersFolder& users);
 // The names leave Users.txt (ignoring case), read again and rewritten under its lock so that
 // the registrations made meanwhile are kept. Throws KeoError.
 void removeFromRegistry(UsersFolder& users, const QStringList& names);
+// Takes a name out of the lists before any of its files go: a group at `groupPosition` of
+// `groups` (0: not a group) out of Groupes.txt, then the name out of Users.txt, the registry's
+// lock held throughout so that no other program changes them between. Throws KeoError when
+// the registry cannot be changed; false when Groupes.txt could not be (already told). Either
+// way the name stays registered.
+bool unregister(UsersFolder& users, const QString& name, Groupes& groups, int groupPosition);
 
 // Whether the name stands for a folder directly inside the users folder, so that nothing
 // outside it is ever archived, emptied or deleted.
@@ -81,12 +88,10 @@ void reportRegistryFailure(UsersFolder& users, const QString& procedure, int num
 // Users.txt as readRegistry gives it; nothing, after the box above, when it cannot be read.
 std::optional<QString> readRegistryOrReport(UsersFolder& users, const QString& procedure);
 
-// The end of an operation on the selection: the names that leave the registry leave it (also
-// after a failure, for the names already dealt with), then, unless a failure stopped the
-// operation, the box lists the names processed or says none was.
-void finishOperation(UsersFolder& users, OperationResult& result, const QStringList& retires,
-                     const QString& procedure, const QString& aucun, const QString& effectues,
-                     const QString& titre);
+// The end of an operation on the selection: unless a failure stopped it, the box lists the
+// names processed or says none was.
+void finishOperation(UsersFolder& users, const OperationResult& result, const QString& aucun,
+                     const QString& effectues, const QString& titre);
 
 } // namespace adminops
 } // namespace keo

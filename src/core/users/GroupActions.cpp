@@ -85,12 +85,14 @@ bool DeleteGroup(UsersFolder& users, Groupes& groups, int position)
                                  DialogIcon::None, DialogButtons::YesNo, DialogAnswer::No});
     if (answer != DialogAnswer::Yes || !selected)
         return false;
-    groups.Remove(users, position);
-    // Still in Groupes.txt (its rewrite failed, and was reported): its name stays registered.
-    if (groups.positionOf(name) > 0)
+    // The lists change before any file goes: lists that cannot be changed leave the group
+    // registered with its folder whole.
+    const Groupe group = groups.Item(position);
+    bool unlisted = false;
+    if (!proc.step(1, [&] { unlisted = adminops::unregister(users, name, groups, position); }) ||
+        !unlisted)
         return false;
-    Users registry(users);
-    registry.DeleteUser(name);
+    group.DeleteFiles(users);
     return true;
 }
 

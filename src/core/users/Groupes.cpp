@@ -1,5 +1,6 @@
 #include "Groupes.h"
 
+#include "core/base/AtomicFile.h"
 #include "core/base/BackupNames.h"
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
@@ -269,7 +270,7 @@ void Groupes::ReadGroups(UsersFolder& users)
     }
 }
 
-void Groupes::WriteGroups(UsersFolder& users)
+bool Groupes::WriteGroups(UsersFolder& users)
 {
     Procedure proc(users.errors(), "Groupes", "WriteGroups");
     QString text;
@@ -286,7 +287,7 @@ void Groupes::WriteGroups(UsersFolder& users)
         });
         // Without its copy, the file stays as it is.
         if (!kept)
-            return;
+            return false;
         users.dialogs().warning(
             QStringLiteral("Le fichier des groupes contient des lignes illisibles, qui ne seront "
                            "pas réécrites.") +
@@ -294,8 +295,10 @@ void Groupes::WriteGroups(UsersFolder& users)
                 kCrLf + backup,
             QStringLiteral("Fichier des groupes"));
     }
-    proc.step(2, [&] { textfile::writeWhole(path, text); });
+    if (!proc.step(2, [&] { textfile::writeWhole(path, text); }))
+        return false;
     m_unreadBlocks = 0;
+    return true;
 }
 
 bool Groupes::Add(UsersFolder& users, const QString& grpName, const QString& grpUsers,
@@ -336,31 +339,39 @@ bool Groupes::Add(UsersFolder& users, const QString& grpName, const QString& grp
     return true;
 }
 
-void Groupes::Remove(UsersFolder& users, int position)
+bool Groupes::Unlist(UsersFolder& users, int position)
 {
     Procedure proc(users.errors(), "Groupes", "Remove", {QString::number(position)});
     if (position < 1 || position > Count())
-        return;
-    const Groupe group = m_groups.at(static_cast<std::size_t>(position - 1));
-    group.DeleteFiles(users);
-    // The group leaves the collection with the file: a rewrite that fails keeps it in both.
-    changeFile(users, [&](Groupes& onDisk) {
-        const int found = onDisk.positionOf(group.GroupName);
+        return false;
+    const QString name = m_groups.at(static_cast<std::size_t>(position - 1)).GroupName;
+    return changeFile(users, [&](Groupes& onDisk) {
+        const int found = onDisk.positionOf(name);
         if (found > 0)
             onDisk.m_groups.erase(onDisk.m_groups.begin() + (found - 1));
     });
 }
 
-void Groupes::changeFile(UsersFolder& users, const std::function<void(Groupes&)>& edit)
+void Groupes::Remove(UsersFolder& users, int position)
+{
+    if (position < 1 || position > Count())
+        return;
+    const Groupe group = m_groups.at(static_cast<std::size_t>(position - 1));
+    if (Unlist(users, position))
+        group.DeleteFiles(users);
+}
+
+bool Groupes::changeFile(UsersFolder& users, const std::function<void(Groupes&)>& edit)
 {
     Procedure proc(users.errors(), "Groupes", "WriteGroups");
     // Read again under the lock, so that a group made or removed meanwhile elsewhere is kept.
     std::optional<SharedFileLock> lock;
     if (!proc.step(1, [&] { lock.emplace(groupsPath(users)); }))
-        return;
+        return false;
     // A file that could not be read is never replaced by what was made of it.
     Groupes onDisk;
     if (!proc.step(2, [&] {
+            atomicfile::existsOrReappears(groupsPath(users));
             onDisk.ReadGroups(users);
             if (onDisk.m_readFailed)
                 throw KeoError(ErrorNumber::PathFileAccess,
@@ -369,10 +380,13 @@ void Groupes::changeFile(UsersFolder& users, const std::function<void(Groupes&)>
                                    QStringLiteral("Le fichier des groupes n'a pas pu être lu : "
                                                   "il n'est pas modifié."));
         }))
-        return;
+        return false;
     edit(onDisk);
-    onDisk.WriteGroups(users);
+    // A rewrite that failed leaves the collection as the file still is.
+    if (!onDisk.WriteGroups(users))
+        return false;
     *this = std::move(onDisk);
+    return true;
 }
 
 const Groupe& Groupes::Item(int position) const

@@ -91,7 +91,8 @@ public:
     // Rewrites Groupes.txt. When the reading passed over lines, the file as it stands is kept
     // first under a backup name that is free, and the person is told: the rewrite leaves
     // those lines out.
-    void WriteGroups(UsersFolder& users);
+    // Whether the file was written.
+    bool WriteGroups(UsersFolder& users);
     // How many pieces of Groupes.txt the last reading could not take as groups.
     int unreadBlocks() const { return m_unreadBlocks; }
 
@@ -101,8 +102,12 @@ public:
     // read again and rewritten under its lock, and the collection becomes what it holds.
     bool Add(UsersFolder& users, const QString& grpName, const QString& grpUsers,
              const QString& grpComment);
-    // Deletes the group's folder and drops it from Groupes.txt (read again under its lock)
-    // and from the collection; a rewrite that fails leaves it in both.
+    // Drops the group from Groupes.txt (read again under its lock) and from the collection;
+    // false, after the failure was told, when the file could not be rewritten: it stays in
+    // both. Its folder is the caller's, to delete once every list is changed.
+    bool Unlist(UsersFolder& users, int position);
+    // Unlists the group, then deletes its folder; a rewrite that fails leaves it listed with
+    // its folder whole.
     void Remove(UsersFolder& users, int position);
 
     int Count() const { return static_cast<int>(m_groups.size()); }
@@ -117,8 +122,8 @@ public:
 
 private:
     // Groupes.txt read again, changed and rewritten under its lock; the collection becomes
-    // what the file then holds.
-    void changeFile(UsersFolder& users, const std::function<void(Groupes&)>& edit);
+    // what the file then holds. Whether the file was rewritten.
+    bool changeFile(UsersFolder& users, const std::function<void(Groupes&)>& edit);
 
     std::vector<Groupe> m_groups;
     int m_unreadBlocks = 0;

@@ -3,6 +3,7 @@
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
+#include "core/base/LockFile.h"
 #include "core/base/TextFile.h"
 #include "core/base/Windows1252.h"
 #include "core/history/Histo.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <cerrno>
 
 namespace keo {

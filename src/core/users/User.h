@@ -9,9 +9,8 @@ namespace keo {
 
 class UsersFolder;
 class Histo;
+class LockFile;
 } // namespace keo
-
-class QLockFile;
 
 namespace keo {
 
@@ -35,7 +34,7 @@ public:
     // history, and his marks and deletions lists are not rewritten.
     bool ConsultationSeule = false;
     // Held in his folder while his session is open, so that another KEO knows it.
-    std::unique_ptr<QLockFile> VerrouSession;
+    std::unique_ptr<LockFile> HeldSessionLock;
 
     // Writing the folder derives every other path from it and from `Name`: set `Name` first.
     void setSavePath(const QString& folder);

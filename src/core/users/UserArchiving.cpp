@@ -121,46 +121,49 @@ void deleteArchivedUser(UsersFolder& users, const QString& name, const QString& 
 {
     const std::unique_ptr<User> member = CreerUtilisateurCourant(users, name);
     const User& user = *member;
-    if (user.estunGroupe) {
-        users.Groups.Remove(users, user.idxGroupeInGroupes);
-        result.groupsChanged = true;
+    // The name leaves the lists before any file goes: lists that cannot be changed leave him
+    // registered with his folder whole.
+    const int group = user.estunGroupe ? user.idxGroupeInGroupes : 0;
+    if (!adminops::unregister(users, name, users.Groups, group)) {
+        result.interrompue = true;
+        return;
     }
+    result.groupsChanged = result.groupsChanged || group > 0;
     const QFileInfo left(folder);
     if (left.exists() || left.isSymLink())
         adminops::deleteFolder(folder);
 }
 
 // Archives one user of the selection, then deletes him when asked to and his archive is
-// complete; false when he stays.
-bool archiveUser(UsersFolder& users, const QString& name, bool avecSuppression,
+// complete.
+void archiveUser(UsersFolder& users, const QString& name, bool avecSuppression,
                  const ArchiveProgress* progress, const QString& titre, OperationResult& result)
 {
     if (!adminops::isInUsersFolder(users, name)) {
         adminops::refuseName(users, name, titre);
-        return false;
+        return;
     }
     if (avecSuppression && adminops::refuseOpenSession(users, name, titre))
-        return false;
+        return;
     bool supprimer = avecSuppression && confirmDeletion(users, name);
     const QString folder = users.path() + u'/' + name;
     if (!QFileInfo(folder).isDir()) {
         users.dialogs().okBox(QStringLiteral("Il n'y a pas de dossier à archiver pour ") + name);
-        return false;
+        return;
     }
     const QString zipPath = UserZipFile(users, name);
     const QFileInfo existing(zipPath);
     const bool replace = existing.exists() || existing.isSymLink();
     if (!replaceArchive(users, zipPath))
-        return false;
+        return;
     supprimer = supprimer && confirmUnarchivedFiles(users, name, folder);
     // A run that made no archive (reported by the error handler) keeps the user.
     if (ArchiveWithProgress(users, name, progress, replace) != ZipResult::Done)
-        return false;
+        return;
     result.traites << name;
     if (!supprimer || !archiveComplete(users, name, folder, zipPath))
-        return false;
+        return;
     deleteArchivedUser(users, name, folder, result);
-    return true;
 }
 
 } // namespace
@@ -193,21 +196,19 @@ OperationResult ArchiveUsers(UsersFolder& users, bool avecSuppression, const QSt
         result.interrompue = true;
         return result;
     }
-    QStringList retires;
-
     const QString titre = QStringLiteral("Archivage(s) d'utilisateur(s)");
     try {
         for (const QString& name : names) {
-            if (archiveUser(users, name, avecSuppression, progress, titre, result))
-                retires << name;
+            archiveUser(users, name, avecSuppression, progress, titre, result);
+            if (result.interrompue)
+                break;
         }
     } catch (const KeoError& error) {
         adminops::reportFailure(users, kProcedure, error.number());
         result.interrompue = true;
     }
 
-    adminops::finishOperation(users, result, retires, kProcedure,
-                              QStringLiteral("Aucune archivage effectué."),
+    adminops::finishOperation(users, result, QStringLiteral("Aucune archivage effectué."),
                               QStringLiteral("Archivage(s) effectué(s) pour :"), titre);
     return result;
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <optional>
 
 namespace keo {
 namespace {
@@ -117,7 +118,6 @@ OperationResult DelUser(UsersFolder& users, DeletionMode mode, const QString& se
         return result;
     }
 
-    QStringList retires;
     try {
         for (const QString& name : namesOfSelection(selection)) {
             // Names that only leave the registry touch no folder.
@@ -133,9 +133,21 @@ OperationResult DelUser(UsersFolder& users, DeletionMode mode, const QString& se
             const User& user = *member;
             if (!confirmDeletion(users, user))
                 continue;
-            if (user.estunGroupe) {
-                users.Groups.Remove(users, user.idxGroupeInGroupes);
-                result.groupsChanged = true;
+            // The name leaves the lists before any file goes: lists that cannot be changed
+            // leave him registered with his folder whole. A group leaves them whatever the
+            // mode, and its folder with it.
+            if (mode != DeletionMode::PagesLocales || user.estunGroupe) {
+                const int group = user.estunGroupe ? user.idxGroupeInGroupes : 0;
+                const std::optional<Groupe> unlisted =
+                    group > 0 ? std::optional<Groupe>(users.Groups.Item(group)) : std::nullopt;
+                if (!adminops::unregister(users, name, users.Groups, group)) {
+                    result.interrompue = true;
+                    break;
+                }
+                if (unlisted) {
+                    unlisted->DeleteFiles(users);
+                    result.groupsChanged = true;
+                }
             }
             const QString folder = users.path() + u'/' + name;
             const QFileInfo folderInfo(folder);
@@ -145,10 +157,6 @@ OperationResult DelUser(UsersFolder& users, DeletionMode mode, const QString& se
             // A group's folder has gone with the group: nothing is left to empty.
             else if (mode == DeletionMode::PagesLocales && folderInfo.isDir())
                 DelHTML(users, folder, name);
-            // The line leaves the registry once the name is dealt with, so that a failure
-            // leaves it registered. A deleted group leaves it whatever the mode.
-            if (mode != DeletionMode::PagesLocales || user.estunGroupe)
-                retires << name;
             result.traites << name;
         }
     } catch (const KeoError& error) {
@@ -156,9 +164,7 @@ OperationResult DelUser(UsersFolder& users, DeletionMode mode, const QString& se
         result.interrompue = true;
     }
 
-    // The names dealt with before a failure leave the registry all the same.
-    adminops::finishOperation(users, result, retires, QStringLiteral("DelUser"),
-                              QStringLiteral("Aucune suppression effectuée."),
+    adminops::finishOperation(users, result, QStringLiteral("Aucune suppression effectuée."),
                               QStringLiteral("Suppression(s) effectuée(s) pour :"), kTitre);
     return result;
 }

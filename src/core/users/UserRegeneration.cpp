@@ -4,6 +4,7 @@
 #include "UserArchive.h"
 #include "cUnzip.h"
 #include "core/base/Dialogs.h"
+#include "core/base/DiskReserve.h"
 #include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
 #include "core/base/TextFile.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <algorithm>
 #include <cerrno>
 
@@ -162,7 +162,9 @@ bool archiveFitsOnDisk(UsersFolder& users, const QString& zipPath)
     try {
         cUnzip check(users.errors());
         check.ZipFile = zipPath;
-        check.CheckSpace(QStorageInfo(users.path()).bytesAvailable());
+        const qint64 available = DiskReserve::systemFreeSpace(users.path());
+        if (available >= 0)
+            check.CheckSpace(available);
     } catch (const KeoError& error) {
         echec(users, error);
         return false;

@@ -1,5 +1,6 @@
 #include "Users.h"
 
+#include "core/base/AtomicFile.h"
 #include "core/base/Dialogs.h"
 #include "core/base/ErrorHandler.h"
 #include "core/base/KeoError.h"
@@ -110,11 +111,16 @@ QStringList Users::readForRewrite(const QString& path)
 {
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(path) && QFileInfo(QFileInfo(path).path()).isDir())
+    bool opened = file.open(QIODevice::ReadOnly);
+    if (!opened && !QFileInfo::exists(path) && QFileInfo(QFileInfo(path).path()).isDir()) {
+        // Gone for an instant while another machine replaces it, or never made yet.
+        if (!atomicfile::existsOrReappears(path))
             return {};
-        throw KeoError::fromFile(file, errno);
+        errno = 0;
+        opened = file.open(QIODevice::ReadOnly);
     }
+    if (!opened)
+        throw KeoError::fromFile(file, errno);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw KeoError::fromFile(file, errno);
