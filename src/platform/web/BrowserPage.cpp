@@ -66,6 +66,9 @@ BrowserPage::BrowserPage(QObject* parent)
     // step goes on.
     m_deferredTimer.setSingleShot(true);
     m_deferredTimer.setInterval(3000);
+    m_stepTimer.setSingleShot(true);
+    m_stepTimer.setInterval(3000);
+    connect(&m_stepTimer, &QTimer::timeout, this, &BrowserPage::endStepUnderWay);
     connect(&m_deferredTimer, &QTimer::timeout, this, [this] {
         if (m_builder)
             giveUpSave();
@@ -174,8 +177,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
                (type == NavigationTypeLinkClicked || type == NavigationTypeTyped)) {
         // The page being saved would go before its copy is taken: the pupil's step waits for
         // the end of the save (a moment), then goes on as asked.
-        m_deferred = url;
-        m_deferredTimer.start();
+        whenNotSaving([this, url] { loadAfterSave(url); });
         return false;
     } else if (isMainFrame) {
         m_reloading = false;
@@ -236,6 +238,7 @@ void BrowserPage::onCreated(const WebDocument& document)
 {
     if (find(document.key))
         return;
+    endStepUnderWay();
     if (document.isTop()) {
         // The page's documents have left by now, whether or not they said so.
         leaveAllBut(document, false);
@@ -347,6 +350,8 @@ void BrowserPage::onLoadFinished(bool ok)
     }
     Q_EMIT downloadComplete();
     m_loading = false;
+    m_stepUnderWay = false;
+    m_stepTimer.stop();
     // Saved at once, before the pupil can leave it: the copies of its documents come from
     // this save.
     if (ok && m_savesOnLoad && !m_builder)

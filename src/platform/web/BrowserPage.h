@@ -84,6 +84,9 @@ public:
     void stopHungPage();
     // Runs the step now, or once the renderer of a page that no longer answers has been ended.
     void whenAnswering(std::function<void()> step);
+    // Runs a step that loads a page once the save under way has ended (or was given up): the
+    // engine drops a page asked while it saves one.
+    void whenNotSaving(std::function<void()> step);
 
     const WebDocument* topDocument() const;
     const WebDocument* document(const QString& key) const;
@@ -161,6 +164,8 @@ private:
     void giveUpSave();
     void startWaitingSave();
     void releaseDeferred();
+    void loadAfterSave(const QUrl& address);
+    void endStepUnderWay();
     void endSave(bool completed);
     void dropSaveRequest();
 
@@ -186,8 +191,11 @@ private:
     bool m_loading = false;
     bool m_reloading = false;
     QString m_completedWithoutDocument;
-    QUrl m_deferred;
+    std::function<void()> m_deferred;
     QTimer m_deferredTimer;
+    // A step released after a save, until its page or frame begins to come.
+    bool m_stepUnderWay = false;
+    QTimer m_stepTimer;
     QTimer m_saveWatchdog;
     QElapsedTimer m_saveClock;
     SaveTimeLimit m_saveTimeLimit;

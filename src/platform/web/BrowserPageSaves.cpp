@@ -15,20 +15,20 @@ void BrowserPage::saveSnapshot(std::function<void(std::shared_ptr<const PageSnap
         done(m_lastSnapshot);
         return;
     }
-    if (m_builder && m_savingGeneration == m_generation && !m_loading) {
+    if (m_builder && m_savingGeneration == m_generation && !m_loading && !m_stepUnderWay) {
         m_saving.push_back(std::move(done));
         return;
     }
     m_waiting.push_back(std::move(done));
     // The engine cannot save a page while it loads: the frames that are loaded first wait
     // for the page.
-    if (!m_builder && !m_loading)
+    if (!m_builder && !m_loading && !m_stepUnderWay)
         startSave();
 }
 
 void BrowserPage::startWaitingSave()
 {
-    if (!m_waiting.empty() && !m_builder && !m_loading)
+    if (!m_waiting.empty() && !m_builder && !m_loading && !m_stepUnderWay)
         startSave();
 }
 
@@ -165,25 +165,49 @@ void BrowserPage::navigate(const QUrl& address)
         whenAnswering([this, address] { navigate(address); });
         return;
     }
+    whenNotSaving([this, address] { loadAfterSave(address); });
+}
+
+void BrowserPage::loadAfterSave(const QUrl& address)
+{
+    // No save may start before this page has begun to load: it would drop it again.
+    m_loading = true;
+    load(address);
+}
+
+void BrowserPage::whenNotSaving(std::function<void()> step)
+{
     // The engine drops a page asked while it saves one.
-    if (m_builder) {
-        m_deferred = address;
-        m_deferredTimer.start();
+    if (!m_builder) {
+        // Its page has not begun to come yet: a save started meanwhile would drop it.
+        m_stepUnderWay = true;
+        m_stepTimer.start();
+        step();
         return;
     }
-    load(address);
+    m_deferred = std::move(step);
+    m_deferredTimer.start();
+}
+
+void BrowserPage::endStepUnderWay()
+{
+    if (!m_stepUnderWay)
+        return;
+    m_stepUnderWay = false;
+    m_stepTimer.stop();
+    QMetaObject::invokeMethod(this, &BrowserPage::startWaitingSave, Qt::QueuedConnection);
 }
 
 void BrowserPage::releaseDeferred()
 {
     m_deferredTimer.stop();
-    if (m_deferred.isEmpty())
+    if (!m_deferred)
         return;
-    const QUrl address = std::exchange(m_deferred, QUrl());
-    // No save may start before this page has begun to load: it would drop it again.
-    m_loading = true;
-    QMetaObject::invokeMethod(
-        this, [this, address] { load(address); }, Qt::QueuedConnection);
+    std::function<void()> step = std::exchange(m_deferred, nullptr);
+    // The step's page has not begun to come yet: a save started meanwhile would drop it.
+    m_stepUnderWay = true;
+    m_stepTimer.start();
+    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
 }
 
 } // namespace keo

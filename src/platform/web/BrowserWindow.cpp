@@ -115,9 +115,13 @@ void BrowserWindow::connectButtons(QAction* back, QAction* forward, QAction* rel
     const auto step = [this](void (QWebEngineView::*action)()) {
         return [this, action] {
             m_page->notePupilGesture();
-            m_page->whenAnswering([view = QPointer<QWebEngineView>(m_view), action] {
-                if (view)
-                    (view->*action)();
+            m_page->whenAnswering([page = QPointer<BrowserPage>(m_page),
+                                   view = QPointer<QWebEngineView>(m_view), action] {
+                if (page)
+                    page->whenNotSaving([view, action] {
+                        if (view)
+                            (view->*action)();
+                    });
             });
         };
     };
