@@ -1,3 +1,4 @@
+#include "IsolatedDesktop.h"
 #include "NavigationFixture.h"
 #include "PageDriver.h"
 #include "core/base/DiskReserve.h"
@@ -14,9 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <map>
+#include <optional>
 
 namespace keo::test {
 namespace {
@@ -31,26 +31,13 @@ class DownloadsTest : public NavigationFixture
 protected:
     void SetUp() override
     {
-        // The kinds of files stay the system's.
-        const QString kinds =
-            QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime"),
-                                   QStandardPaths::LocateDirectory);
-        QDir().mkpath(m_desktop.filePath(QStringLiteral("kinds")));
-        QFile::link(kinds, m_desktop.filePath(QStringLiteral("kinds/mime")));
-        for (const char* name : kDesktopFolders) {
-            m_saved.emplace_back(name, qgetenv(name));
-            qputenv(name, QFile::encodeName(m_desktop.filePath(QString::fromLatin1(name))));
-        }
-        qputenv("XDG_DATA_DIRS",
-                QFile::encodeName(m_desktop.filePath(QStringLiteral("XDG_DATA_DIRS")) + u':' +
-                                  m_desktop.filePath(QStringLiteral("kinds"))));
+        m_desktop.emplace();
         NavigationFixture::SetUp();
     }
     void TearDown() override
     {
         NavigationFixture::TearDown();
-        for (const auto& [name, value] : m_saved)
-            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        m_desktop.reset();
     }
 
     // Opens the page of the endless download and clicks its link; its line in the list.
@@ -68,10 +55,7 @@ protected:
     }
 
 private:
-    static constexpr const char* kDesktopFolders[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS",
-                                                      "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
-    QTemporaryDir m_desktop;
-    std::vector<std::pair<const char*, QByteArray>> m_saved;
+    std::optional<IsolatedDesktop> m_desktop;
 };
 
 TEST_F(DownloadsTest, AFileGoesToThePupilsFolderUnderANameThatReplacesNone)

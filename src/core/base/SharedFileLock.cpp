@@ -43,24 +43,29 @@ KeoError cannotCreate(int systemError, const QString& name, const QString& lockP
                                                        QStringLiteral("Rien n'a été modifié."));
 }
 
+QString beingChanged(const QString& name)
+{
+    return QStringLiteral("Le fichier ") + name + QStringLiteral(" est en cours de modification");
+}
+
 KeoError heldElsewhere(const QString& name, const std::optional<LockOwner>& holder)
 {
-    return KeoError(
-        ErrorNumber::PermissionDenied,
-        QStringLiteral("Le fichier ") + name + QStringLiteral(" est en cours de modification") +
-            (holder && !holder->host.isEmpty() ? QStringLiteral(" par ") + holder->description()
-                                               : QString()) +
-            u'.' + kCrLf +
-            QStringLiteral("Rien n'a été modifié : réessayez dans quelques instants."));
+    const bool known = holder && !holder->host.isEmpty();
+    return KeoError(ErrorNumber::PermissionDenied,
+                    beingChanged(name) +
+                        (known ? QStringLiteral(" par ") + holder->description() : QString()) +
+                        u'.' + kCrLf +
+                        QStringLiteral("Rien n'a été modifié : réessayez dans quelques instants."));
 }
 
 QString waitedFor(const QString& name, const std::optional<LockOwner>& holder)
 {
-    QString text =
-        QStringLiteral("Le fichier ") + name + QStringLiteral(" est en cours de modification");
-    if (holder && !holder->host.isEmpty())
-        text += QStringLiteral(" par ") + holder->program + QStringLiteral(" sur ") + holder->host;
-    return text + u'.';
+    const bool known = holder && !holder->host.isEmpty();
+    return beingChanged(name) +
+           (known
+                ? QStringLiteral(" par ") + holder->program + QStringLiteral(" sur ") + holder->host
+                : QString()) +
+           u'.';
 }
 
 } // namespace

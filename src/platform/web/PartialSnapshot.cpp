@@ -1,6 +1,8 @@
 #include "PartialSnapshot.h"
 
 #include "BrowserPage.h"
+#include "core/base/AtomicFile.h"
+#include "core/base/KeoError.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,10 +96,15 @@ void PartialSnapshot::onPage(const QVariant& result)
         return;
     }
     const QString doctype = page.value(QStringLiteral("doctype")).toString();
-    QFile file(m_target);
     const QString text = savedFromMark(address) + u'\n' + doctype + u'\n' + html + u'\n';
-    end(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0 &&
-        file.flush());
+    // Replaced only by a complete, synced copy: the page's text is UTF-8, as the engine saves it.
+    try {
+        atomicfile::replace(m_target, text.toUtf8());
+    } catch (const KeoError&) {
+        end(false);
+        return;
+    }
+    end(true);
 }
 
 void PartialSnapshot::end(bool written)

@@ -1,6 +1,5 @@
 #include "E2eEnvironment.h"
 
-#include "ClosedPort.h"
 #include "LocalWebServer.h"
 #include "ReservedPort.h"
 #include "platform/help/HelpScheme.h"
@@ -67,7 +66,7 @@ public:
     }
 
 private:
-    ClosedPort m_closedPort;
+    ReservedPort m_closedPort{ReservedPort::Closed};
     std::vector<QByteArray> m_arguments;
     std::vector<char*> m_argv;
     int m_argc = 0;

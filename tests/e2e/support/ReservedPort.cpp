@@ -7,7 +7,7 @@
 
 namespace keo::test {
 
-ReservedPort::ReservedPort()
+ReservedPort::ReservedPort(Kind kind)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -18,7 +18,7 @@ ReservedPort::ReservedPort()
     address.sin_port = 0;
     socklen_t length = sizeof(address);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(fd, SOMAXCONN) != 0 ||
+        (kind == Listening && ::listen(fd, SOMAXCONN) != 0) ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(fd);
         return;

@@ -1,10 +1,10 @@
 #include "platform/shell/DesktopApplications.h"
 
+#include "IsolatedDesktop.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -16,44 +16,15 @@ namespace {
 class DesktopApplicationsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        // The kinds of files stay the system's.
-        const QString kinds =
-            QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime"),
-                                   QStandardPaths::LocateDirectory);
-        QDir().mkpath(m_desktop.filePath(QStringLiteral("kinds")));
-        QFile::link(kinds, m_desktop.filePath(QStringLiteral("kinds/mime")));
-        for (const char* name : kFolders) {
-            m_saved.emplace_back(name, qgetenv(name));
-            qputenv(name, QFile::encodeName(m_desktop.filePath(QString::fromLatin1(name))));
-        }
-        qputenv("XDG_DATA_DIRS",
-                QFile::encodeName(m_desktop.filePath(QStringLiteral("XDG_DATA_DIRS")) + u':' +
-                                  m_desktop.filePath(QStringLiteral("kinds"))));
-    }
-    void TearDown() override
-    {
-        for (const auto& [name, value] : m_saved)
-            value.isNull() ? qunsetenv(name) : qputenv(name, value);
-    }
-
     void write(const QString& relative, const QByteArray& text)
     {
-        const QString path = m_desktop.filePath(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        ASSERT_TRUE(m_desktop.write(relative, text));
     }
 
-    QString file(const QString& name) const { return m_desktop.filePath(name); }
+    QString file(const QString& name) const { return m_desktop.file(name); }
 
 private:
-    static constexpr const char* kFolders[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME",
-                                               "XDG_CONFIG_DIRS"};
-    QTemporaryDir m_desktop;
-    std::vector<std::pair<const char*, QByteArray>> m_saved;
+    keo::test::IsolatedDesktop m_desktop;
 };
 
 TEST_F(DesktopApplicationsTest, AFileOpensWhenAnApplicationTakesItsKindOrAKindItIs)
