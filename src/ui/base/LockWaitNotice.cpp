@@ -1,5 +1,6 @@
 #include "LockWaitNotice.h"
 
+#include "CentreOnScreen.h"
 #include "core/base/SharedFileLock.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,9 @@ bool tell(const QString& waitedFor)
         box()->setRange(0, 0);
         box()->setMinimumDuration(0);
         box()->setWindowModality(Qt::ApplicationModal);
+        box()->setLabelText(waitedFor + QStringLiteral("\nKEO attend qu'il soit libre."));
+        box()->adjustSize();
+        centreOnScreen(*box());
         box()->show();
     }
     box()->setLabelText(waitedFor + QStringLiteral("\nKEO attend qu'il soit libre."));
